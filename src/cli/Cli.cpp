@@ -1,0 +1,144 @@
+#include "Cli.h"
+
+#include <ostream>
+
+#include "CliCommands.h"
+#include "ConsoleUi.h"
+#include "Options.h"
+#include "app/ExchangeLog.h"
+#include "app/Numbers.h"
+#include "pages/FieldValidation.h"
+
+namespace lumenor::cli {
+namespace {
+
+constexpr char GlobalHelp[] =
+    "usage: lumenor-cli [GLOBAL OPTIONS] COMMAND [ARGUMENTS]\n"
+    "\n"
+    "Global options (values not given come from lumenor.ini beside the program):\n"
+    "  --port PORT             COMn or a device path such as /dev/ttyUSB0\n"
+    "  --speed BAUD            2400, 4800 or 9600\n"
+    "  --serial N              address every request to serial number N (\"Режим 2\")\n"
+    "  --system N              address every request to system number N (\"Режим 3\")\n"
+    "                          neither: the first request goes to address 0 (\"Режим 1\")\n"
+    "  --password TEXT         meter password (default: the configured default password)\n"
+    "  --level 1|2             access level requested (default 1)\n"
+    "  --tries N               tries per command\n"
+    "  --timeout MS            time limit for one answer\n"
+    "  --erase-timeout MS      time limit for the answer of the erase commands\n"
+    "  --log FILE              exchange log file\n"
+    "  --yes                   answer Yes to confirmation questions (default: No)\n"
+    "  --group N               group address of the group commands\n"
+    "  --group-password TEXT   level-1 group password of the group commands\n"
+    "\n"
+    "Messages go to standard error as 'error: TEXT', 'question: TEXT -> yes|no' or 'info: TEXT';\n"
+    "results to standard output. Exit status: 0 done, 1 failed, 2 arguments or a field refused.\n"
+    "\n"
+    "Commands (lumenor-cli COMMAND --help describes one):\n";
+
+int Refuse(std::ostream& err, const std::string& why) {
+    err << "error: " << why << "\n";
+    return ExitRefused;
+}
+
+bool ReadPositive(const std::optional<std::string>& text, int minimum, int& field) {
+    if (!text) return true;
+    std::int32_t v = 0;
+    if (!ParseInt32(*text, v) || v < minimum) return false;
+    field = v;
+    return true;
+}
+
+bool IsComName(const std::string& port) {
+    return port.size() > 3 && (port[0] | 0x20) == 'c' && (port[1] | 0x20) == 'o' && (port[2] | 0x20) == 'm' &&
+           port.find_first_not_of("0123456789", 3) == std::string::npos && port.size() <= 9;
+}
+
+// Applies the global options over the settings; false (message shown) when one is refused.
+bool ApplyOptions(const GlobalOptions& o, Session& s, ConsoleUi& ui, std::ostream& err) {
+    AppSettings& st = s.Settings;
+    if (o.Port) {
+        if (IsComName(*o.Port)) {
+            st.ComPort = std::stoi(o.Port->substr(3));
+        } else {
+            st.PortPath = *o.Port;
+        }
+    }
+    if (o.Speed) {
+        std::int32_t baud = 0;
+        if (!ParseInt32(*o.Speed, baud) || (baud != 2400 && baud != 4800 && baud != 9600))
+            return Refuse(err, "--speed must be 2400, 4800 or 9600"), false;
+        st.ComSpeed = baud;
+    }
+    if (o.Serial && o.System) return Refuse(err, "--serial and --system exclude each other"), false;
+    st.MainMode = 0;
+    if (o.Serial) {
+        TextField field(*o.Serial);
+        if (!GetEditValueDWORD_Ex(ui, field, "Серийный номер", true, 0, 4294967294u, st.MainSerialNumber, false))
+            return false;
+        st.MainMode = 1;
+    }
+    if (o.System) {
+        TextField field(*o.System);
+        if (!GetEditValueDWORD_Ex(ui, field, "Системный номер", true, 0, 4294967294u, st.MainSystemNumber, false))
+            return false;
+        st.MainMode = 2;
+    }
+    if (o.Password && !PasswordFromText(*o.Password, s.Password))
+        return Refuse(err, "Пароль может содержать только символы с кодами от 0 до 255"), false;
+    if (o.Level) {
+        if (*o.Level != "1" && *o.Level != "2") return Refuse(err, "--level must be 1 or 2"), false;
+        s.AccessLevel = *o.Level == "1" ? 1 : 2;
+    }
+    if (!ReadPositive(o.Tries, 1, st.MaxTries)) return Refuse(err, "--tries must be a whole number of 1 or more"), false;
+    if (!ReadPositive(o.Timeout, 10, st.MaxTimeout)) return Refuse(err, "--timeout must be 10 ms or more"), false;
+    if (!ReadPositive(o.EraseTimeout, 100, st.EraseTimeout))
+        return Refuse(err, "--erase-timeout must be 100 ms or more"), false;
+    if (o.Log) s.Link.LogName = *o.Log;
+    return true;
+}
+
+void PrintHelp(std::ostream& out) {
+    out << GlobalHelp;
+    for (const CliCommand& c : Commands()) out << "  " << c.Synopsis << "\n";
+}
+
+bool WantsHelp(const std::vector<std::string>& args) {
+    return std::find(args.begin(), args.end(), "--help") != args.end();
+}
+
+}  // namespace
+
+int RunCli(const std::vector<std::string>& args, const std::string& programPath, std::ostream& out,
+           std::ostream& err, bool interactive) {
+    GlobalOptions options;
+    std::string error;
+    if (!ParseGlobalOptions(args, options, error)) return Refuse(err, error + " (see lumenor-cli --help)");
+    if (options.Command.empty()) {
+        PrintHelp(out);
+        return options.Help ? ExitOk : ExitRefused;
+    }
+    const CliCommand* command = FindCommand(options.Command);
+    if (!command) return Refuse(err, "unknown command " + options.Command + " (see lumenor-cli --help)");
+    if (options.Help || WantsHelp(options.Arguments)) {
+        out << "usage: lumenor-cli [GLOBAL OPTIONS] " << command->Synopsis << "\n\n" << command->Help << "\n";
+        return ExitOk;
+    }
+    const int argc = static_cast<int>(options.Arguments.size());
+    if (argc < command->MinArgs || argc > command->MaxArgs)
+        return Refuse(err, std::string("usage: lumenor-cli [GLOBAL OPTIONS] ") + command->Synopsis);
+
+    ConsoleUi ui(err, options.Yes, interactive);
+    Session session(ui, DeriveProgramFiles(MainPathOf(programPath) + "lumenor"));
+    LoadIni(session.Files.IniName, session.Settings);
+    if (!ApplyOptions(options, session, ui, err)) return ExitRefused;
+    CommandContext context{session, ui, out, options.Arguments};
+    try {
+        return command->Run(context);
+    } catch (const std::exception& e) {
+        ui.ShowError(e.what());
+        return ExitFailed;
+    }
+}
+
+}  // namespace lumenor::cli

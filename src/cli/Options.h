@@ -1,0 +1,28 @@
+#pragma once
+// lumenor-cli's global options, before the command.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace lumenor::cli {
+
+struct GlobalOptions {
+    std::optional<std::string> Port;
+    std::optional<std::string> Speed;
+    std::optional<std::string> Serial;
+    std::optional<std::string> System;
+    std::optional<std::string> Password;
+    std::optional<std::string> Level;
+    std::optional<std::string> Tries, Timeout, EraseTimeout;
+    std::optional<std::string> Log;
+    std::optional<std::string> Group, GroupPassword;
+    bool Yes = false;
+    bool Help = false;
+    std::string Command;
+    std::vector<std::string> Arguments;  // after the command, its own options included
+};
+
+// Splits the command line; false with error set for an unknown or incomplete option.
+bool ParseGlobalOptions(const std::vector<std::string>& args, GlobalOptions& options, std::string& error);
+
+}  // namespace lumenor::cli

@@ -1,0 +1,74 @@
+#include "app/ExchangeLog.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+
+#include "app/Hex.h"
+#include "app/Paths.h"
+
+#if !defined(_WIN32)
+#include <sys/file.h>
+#endif
+
+namespace lumenor {
+namespace {
+
+constexpr char Bom[] = "\xEF\xBB\xBF";
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+void RemoveIfOversized(const std::string& fileName) {
+    std::error_code ec;
+    if (std::filesystem::exists(fileName, ec) && GetFileSizeMB(fileName) > MaxLogSizeMB)
+        std::filesystem::remove(fileName, ec);  // a locked file simply keeps growing
+}
+
+[[noreturn]] void Fail(const std::string& fileName) {
+    throw LogError("Ошибка записи файла журнала " + fileName + ": " + std::strerror(errno));
+}
+
+}  // namespace
+
+std::string LogTimeStamp(TDateTime stamp) {
+    DateTimeParts p;
+    if (!DecodeDateTime(stamp, p)) return "00.00.0000 00:00:00.0";
+    return FormatDateTime("dd.mm.yyyy hh:nn:ss", stamp) + "." + std::to_string(p.msec);
+}
+
+std::string LogLine(bool emptyLine, std::string_view label, std::span<const std::uint8_t> bytes,
+                    TDateTime stamp, std::span<const std::uint8_t> hidden) {
+    if (emptyLine) return "\r\n";
+    std::string line = LogTimeStamp(stamp);
+    line += '\t';
+    line += label;
+    line += '\t';
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        line += (i < hidden.size() && hidden[i]) ? std::string("**") : ByteToHex(bytes[i]);
+        line += ' ';
+    }
+    line += "\r\n";
+    return line;
+}
+
+void AppendLog(const std::string& fileName, bool emptyLine, std::string_view label,
+               std::span<const std::uint8_t> bytes, TDateTime stamp,
+               std::span<const std::uint8_t> hidden) {
+    RemoveIfOversized(fileName);
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(fileName.c_str(), "ab"));
+    if (!file) Fail(fileName);
+#if !defined(_WIN32)
+    flock(fileno(file.get()), LOCK_EX);  // released when the file is closed
+#endif
+    if (std::fseek(file.get(), 0, SEEK_END) != 0) Fail(fileName);
+    std::string text = std::ftell(file.get()) == 0 ? Bom : "";
+    text += LogLine(emptyLine, label, bytes, stamp, hidden);
+    if (std::fwrite(text.data(), 1, text.size(), file.get()) != text.size()) Fail(fileName);
+    if (std::fflush(file.get()) != 0) Fail(fileName);
+}
+
+}  // namespace lumenor

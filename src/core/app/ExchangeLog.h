@@ -1,0 +1,36 @@
+#pragma once
+// The exchange log: every request and every batch of answer bytes, appended as a hex dump with a
+// millisecond time stamp, so a service engineer can follow the traffic on the line.
+#include <cstdint>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "app/DateTime.h"
+
+namespace lumenor {
+
+inline constexpr double MaxLogSizeMB = 50.0;
+
+// Thrown when the log can be neither opened nor created, or a write fails.
+class LogError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// "dd.mm.yyyy hh:nn:ss." followed by the milliseconds without leading zeros.
+std::string LogTimeStamp(TDateTime stamp);
+
+// One line: CR LF alone when emptyLine is set, else stamp TAB label TAB "XX " per byte CR LF.
+// Bytes whose flag in hidden is non-zero are written as "**" (secrets never reach the file).
+std::string LogLine(bool emptyLine, std::string_view label, std::span<const std::uint8_t> bytes,
+                    TDateTime stamp, std::span<const std::uint8_t> hidden = {});
+
+// Appends one line to the log file; a file over 50 MiB is deleted first. The UTF-8 byte-order mark
+// starts a new or empty file. Throws LogError when the file cannot be written.
+void AppendLog(const std::string& fileName, bool emptyLine, std::string_view label,
+               std::span<const std::uint8_t> bytes, TDateTime stamp,
+               std::span<const std::uint8_t> hidden = {});
+
+}  // namespace lumenor

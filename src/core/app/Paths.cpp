@@ -1,0 +1,90 @@
+#include "app/Paths.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+namespace lumenor {
+namespace fs = std::filesystem;
+
+std::string IncludeTrailingDelimiter(std::string folder) {
+    if (folder.empty() || folder.back() != PathDelim) folder += PathDelim;
+    return folder;
+}
+
+std::string MainPathOf(const std::string& programPath) {
+    const auto slash = programPath.find_last_of(PathDelim);
+    return slash == std::string::npos ? std::string() : programPath.substr(0, slash + 1);
+}
+
+std::string MainNameOf(const std::string& programPath) {
+    const auto slash = programPath.find_last_of(PathDelim);
+    std::string name = slash == std::string::npos ? programPath : programPath.substr(slash + 1);
+    // ".exe" is searched case-sensitively; without it the last extension goes.
+    if (const auto exe = name.find(".exe"); exe != std::string::npos) return name.substr(0, exe);
+    if (const auto dot = name.find_last_of('.'); dot != std::string::npos) return name.substr(0, dot);
+    return name;
+}
+
+ProgramFiles DeriveProgramFiles(const std::string& programPath) {
+    ProgramFiles f;
+    f.MainPath = MainPathOf(programPath);
+    f.MainName = MainNameOf(programPath);
+    f.IniName = f.MainPath + f.MainName + ".ini";
+    f.LogName = f.MainPath + f.MainName + ".log";
+    f.TemplateName = f.MainPath + f.MainName + ".dat";
+    std::string userFolder;
+    if (GetUserDataFolder(0, "", userFolder)) {
+        const std::string own = userFolder + "Lumenor" + PathDelim;
+        std::error_code ec;
+        fs::create_directories(own, ec);
+        if (fs::is_directory(own, ec)) f.TemplateName = own + f.MainName + ".dat";
+    }
+    return f;
+}
+
+std::string ProgramPath() {
+    std::error_code ec;
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : self.string();
+}
+
+bool GetUserDataFolder(int kind, const std::string& subFolder, std::string& path) {
+    if (kind != 0) return false;
+    std::string root;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == PathDelim) {
+        root = xdg;
+    } else if (const char* home = std::getenv("HOME"); home && home[0] == PathDelim) {
+        root = std::string(home) + "/.local/share";
+    } else {
+        return false;
+    }
+    const std::string folder = IncludeTrailingDelimiter(IncludeTrailingDelimiter(root) + subFolder);
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (!IsFolderWritable(folder)) return false;
+    path = folder;
+    return true;
+}
+
+bool IsFolderWritable(const std::string& folder) {
+    const std::string base = IncludeTrailingDelimiter(folder);
+    std::string name;
+    std::error_code ec;
+    for (int n = 1; n <= 10001; ++n) {
+        name = base + "temp" + std::to_string(n) + ".tmp";
+        if (!fs::exists(name, ec)) break;
+    }
+    std::FILE* f = std::fopen(name.c_str(), "w+b");
+    if (!f) return false;
+    const bool closed = std::fclose(f) == 0;
+    return closed && fs::remove(name, ec);
+}
+
+double GetFileSizeMB(const std::string& fileName) {
+    std::error_code ec;
+    const auto size = fs::file_size(fileName, ec);
+    return ec ? 0.0 : static_cast<double>(size) / 1024.0 / 1024.0;
+}
+
+}  // namespace lumenor

@@ -1,0 +1,45 @@
+#pragma once
+// Everything an operation needs from the person at the screen. The window implements it with
+// dialogs, the command-line front end prints, tests record.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "app/DateTime.h"
+
+namespace lumenor {
+
+class UserInterface {
+public:
+    virtual ~UserInterface() = default;
+
+    // Modal boxes; each returns once the person has closed it.
+    virtual void ShowError(std::string_view text) = 0;
+    virtual void ShowInfo(std::string_view text) = 0;
+    virtual bool AskYesNo(std::string_view text) = 0;
+    // The default system beep (before the port error box).
+    virtual void Beep() {}
+    // A technical detail for whoever diagnoses a failure (the OS's reason a port did not open).
+    virtual void Note(std::string_view /*text*/) {}
+
+    // The modeless wait dialog: step text, try text, progress 0..100 and the "Прервать" button.
+    virtual void StartWaitDialog(std::string_view step) = 0;
+    virtual void StopWaitDialog() = 0;
+    virtual void SetTryText(std::string_view text) = 0;
+    virtual void SetProgress(int percent) = 0;
+    virtual bool WaitVisible() const = 0;
+    virtual bool Cancelled() const = 0;
+    virtual void SetCancelled(bool value) = 0;
+
+    // Handles pending input (the wait dialog's button) while an operation waits.
+    virtual void ProcessEvents() = 0;
+    // Milliseconds of a monotonic clock; differences are taken in unsigned 32-bit arithmetic.
+    virtual std::uint32_t TickCount() const;
+    // The computer's date and time.
+    virtual TDateTime CurrentTime() const { return Now(); }
+};
+
+// Handles events until msecs milliseconds of the tick count have passed.
+void Delay(UserInterface& ui, std::uint32_t msecs);
+
+}  // namespace lumenor

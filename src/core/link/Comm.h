@@ -1,0 +1,49 @@
+#pragma once
+// The serial port: one narrow interface, implemented per platform (CommPosix.cpp here). The port
+// is opened exclusively with the line fixed at 8 data bits, no parity, one stop bit, no flow
+// control; it stays open for one operation only.
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <span>
+#include <string>
+
+namespace lumenor {
+
+enum class PortResult { Ok, NotFound, Busy, NoPermission, NotSerial, Failed };
+
+struct TCommData {
+    std::string ComPort;      // the name the user chose: "COM3" or a device path
+    std::string Device;       // the device that name stands for
+    int ComSpeed = 9600;      // requested baud rate
+    int Handle = -1;          // open descriptor; -1 when closed
+    PortResult LastResult = PortResult::Ok;
+    std::string LastError;    // the operating system's words for the last failure
+
+    bool IsOpen() const { return Handle >= 0; }
+};
+
+// 600, 1200, 2400, 4800 and 9600 are used as they are; any other rate opens at 600.
+int LineBaudRate(int requested);
+
+// The device a port name stands for: a path is used as it is; "COMn" (any case) is looked up in
+// the [Ports] map, else taken as the n-th of the serial devices present, USB adapters first
+// (ttyUSB*, then ttyACM*, each in number order), then the built-in ports ttyS0, ttyS1, ...
+std::string ResolvePortDevice(const std::string& name, const std::map<int, std::string>& ports);
+
+// Opens and configures the port; true on success. On failure LastResult and LastError say why.
+bool OpenPort(TCommData& port);
+// Raises RTS, clears both queues, closes; nothing when closed.
+void ClosePort(TCommData& port);
+// Clears the transmit queue, then the receive queue.
+void PurgePort(TCommData& port);
+// One synchronous write; the outcome is not examined (a lost byte shows as a missing answer).
+void WritePort(TCommData& port, std::span<const std::uint8_t> bytes);
+// Number of bytes waiting to be read; false when the query fails.
+bool BytesWaiting(TCommData& port, std::size_t& count);
+// Reads one waiting byte; false when none could be read.
+bool ReadPortByte(TCommData& port, std::uint8_t& byte);
+// Blocks until input is waiting or timeoutMs passed, without using the processor meanwhile.
+void WaitForInput(TCommData& port, int timeoutMs);
+
+}  // namespace lumenor

@@ -1,0 +1,184 @@
+// Serial port over POSIX termios.
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <thread>
+#include <vector>
+
+#include "link/Comm.h"
+
+namespace lumenor {
+namespace {
+
+speed_t SpeedConstant(int baud) {
+    switch (baud) {
+        case 1200: return B1200;
+        case 2400: return B2400;
+        case 4800: return B4800;
+        case 9600: return B9600;
+        default: return B600;
+    }
+}
+
+PortResult Classify(int err) {
+    switch (err) {
+        case ENOENT: case ENXIO: case ENODEV: return PortResult::NotFound;
+        case EBUSY: case EWOULDBLOCK: return PortResult::Busy;
+        case EACCES: case EPERM: return PortResult::NoPermission;
+        default: return PortResult::Failed;
+    }
+}
+
+bool Fail(TCommData& port, PortResult result, const std::string& why) {
+    port.LastResult = result;
+    port.LastError = port.Device + ": " + why;
+    if (result == PortResult::NoPermission)
+        port.LastError += " (нет прав на порт: добавьте пользователя в группу dialout)";
+    if (port.Handle >= 0) {
+        ::ioctl(port.Handle, TIOCNXCL);
+        ::close(port.Handle);
+    }
+    port.Handle = -1;
+    return false;
+}
+
+bool FailErrno(TCommData& port) {
+    const int err = errno;
+    return Fail(port, Classify(err), std::strerror(err));
+}
+
+void ConfigureLine(int fd, int baud) {
+    termios tio{};
+    if (::tcgetattr(fd, &tio) != 0) return;
+    ::cfmakeraw(&tio);
+    tio.c_cflag &= ~static_cast<tcflag_t>(PARENB | CSTOPB | CSIZE | CRTSCTS | HUPCL);
+    tio.c_cflag |= CS8 | CLOCAL | CREAD;
+    tio.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY);
+    tio.c_cc[VMIN] = 0;
+    tio.c_cc[VTIME] = 0;
+    ::cfsetispeed(&tio, SpeedConstant(baud));
+    ::cfsetospeed(&tio, SpeedConstant(baud));
+    ::tcsetattr(fd, TCSANOW, &tio);
+}
+
+// Modem lines: a pseudo-terminal has none, so failures are ignored.
+void SetLine(int fd, int line, bool on) { ::ioctl(fd, on ? TIOCMBIS : TIOCMBIC, &line); }
+
+std::vector<std::string> DevicesLike(const std::string& prefix) {
+    std::vector<std::pair<int, std::string>> found;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev", ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+        const std::string digits = name.substr(prefix.size());
+        if (!std::all_of(digits.begin(), digits.end(), ::isdigit) || digits.size() > 6) continue;
+        found.emplace_back(std::stoi(digits), entry.path().string());
+    }
+    std::sort(found.begin(), found.end());
+    std::vector<std::string> paths;
+    for (auto& f : found) paths.push_back(std::move(f.second));
+    return paths;
+}
+
+}  // namespace
+
+int LineBaudRate(int requested) {
+    static constexpr int Rates[] = {600, 1200, 2400, 4800, 9600};
+    return std::find(std::begin(Rates), std::end(Rates), requested) != std::end(Rates) ? requested : 600;
+}
+
+std::string ResolvePortDevice(const std::string& name, const std::map<int, std::string>& ports) {
+    if (name.size() > 3 && (name[0] | 0x20) == 'c' && (name[1] | 0x20) == 'o' && (name[2] | 0x20) == 'm' &&
+        std::all_of(name.begin() + 3, name.end(), ::isdigit) && name.size() <= 9) {
+        const int n = std::stoi(name.substr(3));
+        if (const auto it = ports.find(n); it != ports.end()) return it->second;
+        std::vector<std::string> devices = DevicesLike("ttyUSB");
+        const auto acm = DevicesLike("ttyACM");
+        devices.insert(devices.end(), acm.begin(), acm.end());
+        const std::size_t usb = devices.size();
+        if (n >= 1 && static_cast<std::size_t>(n) <= usb) return devices[n - 1];
+        return "/dev/ttyS" + std::to_string(n - 1 - static_cast<int>(usb));
+    }
+    return name;
+}
+
+bool OpenPort(TCommData& port) {
+    port.Handle = -1;
+    port.LastResult = PortResult::Ok;
+    port.LastError.clear();
+    port.Handle = ::open(port.Device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (port.Handle < 0) return FailErrno(port);
+    if (!::isatty(port.Handle)) return Fail(port, PortResult::NotSerial, "не последовательный порт");
+    // Exclusive: TIOCEXCL keeps other programs out, the lock also keeps out those running as root.
+    if (::flock(port.Handle, LOCK_EX | LOCK_NB) != 0) return Fail(port, PortResult::Busy, "порт занят");
+    ::ioctl(port.Handle, TIOCEXCL);
+    const int flags = ::fcntl(port.Handle, F_GETFL);
+    if (flags >= 0) ::fcntl(port.Handle, F_SETFL, flags & ~O_NONBLOCK);  // writes are synchronous
+    ::tcflush(port.Handle, TCOFLUSH);
+    ::tcflush(port.Handle, TCIFLUSH);
+    ConfigureLine(port.Handle, LineBaudRate(port.ComSpeed));
+    SetLine(port.Handle, TIOCM_RTS, false);
+    SetLine(port.Handle, TIOCM_DTR, true);
+    return true;
+}
+
+void ClosePort(TCommData& port) {
+    if (port.Handle < 0) return;
+    SetLine(port.Handle, TIOCM_RTS, true);
+    ::tcflush(port.Handle, TCOFLUSH);
+    ::tcflush(port.Handle, TCIFLUSH);
+    ::ioctl(port.Handle, TIOCNXCL);  // exclusive mode would outlive us while another holds the device
+    ::close(port.Handle);
+    port.Handle = -1;
+}
+
+void PurgePort(TCommData& port) {
+    if (port.Handle < 0) return;
+    ::tcflush(port.Handle, TCOFLUSH);
+    ::tcflush(port.Handle, TCIFLUSH);
+}
+
+void WritePort(TCommData& port, std::span<const std::uint8_t> bytes) {
+    if (port.Handle < 0 || bytes.empty()) return;
+    ssize_t n;
+    do {
+        n = ::write(port.Handle, bytes.data(), bytes.size());
+    } while (n < 0 && errno == EINTR);
+}
+
+bool BytesWaiting(TCommData& port, std::size_t& count) {
+    int n = 0;
+    if (port.Handle < 0 || ::ioctl(port.Handle, FIONREAD, &n) != 0 || n < 0) return false;
+    count = static_cast<std::size_t>(n);
+    return true;
+}
+
+bool ReadPortByte(TCommData& port, std::uint8_t& byte) {
+    if (port.Handle < 0) return false;
+    ssize_t n;
+    do {
+        n = ::read(port.Handle, &byte, 1);
+    } while (n < 0 && errno == EINTR);
+    return n == 1;
+}
+
+void WaitForInput(TCommData& port, int timeoutMs) {
+    if (timeoutMs <= 0) return;
+    if (port.Handle < 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs));
+        return;
+    }
+    pollfd p{port.Handle, POLLIN, 0};
+    if (::poll(&p, 1, timeoutMs) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) && !(p.revents & POLLIN))
+        std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs));  // a hung-up line must not spin
+}
+
+}  // namespace lumenor

@@ -1,0 +1,166 @@
+#include "link/MeterLink.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "app/ExchangeLog.h"
+#include "link/DeviceErrors.h"
+#include "link/SecretFields.h"
+
+namespace lumenor {
+namespace {
+
+constexpr char RequestLabel[] = "Запрос:";
+constexpr char AnswerLabel[] = "Ответ:";
+
+// Which encoded bytes stand for secret data bytes of the request.
+std::vector<std::uint8_t> HiddenBytes(std::uint8_t code, const std::vector<std::size_t>& origins) {
+    const DataRange secret = SecretDataBytes(code);
+    std::vector<std::uint8_t> hidden(origins.size(), 0);
+    for (std::size_t i = 0; i < origins.size(); ++i)
+        hidden[i] = origins[i] >= DataPos && secret.Contains(origins[i] - DataPos);
+    return hidden;
+}
+
+}  // namespace
+
+std::uint16_t Answer::Word(std::size_t dataPos) const { return static_cast<std::uint16_t>(Value(dataPos, 2)); }
+
+std::uint32_t Answer::Dword(std::size_t dataPos) const { return static_cast<std::uint32_t>(Value(dataPos, 4)); }
+
+std::uint64_t Answer::Value(std::size_t dataPos, std::size_t size) const {
+    std::uint64_t v = 0;
+    for (std::size_t i = size; i-- > 0;) v = v << 8 | Byte(dataPos + i);
+    return v;
+}
+
+int ProgressPercent(std::uint32_t elapsed, std::uint32_t limit) {
+    if (limit == 0) return 100;
+    const std::uint64_t scaled = static_cast<std::uint64_t>(elapsed) * 100;
+    std::uint64_t q = scaled / limit;
+    const std::uint64_t twice = (scaled % limit) * 2;
+    if (twice > limit || (twice == limit && (q & 1))) ++q;
+    return static_cast<int>(std::min<std::uint64_t>(q, 1000000));
+}
+
+MeterLink::MeterLink(AppSettings& settings, UserInterface& ui, std::string logName)
+    : Settings(settings), Ui(ui), LogName(std::move(logName)) {}
+
+MeterLink::~MeterLink() { ClosePort(CommData); }
+
+bool MeterLink::Start() {
+    std::string name = Settings.PortPath;
+    if (name.empty()) {
+        if (Settings.ComPort <= 0) return false;  // "Нет": no port, no message
+        name = "COM" + std::to_string(Settings.ComPort);
+    }
+    Mass.fill(0);
+    CommData.ComPort = name;
+    CommData.Device = ResolvePortDevice(name, Settings.PortDevices);
+    CommData.ComSpeed = Settings.ComSpeed;
+    if (!OpenPort(CommData)) {
+        Settings.Starting = false;
+        Ui.Beep();
+        Ui.ShowError("Ошибка инициализации порта " + name);
+        Ui.Note(CommData.LastError);
+        return false;
+    }
+    Settings.Starting = true;
+    return true;
+}
+
+bool MeterLink::Stop() {
+    ClosePort(CommData);
+    Settings.Starting = false;
+    return true;
+}
+
+void MeterLink::Log(bool emptyLine, std::string_view label, std::span<const std::uint8_t> bytes,
+                    std::span<const std::uint8_t> hidden) {
+    AppendLog(LogName, emptyLine, label, bytes, Ui.CurrentTime(), hidden);
+}
+
+void MeterLink::SendRequest(std::uint8_t kind, std::uint32_t address, std::uint8_t code,
+                            std::span<const std::uint8_t> data) {
+    const std::vector<std::uint8_t> plain = BuildPlainFrame(kind, address, code, data);
+    std::vector<std::uint8_t> encoded;
+    std::vector<std::size_t> origins;
+    CheckOutBuffer(plain, data.size(), encoded, &origins);
+    PurgePort(CommData);
+    for (std::size_t i = 0; i < encoded.size(); ++i) WritePort(CommData, std::span(encoded).subspan(i, 1));
+    Log(false, RequestLabel, encoded, HiddenBytes(code, origins));
+}
+
+bool MeterLink::Exchange(const ExchangeRequest& request, Answer& answer) {
+    Log(true, {}, {});
+    if (!PortOpen()) return false;
+    std::uint8_t kind = KindSerial;
+    std::uint32_t address = request.Address;
+    if (Settings.MainMode == 1) {
+        address = Settings.MainSerialNumber;
+    } else if (Settings.MainMode == 2) {
+        kind = KindSystem;
+        address = Settings.MainSystemNumber;
+    }
+    SendRequest(kind, address, request.Code, request.Data);
+    bool done = false;
+    const std::uint32_t result = ReceiveAnswer(request.Code, request.TimeoutMs, answer, done);
+    if (done) return true;
+    ReportFailure(result, request.Title);
+    return false;
+}
+
+std::uint32_t MeterLink::ReceiveAnswer(std::uint8_t code, int timeoutMs, Answer& answer, bool& done) {
+    answer = Answer{};
+    done = false;
+    std::size_t received = 0;
+    std::uint32_t result = 0;
+    const std::uint32_t limit = static_cast<std::uint32_t>(std::max(timeoutMs, 0));
+    const std::uint32_t start = Ui.TickCount();
+    std::uint32_t elapsed = 0;
+    do {
+        std::size_t waiting = 0;
+        bool gotByte = false;
+        if (BytesWaiting(CommData, waiting) && waiting > 0 && ReadPortByte(CommData, Mass[received])) {
+            gotByte = true;
+            ++received;
+            result = CheckInBuffer(std::span(Mass.data(), received), answer.DataLength, answer.Bytes,
+                                   answer.Length);
+            if (result == Complete && answer.At(CommandPos) == code) done = true;
+            if (HasErrorFlag(result) && (StateOf(result) == BadChecksum || StateOf(result) == Complete)) break;
+        }
+        if (received >= ReceiveLimit) break;
+        elapsed = Ui.TickCount() - start;
+        if (Ui.WaitVisible()) {
+            Ui.ProcessEvents();
+            Ui.SetProgress(std::min(ProgressPercent(elapsed, limit), 100));
+            if (Ui.Cancelled()) break;
+        }
+        if (!gotByte && !done && elapsed < limit)
+            WaitForInput(CommData, static_cast<int>(std::min<std::uint32_t>(WaitSliceMs, limit - elapsed)));
+    } while (!done && elapsed < limit);
+    if (received > 0) Log(false, AnswerLabel, std::span(Mass.data(), received));
+    return result;
+}
+
+void MeterLink::ReportFailure(std::uint32_t lastResult, std::string_view title) {
+    if (lastResult > 0xFF) {
+        Ui.SetCancelled(true);  // a refusal by the meter is not retried
+        ShowErrorMessage(lastResult >> 8);
+    }
+    if (!SilentMode) Ui.ShowError("Ошибка команды \"" + std::string(title) + "\"");
+}
+
+bool MeterLink::SendGroup(std::uint16_t groupAddress, std::uint8_t code, std::span<const std::uint8_t> data) {
+    Log(true, {}, {});
+    if (!PortOpen()) return false;
+    SendRequest(KindGroup, groupAddress, code, data);
+    return true;
+}
+
+void MeterLink::ShowErrorMessage(std::uint32_t errorCode) {
+    for (const DeviceErrorBit& bit : DeviceErrorBits())
+        if (errorCode & bit.Mask) Ui.ShowError(bit.Message);
+}
+
+}  // namespace lumenor

@@ -1,0 +1,85 @@
+#pragma once
+// The request/answer exchange with the meter: one routine that every command goes through, with
+// the exchange log, the time limit, the wait dialog's progress and button, and the error boxes.
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "app/Settings.h"
+#include "app/UserInterface.h"
+#include "link/Comm.h"
+#include "link/FrameCodec.h"
+
+namespace lumenor {
+
+// A decoded answer. Positions past the received frame read as 0, so a short answer leaves the
+// fields it lacks at zero.
+struct Answer {
+    std::array<std::uint8_t, MaxDecodedFrame> Bytes{};
+    std::size_t Length = 0;
+    std::size_t DataLength = 0;
+
+    std::uint8_t At(std::size_t framePos) const { return framePos < Length ? Bytes[framePos] : 0; }
+    // Little-endian values at data positions (data byte 0 is frame position 7).
+    std::uint8_t Byte(std::size_t dataPos) const { return At(DataPos + dataPos); }
+    std::uint16_t Word(std::size_t dataPos) const;
+    std::uint32_t Dword(std::size_t dataPos) const;
+    std::uint64_t Value(std::size_t dataPos, std::size_t size) const;
+};
+
+struct ExchangeRequest {
+    std::uint8_t Code = 0;
+    std::span<const std::uint8_t> Data;
+    std::uint32_t Address = 0;    // used in addressing mode 0
+    int TimeoutMs = 0;
+    std::string_view Title;       // for "Ошибка команды" box
+};
+
+class MeterLink {
+public:
+    static constexpr std::size_t ReceiveLimit = 1024;
+    static constexpr int WaitSliceMs = 5;
+
+    MeterLink(AppSettings& settings, UserInterface& ui, std::string logName);
+    ~MeterLink();
+    MeterLink(const MeterLink&) = delete;
+    MeterLink& operator=(const MeterLink&) = delete;
+
+    // Opens the chosen port for one operation; false (after its message) when it cannot.
+    bool Start();
+    // Closes the port; always true.
+    bool Stop();
+
+    // One request and its answer. True when a complete, correctly summed answer with the
+    // request's command code arrived in time; answer then holds it.
+    bool Exchange(const ExchangeRequest& request, Answer& answer);
+    // A group request: written and logged, never answered. False only when no port is open.
+    bool SendGroup(std::uint16_t groupAddress, std::uint8_t code, std::span<const std::uint8_t> data);
+
+    // One box per known error bit, in table order.
+    void ShowErrorMessage(std::uint32_t errorCode);
+
+    AppSettings& Settings;
+    UserInterface& Ui;
+    std::string LogName;
+    bool SilentMode = false;
+    TCommData CommData;
+    std::array<std::uint8_t, 8192> Mass{};  // received bytes of the current exchange
+
+private:
+    bool PortOpen() const { return Settings.Starting && CommData.IsOpen(); }
+    void Log(bool emptyLine, std::string_view label, std::span<const std::uint8_t> bytes,
+             std::span<const std::uint8_t> hidden = {});
+    // Encodes, purges, writes byte by byte and logs the request.
+    void SendRequest(std::uint8_t kind, std::uint32_t address, std::uint8_t code,
+                     std::span<const std::uint8_t> data);
+    std::uint32_t ReceiveAnswer(std::uint8_t code, int timeoutMs, Answer& answer, bool& done);
+    void ReportFailure(std::uint32_t lastResult, std::string_view title);
+};
+
+// elapsed × 100 ÷ limit rounded to the nearest integer, halves to even.
+int ProgressPercent(std::uint32_t elapsed, std::uint32_t limit);
+
+}  // namespace lumenor

@@ -1,0 +1,109 @@
+#include "PtyServer.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+
+#include "link/FrameCodec.h"
+
+namespace lumenor::sim {
+namespace {
+
+constexpr std::uint8_t RequestKinds[] = {KindSerial, KindSystem, KindGroup};
+constexpr std::size_t MaxPending = 4096;
+constexpr auto SplitPause = std::chrono::milliseconds(30);
+
+void WriteAll(int fd, const std::vector<std::uint8_t>& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+}  // namespace
+
+PtyServer::~PtyServer() {
+    if (slave_ >= 0) ::close(slave_);
+    if (master_ >= 0) ::close(master_);
+}
+
+bool PtyServer::Open(std::string& error) {
+    master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) {
+        error = std::string("pseudo-terminal: ") + std::strerror(errno);
+        return false;
+    }
+    char name[128] = {};
+    if (::ptsname_r(master_, name, sizeof name) != 0) {
+        error = std::string("ptsname: ") + std::strerror(errno);
+        return false;
+    }
+    path_ = name;
+    slave_ = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (slave_ < 0) {
+        error = path_ + ": " + std::strerror(errno);
+        return false;
+    }
+    termios tio{};
+    ::tcgetattr(slave_, &tio);
+    ::cfmakeraw(&tio);  // no echo, no line editing: the line carries binary frames
+    ::tcsetattr(slave_, TCSANOW, &tio);
+    return true;
+}
+
+void PtyServer::Serve(const std::atomic<bool>& stop) {
+    std::uint8_t buffer[256];
+    while (!stop.load()) {
+        pollfd p{master_, POLLIN, 0};
+        if (::poll(&p, 1, 20) <= 0 || !(p.revents & POLLIN)) continue;
+        const ssize_t n = ::read(master_, buffer, sizeof buffer);
+        if (n <= 0) continue;
+        for (ssize_t i = 0; i < n; ++i) Feed(buffer[i]);
+    }
+}
+
+void PtyServer::Feed(std::uint8_t byte) {
+    pending_.push_back(byte);
+    if (pending_.size() > MaxPending) pending_.erase(pending_.begin(), pending_.end() - MaxPending / 2);
+    std::vector<std::uint8_t> decoded(pending_.size());
+    std::size_t dataLength = 0, length = 0;
+    const std::uint32_t result = DecodeFrame(pending_, RequestKinds, dataLength, decoded, length);
+    if (StateOf(result) != Complete) return;
+    decoded.resize(length);
+    std::vector<std::vector<std::uint8_t>> writes;
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        writes = meter_.Handle(decoded, dataLength, pending_);
+    }
+    pending_.clear();
+    Answer(writes);
+}
+
+void PtyServer::Answer(const std::vector<std::vector<std::uint8_t>>& writes) {
+    for (std::size_t i = 0; i < writes.size(); ++i) {
+        if (i > 0) std::this_thread::sleep_for(SplitPause);
+        WriteAll(master_, writes[i]);
+    }
+}
+
+bool PtySimulator::Start(std::string& error) {
+    if (!server_.Open(error)) return false;
+    thread_ = std::thread([this] { server_.Serve(stop_); });
+    return true;
+}
+
+void PtySimulator::Stop() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+}
+
+}  // namespace lumenor::sim

@@ -1,0 +1,75 @@
+// lumenor-sim: a simulated meter on a pseudo-terminal. Prints the device path as its first line,
+// then answers requests until interrupted (SIGINT or SIGTERM).
+#include <csignal>
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+#include "PtyServer.h"
+
+namespace {
+
+std::atomic<bool> stopRequested{false};
+
+void OnSignal(int) { stopRequested = true; }
+
+int Usage(const char* why) {
+    if (why) std::cerr << "lumenor-sim: " << why << "\n";
+    std::cerr << "usage: lumenor-sim [--state FILE] [--save FILE] [--fault CODE[:TRY]=KIND[,KIND...]]...\n"
+                 "  --state FILE  load the meter's state (section [Meter]) from FILE\n"
+                 "  --save FILE   write the meter's state to FILE on exit\n"
+                 "  --fault SPEC  answer request CODE (every time, or only its TRY-th time) with a fault:\n"
+                 "                silent, echo, noise, badsum, error:N, othercode, split, altkind\n";
+    return why ? 2 : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace lumenor::sim;
+    SimState state = DefaultState();
+    std::string saveFile;
+    struct PendingFault {
+        std::uint8_t Code;
+        int Try;
+        std::vector<Fault> Faults;
+    };
+    std::vector<PendingFault> faults;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--help" || arg == "-h") return Usage(nullptr);
+        if (!hasValue) return Usage(("missing value for " + arg).c_str());
+        const std::string value = argv[++i];
+        if (arg == "--state") {
+            std::string error;
+            if (!LoadState(value, state, error)) return Usage(error.c_str());
+        } else if (arg == "--save") {
+            saveFile = value;
+        } else if (arg == "--fault") {
+            PendingFault f;
+            if (!ParseFaultSpec(value, f.Code, f.Try, f.Faults)) return Usage(("bad fault: " + value).c_str());
+            faults.push_back(std::move(f));
+        } else {
+            return Usage(("unknown option " + arg).c_str());
+        }
+    }
+    SimMeter meter(state);
+    for (const auto& f : faults)
+        for (const Fault& fault : f.Faults) meter.AddFault(f.Code, f.Try, fault);
+    PtyServer server(meter);
+    std::string error;
+    if (!server.Open(error)) {
+        std::cerr << "lumenor-sim: " << error << "\n";
+        return 1;
+    }
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    std::cout << server.DevicePath() << std::endl;
+    server.Serve(stopRequested);
+    if (!saveFile.empty() && !SaveState(saveFile, meter.State())) {
+        std::cerr << "lumenor-sim: cannot write " << saveFile << "\n";
+        return 1;
+    }
+    return 0;
+}
