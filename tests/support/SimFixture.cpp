@@ -1,0 +1,42 @@
+#include "support/SimFixture.h"
+
+namespace lumenor::test {
+
+void SimFixture::StartSim(sim::SimState state, bool openPort) {
+    simulator = std::make_unique<sim::PtySimulator>(std::move(state));
+    for (const auto& [code, tryNumber, fault] : faults) simulator->Meter().AddFault(code, tryNumber, fault);
+    std::string error;
+    ASSERT_TRUE(simulator->Start(error)) << error;
+    ProgramFiles files;
+    files.MainPath = dir.Path().string() + "/";
+    files.MainName = "lumenor";
+    files.IniName = dir.File("lumenor.ini");
+    files.LogName = dir.File("lumenor.log");
+    files.TemplateName = dir.File("lumenor.dat");
+    session = std::make_unique<Session>(ui, files);
+    session->Settings.PortPath = simulator->DevicePath();
+    session->Settings.MaxTimeout = 300;
+    if (openPort) {
+        ASSERT_TRUE(session->Link.Start());
+    }
+}
+
+void SimFixture::TearDown() {
+    if (session) session->Link.Stop();
+    if (simulator) simulator->Stop();
+}
+
+std::vector<std::string> SimFixture::LogLines() const {
+    std::vector<std::string> lines;
+    const std::string text = Log();
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const auto end = text.find("\r\n", start);
+        if (end == std::string::npos) break;
+        lines.push_back(text.substr(start, end - start));
+        start = end + 2;
+    }
+    return lines;
+}
+
+}  // namespace lumenor::test

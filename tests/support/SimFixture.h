@@ -1,0 +1,36 @@
+#pragma once
+// A simulated meter on a pseudo-terminal and a session connected to it through the real serial
+// layer, with a recording UserInterface and a log in a fresh folder.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "PtyServer.h"
+#include "app/Session.h"
+#include "support/RecordingUi.h"
+#include "support/TempDir.h"
+
+namespace lumenor::test {
+
+class SimFixture : public ::testing::Test {
+protected:
+    // Call after adding faults or changing the state; opens the port as an operation would.
+    void StartSim(sim::SimState state = sim::DefaultState(), bool openPort = true);
+    void TearDown() override;
+
+    std::string Log() const { return ReadFile(dir.File("lumenor.log")); }
+    std::vector<std::string> LogLines() const;
+
+    TempDir dir;
+    RecordingUi ui;
+    std::unique_ptr<sim::PtySimulator> simulator;
+    std::unique_ptr<Session> session;
+    std::vector<std::tuple<std::uint8_t, int, sim::Fault>> faults;
+
+    void Fault(std::uint8_t code, int tryNumber, sim::FaultKind kind, std::uint16_t error = 0) {
+        faults.emplace_back(code, tryNumber, sim::Fault{kind, error});
+    }
+};
+
+}  // namespace lumenor::test
