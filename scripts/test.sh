@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Installs the dependencies, builds Lumenor and runs every test: once in a normal build with
+# warnings as errors, once with the address and undefined-behaviour sanitizers.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh
+
+jobs=$(nproc 2>/dev/null || echo 2)
+export QT_QPA_PLATFORM=offscreen
+
+echo "== Build (warnings are errors)"
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMENOR_WERROR=ON
+cmake --build build -j"$jobs"
+echo "== Tests"
+ctest --test-dir build --output-on-failure -j"$jobs"
+
+echo "== Sanitizer build (address, undefined behaviour)"
+cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DLUMENOR_WERROR=ON -DLUMENOR_SANITIZE=ON \
+      -DLUMENOR_GUI=OFF -DLUMENOR_BENCH=OFF
+cmake --build build-sanitize -j"$jobs"
+echo "== Tests under sanitizers"
+ctest --test-dir build-sanitize --output-on-failure -j"$jobs"
