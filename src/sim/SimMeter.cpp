@@ -154,6 +154,7 @@ std::vector<std::vector<std::uint8_t>> SimMeter::Handle(const std::vector<std::u
     const std::vector<std::uint8_t> data(decoded.begin() + DataPos, decoded.begin() + DataPos + dataLength);
     const std::vector<Fault> faults = FaultsFor(code, ++requests_[code]);
     if (Has(faults, FaultKind::Silent)) return {};
+    if (Has(faults, FaultKind::Flood)) return {std::vector<std::uint8_t>(1500, 0x55)};
 
     Reply reply = Execute(code, data);
     for (const Fault& f : faults)

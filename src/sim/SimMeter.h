@@ -32,15 +32,16 @@ SimState DefaultState();
 bool LoadState(const std::string& fileName, SimState& state, std::string& error);
 bool SaveState(const std::string& fileName, const SimState& state);
 
-enum class FaultKind { Silent, Echo, Noise, BadChecksum, ErrorCode, OtherCode, Split, AltKind };
+enum class FaultKind { Silent, Echo, Noise, BadChecksum, ErrorCode, OtherCode, Split, AltKind, Flood };
 
 struct Fault {
     FaultKind Kind = FaultKind::Silent;
     std::uint16_t ErrorCode = 0;  // for ErrorCode
 };
 
-// "CODE[:TRY]=KIND[,KIND...]" where KIND is silent, echo, noise, badsum, error:N, othercode, split
-// or altkind; CODE and N in decimal or 0x hex; without TRY the faults apply to every request.
+// "CODE[:TRY]=KIND[,KIND...]" where KIND is silent, echo, noise, badsum, error:N, othercode, split,
+// altkind or flood (endless garbage instead of an answer); CODE and N in decimal or 0x hex; without
+// TRY the faults apply to every request.
 bool ParseFaultSpec(const std::string& spec, std::uint8_t& code, int& tryNumber, std::vector<Fault>& faults);
 
 class SimMeter {

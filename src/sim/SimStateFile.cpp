@@ -117,7 +117,7 @@ bool ParseFaultSpec(const std::string& spec, std::uint8_t& code, int& tryNumber,
     static const std::pair<const char*, FaultKind> Names[] = {
         {"silent", FaultKind::Silent}, {"echo", FaultKind::Echo},       {"noise", FaultKind::Noise},
         {"badsum", FaultKind::BadChecksum}, {"othercode", FaultKind::OtherCode},
-        {"split", FaultKind::Split},   {"altkind", FaultKind::AltKind},
+        {"split", FaultKind::Split},   {"altkind", FaultKind::AltKind}, {"flood", FaultKind::Flood},
     };
     faults.clear();
     std::string rest = spec.substr(eq + 1);

@@ -19,7 +19,8 @@ int Usage(const char* why) {
                  "  --state FILE  load the meter's state (section [Meter]) from FILE\n"
                  "  --save FILE   write the meter's state to FILE on exit\n"
                  "  --fault SPEC  answer request CODE (every time, or only its TRY-th time) with a fault:\n"
-                 "                silent, echo, noise, badsum, error:N, othercode, split, altkind\n";
+                 "                silent, echo, noise, badsum, error:N, othercode, split, altkind,\n"
+                 "                flood\n";
     return why ? 2 : 0;
 }
 

@@ -119,6 +119,20 @@ TEST_F(ExchangeTest, AnswersThatNeverCompleteWaitForTheLimit) {
     EXPECT_THAT(ui.Boxes(), ElementsAre(CheckBox, CheckBox));
 }
 
+TEST_F(ExchangeTest, ReadingStopsAfter1024BytesWithoutAnAnswer) {
+    Fault(0x00, 0, FaultKind::Flood);
+    StartSim();
+    session->Settings.MaxTimeout = 10000;
+    Cardinal address = 0;
+    const long ms = Timed([&] { EXPECT_FALSE(Check(address)); });
+    EXPECT_LT(ms, 5000);
+    EXPECT_THAT(ui.Boxes(), ElementsAre(CheckBox));
+    const auto lines = LogLines();
+    ASSERT_EQ(lines.size(), 3u);
+    const std::string bytes = lines[2].substr(lines[2].rfind('\t') + 1);
+    EXPECT_EQ(bytes.size(), 1024u * 3) << "exactly 1024 bytes logged";
+}
+
 TEST_F(ExchangeTest, WaitDialogButtonEndsTheWait) {
     Fault(0x00, 0, FaultKind::Silent);
     StartSim();
