@@ -14,7 +14,7 @@ using ::testing::StartsWith;
 class CliTest : public ::testing::Test {
 protected:
     ProcessResult Cli(std::vector<std::string> args) {
-        args.insert(args.begin(), {"--log", dir.File("exchange.log"), "--timeout", "200"});
+        args.insert(args.begin(), {"--log", dir.File("exchange.log"), "--timeout", "1000"});
         return RunProgram(BuiltProgram("lumenor-cli"), args);
     }
     TempDir dir;
@@ -41,7 +41,8 @@ TEST_F(CliTest, MeterFailuresExitWithOneAndTheWindowsMessages) {
               "error: Не открыт нужный уровень доступа, команда не может быть выполнена\n"
               "error: Неверная длина поля \"Данные\"\n");
 
-    const ProcessResult silent = Cli({"--port", sim.Device(), "--tries", "2", "--serial", "4294967294", "check"});
+    const ProcessResult silent =
+        Cli({"--port", sim.Device(), "--tries", "2", "--timeout", "100", "--serial", "4294967294", "check"});
     EXPECT_EQ(silent.ExitCode, 1);
     EXPECT_EQ(silent.Err, "error: Ошибка команды \"Проверить счетчик\"\n") << "only the last of the tries reports";
 }

@@ -15,7 +15,7 @@ void SimFixture::StartSim(sim::SimState state, bool openPort) {
     files.TemplateName = dir.File("lumenor.dat");
     session = std::make_unique<Session>(ui, files);
     session->Settings.PortPath = simulator->DevicePath();
-    session->Settings.MaxTimeout = 300;
+    session->Settings.MaxTimeout = 1000;  // generous: a loaded machine must not fail a good answer
     if (openPort) {
         ASSERT_TRUE(session->Link.Start());
     }

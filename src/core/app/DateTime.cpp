@@ -101,8 +101,9 @@ TDateTime DateOf(TDateTime value) { return std::trunc(value); }
 TDateTime TimeOf(TDateTime value) { return std::fabs(value - std::trunc(value)); }
 
 int DayOfWeekMonday0(TDateTime value) {
-    // Day 0 (30 December 1899) was a Saturday.
-    const auto days = static_cast<std::int64_t>(std::floor(value));
+    // Day 0 (30 December 1899) was a Saturday. Before it the whole-day part counts towards zero,
+    // the fraction being the time of that day, as everywhere else.
+    const auto days = static_cast<std::int64_t>(std::trunc(value));
     return static_cast<int>(((days + 5) % 7 + 7) % 7);
 }
 

@@ -24,35 +24,29 @@ Session::Session(UserInterface& ui, ProgramFiles files)
     InitCounterData(*Records);
 }
 
-bool Session::RetryLoop(const std::function<bool()>& command) {
+bool Session::RetryLoop(const std::function<bool()>& command) { return RetryLoop(command, false); }
+
+bool Session::RetryLoop(const std::function<bool()>& command, bool silentThroughout) {
     SilentScope silent(Link);
     const int tries = Settings.MaxTries;
-    if (tries <= 1) Link.SilentMode = false;  // a single try must not fail without a word
+    if (tries <= 1 && !silentThroughout) Link.SilentMode = false;  // a single try must not fail without a word
     for (int i = 1; i <= tries; ++i) {
         Ui.SetTryText("Попытка " + std::to_string(i));
         if (command()) return true;
-        if (i == tries - 1) Link.SilentMode = false;
+        if (i == tries - 1 && !silentThroughout) Link.SilentMode = false;
         if (Ui.Cancelled()) break;
         Delay(Ui, PauseBetweenTries);
     }
     return false;
 }
 
-OperationGuard::~OperationGuard() {
-    s_.Ui.StopWaitDialog();
-    s_.Link.Stop();
-}
-
 bool Session::CheckOnly(Cardinal& serial) {
-    if (!Link.Start()) return false;
-    OperationGuard guard(*this);
-    Ui.StartWaitDialog("Проверить счетчик...");
-    Cardinal address = 0;
-    Challenge challenge{};
-    if (!RetryLoop([&] { return Counter.CheckCounter(address, static_cast<Byte>(AccessLevel), challenge); }))
-        return false;
-    serial = address;
-    return true;
+    return RunOperation(
+        [&](OperationContext& c) {
+            serial = c.Serial;
+            return StepsEnd::Done;
+        },
+        {}, false);
 }
 
 }  // namespace lumenor

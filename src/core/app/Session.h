@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "app/Paths.h"
 #include "app/Settings.h"
@@ -15,6 +16,27 @@
 
 namespace lumenor {
 
+class Session;
+class EditField;
+
+// How a page's own steps ended: go on with "Закрыть счетчик..." and the redraw, end the operation
+// successfully without the closing command, or fail.
+enum class StepsEnd { Close, Done, Failed };
+
+// What a page's steps get while the meter is open.
+struct OperationContext {
+    Session& S;
+    Cardinal Serial = 0;       // the address of every command of the operation
+    Cardinal CloseSerial = 0;  // the closing command's address (a meter may get a new serial number)
+
+    // One step: the wait dialog shows text, the command runs in the retry loop.
+    bool Step(std::string_view text, const std::function<bool()>& command);
+    // A step whose every try is silent (no box, not even on the last try).
+    bool SilentStep(std::string_view text, const std::function<bool()>& command);
+};
+
+using PageSteps = std::function<StepsEnd(OperationContext&)>;
+
 class Session {
 public:
     Session(UserInterface& ui, ProgramFiles files);
@@ -24,9 +46,29 @@ public:
     // or the wait dialog's button ends the loop.
     bool RetryLoop(const std::function<bool()>& command);
 
+    bool RetryLoop(const std::function<bool()>& command, bool silentThroughout);
+
     // Opens the port, runs "Проверить счетчик..." and closes the port again, whatever happens.
     // serial receives the meter's serial number.
     bool CheckOnly(Cardinal& serial);
+
+    // The operation of every button that talks to one meter, after the page has validated its
+    // fields: address field, port, check, access, the page's steps, closing, redraw; the wait
+    // dialog and the port are closed and the window enabled on every way out. True when the
+    // operation took its normal ending.
+    // Without access, the page's steps follow the check directly and no closing command is sent.
+    bool RunOperation(const PageSteps& steps, const std::function<void()>& refresh = {}, bool openAccess = true);
+    // The group page's shorter sequence: port, one group command, 100 ms, redraw. True when the
+    // port opened (the command itself cannot be seen to fail).
+    bool RunGroupOperation(std::string_view text, const std::function<void()>& command,
+                           const std::function<void()>& refresh = {});
+
+    // Steps 2 and 3 of an operation: the address field of the mode, the port, the disabled window.
+    bool OpenForOperation();
+    // Steps 4 to 9 on an open port: check, access code, open, the page's steps, close, redraw.
+    bool RunOnMeter(const PageSteps& steps, const std::function<void()>& refresh, bool openAccess = true);
+    // Step 11.
+    void CloseAfterOperation();
 
     UserInterface& Ui;
     ProgramFiles Files;
@@ -36,18 +78,12 @@ public:
     std::unique_ptr<MeterRecords> Records;
     int AccessLevel = 1;
     Password8 Password{};
+    // The address fields of the modes "Режим 2" and "Режим 3", read as every operation starts;
+    // without them the settings' addresses are used as they are.
+    EditField* SerialField = nullptr;
+    EditField* SystemField = nullptr;
 };
 
-// Closes the wait dialog and the port on every way out of an operation, exceptions included.
-class OperationGuard {
-public:
-    explicit OperationGuard(Session& s) : s_(s) {}
-    ~OperationGuard();
-    OperationGuard(const OperationGuard&) = delete;
-    OperationGuard& operator=(const OperationGuard&) = delete;
-
-private:
-    Session& s_;
-};
+inline constexpr char NoAccessMessage[] = "Нет доступа к счетчику. Введите пароль";
 
 }  // namespace lumenor

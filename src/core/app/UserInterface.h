@@ -31,6 +31,10 @@ public:
     virtual bool Cancelled() const = 0;
     virtual void SetCancelled(bool value) = 0;
 
+    // The main window is disabled while an operation has the port (the wait dialog stays usable).
+    virtual void DisableOnStart() {}
+    virtual void EnableOnStop() {}
+
     // Handles pending input (the wait dialog's button) while an operation waits.
     virtual void ProcessEvents() = 0;
     // Milliseconds of a monotonic clock; differences are taken in unsigned 32-bit arithmetic.

@@ -54,7 +54,7 @@ private:
         }
         if (state_ >= CommandRead && b == DataEndMarker) {
             state_ = MarkerRead;
-            dataLength_ = len_ - 8;
+            dataLength_ = len_ > 8 ? len_ - 8 : 0;  // a marker as the command code leaves no data
             markerPos_ = pos_;
             markerLen_ = len_;
             if (errorFlag_) errorCode_ = static_cast<std::uint16_t>(out_[len_ - 2] << 8 | out_[len_ - 3]);

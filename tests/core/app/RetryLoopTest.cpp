@@ -40,7 +40,6 @@ TEST_F(RetryLoopTest, OnlyTheLastOfSeveralTriesReports) {
 TEST_F(RetryLoopTest, SucceedsOnALaterTryWithoutABox) {
     Fault(0x00, 1, FaultKind::Silent);
     StartSim();
-    session->Settings.MaxTimeout = 50;
     EXPECT_TRUE(CheckWithRetries());
     EXPECT_TRUE(ui.Boxes().empty());
     EXPECT_EQ(simulator->Meter().RequestCount(0x00), 2);

@@ -54,6 +54,7 @@ TEST_F(ExchangeTest, CheckCounterLearnsSerialAndLogsBothLines) {
 TEST_F(ExchangeTest, NoAnswerFailsAtTheTimeLimitWithTheCommandBox) {
     Fault(0x00, 0, FaultKind::Silent);
     StartSim();
+    session->Settings.MaxTimeout = 300;
     Cardinal address = 0;
     const long ms = Timed([&] { EXPECT_FALSE(Check(address)); });
     EXPECT_GE(ms, session->Settings.MaxTimeout);
@@ -109,6 +110,7 @@ TEST_F(ExchangeTest, AnswersThatNeverCompleteWaitForTheLimit) {
     Fault(0x00, 1, FaultKind::OtherCode);
     Fault(0x00, 2, FaultKind::BadChecksum);
     StartSim();
+    session->Settings.MaxTimeout = 300;
     for (int i = 0; i < 2; ++i) {
         Cardinal address = 0;
         const long ms = Timed([&] { EXPECT_FALSE(Check(address)); });
