@@ -31,6 +31,8 @@ constexpr char GlobalHelp[] =
     "  --group N               group address of the group commands\n"
     "  --group-password TEXT   level-1 group password of the group commands\n"
     "\n"
+    "Ctrl+C works as the wait dialog's \"Прервать\" button.\n"
+    "\n"
     "Messages go to standard error as 'error: TEXT', 'question: TEXT -> yes|no' or 'info: TEXT';\n"
     "results to standard output. Exit status: 0 done, 1 failed, 2 arguments or a field refused.\n"
     "\n"
@@ -98,9 +100,24 @@ bool ApplyOptions(const GlobalOptions& o, Session& s, ConsoleUi& ui, std::ostrea
     return true;
 }
 
+std::span<const CliCommand> Subcommands(const std::string& name) {
+    if (name == "factory") return FactoryCommands();
+    if (name == "group") return GroupCommands();
+    return {};
+}
+
 void PrintHelp(std::ostream& out) {
     out << GlobalHelp;
-    for (const CliCommand& c : Commands()) out << "  " << c.Synopsis << "\n";
+    for (const CliCommand& c : Commands()) {
+        out << "  " << c.Synopsis << "\n";
+        for (const CliCommand& sub : Subcommands(c.Name)) out << "    " << c.Name << " " << sub.Synopsis << "\n";
+    }
+}
+
+void PrintCommandHelp(std::ostream& out, const CliCommand& command) {
+    out << "usage: lumenor-cli [GLOBAL OPTIONS] " << command.Synopsis << "\n\n" << command.Help << "\n";
+    for (const CliCommand& sub : Subcommands(command.Name))
+        out << "\n  " << command.Name << " " << sub.Synopsis << "\n      " << sub.Help << "\n";
 }
 
 bool WantsHelp(const std::vector<std::string>& args) {
@@ -121,7 +138,7 @@ int RunCli(const std::vector<std::string>& args, const std::string& programPath,
     const CliCommand* command = FindCommand(options.Command);
     if (!command) return Refuse(err, "unknown command " + options.Command + " (see lumenor-cli --help)");
     if (options.Help || WantsHelp(options.Arguments)) {
-        out << "usage: lumenor-cli [GLOBAL OPTIONS] " << command->Synopsis << "\n\n" << command->Help << "\n";
+        PrintCommandHelp(out, *command);
         return ExitOk;
     }
     const int argc = static_cast<int>(options.Arguments.size());
@@ -132,7 +149,7 @@ int RunCli(const std::vector<std::string>& args, const std::string& programPath,
     Session session(ui, DeriveProgramFiles(MainPathOf(programPath) + "lumenor"));
     LoadIni(session.Files.IniName, session.Settings);
     if (!ApplyOptions(options, session, ui, err)) return ExitRefused;
-    CommandContext context{session, ui, out, options.Arguments};
+    CommandContext context{session, ui, out, options.Arguments, options};
     try {
         return command->Run(context);
     } catch (const std::exception& e) {

@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/Session.h"
 #include "ConsoleUi.h"
+#include "Options.h"
+#include "app/Session.h"
 
 namespace lumenor::cli {
 
@@ -15,7 +16,14 @@ struct CommandContext {
     ConsoleUi& ui;
     std::ostream& out;
     const std::vector<std::string>& args;
+    const GlobalOptions& options;
 };
+
+// Exit status of an operation: 0 for its normal ending; 2 when a field's validation refused it
+// before it reached for the port; 1 for every other ending.
+int Outcome(CommandContext& c, bool ok);
+// An argument the command cannot take: message, status 2.
+int RefuseArgument(CommandContext& c, const std::string& why);
 
 struct CliCommand {
     const char* Name;
@@ -26,7 +34,14 @@ struct CliCommand {
     int (*Run)(CommandContext&);
 };
 
+// A command's subcommands (factory, group) are a table of the same shape.
+int RunSubcommand(CommandContext& c, std::span<const CliCommand> table, const char* family);
+
 std::span<const CliCommand> Commands();
+std::span<const CliCommand> ReadingCommands();
+std::span<const CliCommand> SetupCommands();
+std::span<const CliCommand> FactoryCommands();
+std::span<const CliCommand> GroupCommands();
 const CliCommand* FindCommand(const std::string& name);
 
 }  // namespace lumenor::cli

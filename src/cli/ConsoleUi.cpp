@@ -33,6 +33,7 @@ void ConsoleUi::Note(std::string_view text) { Line("note", text); }
 
 bool ConsoleUi::AskYesNo(std::string_view text) {
     Line("question", std::string(text) + (answerYes_ ? " -> yes" : " -> no"));
+    if (!answerYes_) answeredNo_ = true;
     return answerYes_;
 }
 

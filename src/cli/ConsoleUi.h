@@ -27,6 +27,9 @@ public:
     void SetCancelled(bool value) override { cancelled_ = value; }
     void ProcessEvents() override;
 
+    // A question or confirmation was answered No.
+    bool AnsweredNo() const { return answeredNo_; }
+
     // Set from a signal handler: the next ProcessEvents cancels the running step.
     static std::atomic<bool> InterruptRequested;
 
@@ -38,6 +41,7 @@ private:
     bool showProgress_;
     bool waitVisible_ = false;
     bool cancelled_ = false;
+    bool answeredNo_ = false;
     std::string step_;
 };
 

@@ -35,6 +35,7 @@ bool OperationContext::SilentStep(std::string_view text, const std::function<boo
 }
 
 bool Session::OpenForOperation() {
+    OperationStarted = true;
     // An invalid address field counts as a port that did not open: its message has been shown.
     bool addressOk = true;
     if (Settings.MainMode == 1 && SerialField)

@@ -82,6 +82,8 @@ public:
     // without them the settings' addresses are used as they are.
     EditField* SerialField = nullptr;
     EditField* SystemField = nullptr;
+    // Set once an operation has gone past its validation (it reached for the port).
+    bool OperationStarted = false;
 };
 
 inline constexpr char NoAccessMessage[] = "Нет доступа к счетчику. Введите пароль";

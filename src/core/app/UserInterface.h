@@ -17,6 +17,10 @@ public:
     virtual void ShowError(std::string_view text) = 0;
     virtual void ShowInfo(std::string_view text) = 0;
     virtual bool AskYesNo(std::string_view text) = 0;
+    // The program's own confirmation dialogs (the erase warning, the one-time serial number);
+    // a front end without them asks the text as a Yes/No question.
+    enum class Confirmation { EraseMemory, SerialNumber };
+    virtual bool Confirm(Confirmation /*kind*/, std::string_view text) { return AskYesNo(text); }
     // The default system beep (before the port error box).
     virtual void Beep() {}
     // A technical detail for whoever diagnoses a failure (the OS's reason a port did not open).

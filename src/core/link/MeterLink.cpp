@@ -158,6 +158,14 @@ bool MeterLink::SendGroup(std::uint16_t groupAddress, std::uint8_t code, std::sp
     return true;
 }
 
+bool MeterLink::SendRaw(std::span<const std::uint8_t> bytes) {
+    if (!PortOpen()) return false;
+    PurgePort(CommData);
+    for (std::size_t i = 0; i < bytes.size(); ++i) WritePort(CommData, bytes.subspan(i, 1));
+    Log(false, RequestLabel, bytes);
+    return true;
+}
+
 void MeterLink::ShowErrorMessage(std::uint32_t errorCode) {
     for (const DeviceErrorBit& bit : DeviceErrorBits())
         if (errorCode & bit.Mask) Ui.ShowError(bit.Message);

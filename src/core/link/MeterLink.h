@@ -58,6 +58,10 @@ public:
     // A group request: written and logged, never answered. False only when no port is open.
     bool SendGroup(std::uint16_t groupAddress, std::uint8_t code, std::span<const std::uint8_t> data);
 
+    // Bytes that are no frame (the end of the clock calibration mode): purged, written one at a
+    // time and logged as a request. False when no port is open.
+    bool SendRaw(std::span<const std::uint8_t> bytes);
+
     // One box per known error bit, in table order.
     void ShowErrorMessage(std::uint32_t errorCode);
 

@@ -1,0 +1,25 @@
+#pragma once
+// Command arguments in the forms the command line takes them.
+#include <optional>
+#include <string>
+
+#include "app/DateTime.h"
+#include "pages/GroupPage.h"
+#include "pages/SetupPage.h"
+
+namespace lumenor::cli {
+
+std::optional<TDateTime> ParseDate(const std::string& text);  // DD.MM.YYYY
+std::optional<TDateTime> ParseTime(const std::string& text);  // hh:nn:ss
+// DD.MM.HH, or "-" for a change that is not made.
+struct DayMonthHour {
+    int Day = 1, Month = 1, Hour = 1;
+    bool Enabled = false;
+};
+std::optional<DayMonthHour> ParseChange(const std::string& text);
+// YEAR:SUMMER:WINTER as a row of the setup page's date list.
+std::optional<SummerWinterRow> ParseDateRow(const std::string& text);
+// A change as the group page's lists and box hold it.
+ChangeChoice ChoiceOf(const DayMonthHour& change);
+
+}  // namespace lumenor::cli

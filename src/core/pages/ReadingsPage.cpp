@@ -1,0 +1,138 @@
+#include "pages/ReadingsPage.h"
+
+#include <cstdio>
+
+#include "app/NumberFormat.h"
+#include "meter/Encodings.h"
+
+namespace lumenor {
+namespace {
+
+constexpr const char* WeekDays[] = {"Понедельник", "Вторник", "Среда", "Четверг", "Пятница", "Суббота", "Воскресенье"};
+
+struct StateBox {
+    const char* Control;
+    const char* Caption;
+    std::uint32_t Bit;
+};
+
+constexpr StateBox StateBoxes[] = {
+    {"CB4_1", "технологическая перемычка установлена ", StateBit::JumperFitted},
+    {"CB4_2", "включен штрафной режим ", StateBit::PenaltyMode},
+    {"CB4_3", "батарейка разряжена или отсутствует ", StateBit::BatteryLow},
+    {"CB4_4", "реле отключено, превышен лимит мощности нагрузки ", StateBit::OffByPowerLimit},
+    {"CB4_5", "реле отключено, превышен лимит потребления электроэнергии ", StateBit::OffByEnergyLimit},
+    {"CB4_6", "реле отключено, высокое сетевое напряжение ", StateBit::OffByHighVoltage},
+    {"CB4_7", "неисправность внешнего ПЗУ при чтении ", StateBit::MemoryReadFault},
+    {"CB4_8", "неисправность внешнего ПЗУ при записи ", StateBit::MemoryWriteFault},
+};
+
+std::string Two(int v) {
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "%02d", v % 100);
+    return buf;
+}
+
+bool PlausibleClock(const TCounterDateTime& t) {
+    return t.Sec < 60 && t.Min < 60 && t.Hour < 24 && t.Day >= 1 && t.Day <= 31 && t.Month >= 1 && t.Month <= 12;
+}
+
+void FillLabels(Page4View& p) {
+    static constexpr const char* Labels[Page4View::Rows] = {
+        "Параметр", "Дата", "Время", "День недели", "", "", "", "", "", "", "", "",
+        "Сумма по 4 тарифам, кВт*ч", "Сумма по 8 тарифам, кВт*ч", "Текущая мощность нагрузки, Вт",
+        "Текущее сетевое напряжение, В", "Состояние нагрузки", "Состояние датчика вскрытия корпуса",
+        "Состояние датчика вскрытия клеммной крышки"};
+    for (int row = 0; row < Page4View::Rows; ++row) p.Grid[row][0] = Labels[row];
+    for (int n = 1; n <= 8; ++n) p.Grid[3 + n][0] = "Тариф " + std::to_string(n) + ", кВт*ч";
+    p.Grid[0][1] = "Значение";
+}
+
+void FillClock(Page4View& p, const TVariablesData& v) {
+    if (!v.Valid1) return;
+    const int year = v.i_year < 100 ? v.i_year + 2000 : v.i_year;
+    p.Grid[1][1] = Two(v.i_day) + "." + Two(v.i_month) + "." + std::to_string(year);
+    p.Grid[2][1] = Two(v.i_hour) + ":" + Two(v.i_minute) + ":" + Two(v.i_second);
+    p.Grid[3][1] = v.i_day_of_week < 7 ? WeekDays[v.i_day_of_week] : "";
+}
+
+void FillRegisters(Page4View& p, const TVariablesData& v) {
+    if (!v.Valid2) return;
+    double sum4 = 0;
+    for (int i = 0; i < 8; ++i) {
+        if (!(v.cntr_status1 & (1u << i))) continue;
+        p.Grid[4 + i][1] = FormatFloat("0.00", v.cntr[i]);
+        if (i < 4) sum4 += v.cntr[i];
+    }
+    p.Grid[12][1] = FormatFloat("0.00", sum4);
+    if (v.cntr_status2 & 1) p.Grid[13][1] = FormatFloat("0.00", v.cntr_sum);
+    const int tariffs = TariffCount(v.StateBits);
+    const int firstGrey = tariffs == 1 ? 5 : tariffs == 4 ? 8 : 12;
+    for (int row = firstGrey; row <= 11; ++row) p.Grey[row] = true;
+}
+
+void FillState(Page4View& p, const TVariablesData& v) {
+    const bool ok = v.Valid3;
+    if (ok) {
+        p.Grid[14][1] = std::to_string(v.LoadPwr);
+        p.Grid[15][1] = FormatFloat("0.0", v.Voltage * 0.1);
+        p.Grid[16][1] = v.StateBits & StateBit::RelayDisconnected ? "Реле отключено" : "";
+        p.Grid[17][1] = v.StateBits & StateBit::CaseCoverOpen ? "Крышка корпуса снята" : "";
+        p.Grid[18][1] = v.StateBits & StateBit::TerminalCoverOpen ? "Клеммная крышка снята" : "";
+    }
+    for (const StateBox& box : StateBoxes) p.Items.Check(box.Control, box.Caption, ok && (v.StateBits & box.Bit));
+    auto text = [&](std::string s) { return ok ? s : std::string(); };
+    p.Items.Field("Edit4_1", "Текущий тариф", text(std::to_string(CurrentTariff(v.StateBits))));
+    p.Items.Field("Edit4_2", "Остаток лимита энергии, кВт*ч", text(std::to_string(v.RemPwrLimit)));
+    p.Items.Field("Edit4_3", "Остаток паузы реле, с", text(FormatFloat("0.0#", v.RemRelay * 0.02)));
+    p.Items.Items.back().Visible = false;
+    p.Items.Field("Edit4_4", "Остаток времени откл. нагрузки", text(FormatDateTime("hh:nn:ss", v.RemTimeOff / 86400.0)));
+}
+
+}  // namespace
+
+Page4View UpdatePage4View(const TVariablesData& v) {
+    Page4View p;
+    FillLabels(p);
+    FillClock(p, v);
+    FillRegisters(p, v);
+    FillState(p, v);
+    return p;
+}
+
+bool ReadReadings(Session& s, const std::function<void()>& refresh) {
+    TVariablesData& d = s.Records->VarData;
+    Meter& m = s.Counter;
+    return s.RunOperation(
+        [&](OperationContext& c) {
+            d.Valid1 = d.Valid2 = d.Valid3 = false;
+            const Cardinal a = c.Serial;
+            TCounterDateTime t;
+            if (!c.Step("Считать показания часов/календаря...", [&] { return m.ReadCounterDateTime(a, t); }))
+                return StepsEnd::Failed;
+            if (PlausibleClock(t)) {  // an impossible clock is simply not shown
+                d.Valid1 = true;
+                d.i_second = t.Sec, d.i_minute = t.Min, d.i_hour = t.Hour, d.i_year = t.Year;
+                d.i_month = t.Month, d.i_day = t.Day, d.i_day_of_week = t.DOW;
+            }
+            TCounterReadings r;
+            if (!c.Step("Считать показания счетчиков электроэнергии...",
+                        [&] { return m.ReadCounterReadings(a, 0xFF, 0x01, r); }))
+                return StepsEnd::Failed;
+            d.Valid2 = true;
+            d.cntr_status1 = 0xFF;
+            d.cntr_status2 = 0x01;
+            for (int i = 0; i < 8; ++i) d.cntr[i] = (d.cntr_status1 & (1u << i)) ? GetBCDValueDW(r.Cntr[i]) : 0;
+            d.cntr_sum = (d.cntr_status2 & 1) ? GetBCDValueDW(r.Sum) : 0;
+            if (!c.Step("Считать состояние счетчика...", [&] {
+                    return m.ReadCounterState(a, d.StateBits, d.LoadPwr, d.Voltage, d.RemPwrLimit, d.RemRelay,
+                                              d.RemTimeOff);
+                }))
+                return StepsEnd::Failed;
+            d.Valid3 = true;
+            return StepsEnd::Close;
+        },
+        refresh);
+}
+
+}  // namespace lumenor

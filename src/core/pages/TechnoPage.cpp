@@ -1,0 +1,159 @@
+#include "pages/TechnoPage.h"
+
+#include <optional>
+
+#include "pages/Calibration.h"
+
+namespace lumenor {
+namespace {
+
+constexpr char ReadConstsStep[] = "Считать метрологические константы счетчика...";
+constexpr char WriteConstsStep[] = "Записать константы для настройки метрологических характеристик...";
+constexpr std::uint32_t LastSerial = 4294967294u;
+
+namespace Selector {
+constexpr Byte Clock = 0x01, Phase = 0x02, Gain = 0x04, LowCurrent = 0x28, Voltage = 0x40;
+}
+
+// Reads the present constants when asked, computes the new ones into the record and writes those
+// the selector names; a failed computation ends the operation at once, without the closing
+// command.
+bool Calibrate(Session& s, bool readFirst, Byte selector, const char* constant,
+               const std::function<bool(TCounterMetroConsts&)>& compute) {
+    return s.RunOperation([&](OperationContext& c) {
+        TCounterMetroConsts consts;
+        if (readFirst && !c.Step(ReadConstsStep, [&] { return s.Counter.ReadCounterMetroConsts(c.Serial, consts); }))
+            return StepsEnd::Failed;
+        if (!compute(consts)) {
+            s.Ui.ShowError(std::string("Ошибка расчета ") + constant);
+            return StepsEnd::Failed;
+        }
+        return c.Step(WriteConstsStep, [&] { return s.Counter.WriteCounterMetroConsts(c.Serial, selector, consts); })
+                   ? StepsEnd::Close
+                   : StepsEnd::Failed;
+    });
+}
+
+template <typename T, typename Field>
+bool Assign(const std::optional<T>& value, Field& field) {
+    if (!value) return false;
+    field = *value;
+    return true;
+}
+
+bool OneStep(Session& s, std::string_view text, const std::function<bool(Cardinal)>& command, StepsEnd onSuccess) {
+    return s.RunOperation([&](OperationContext& c) {
+        return c.Step(text, [&] { return command(c.Serial); }) ? onSuccess : StepsEnd::Failed;
+    });
+}
+
+}  // namespace
+
+bool CalibrateGain(Session& s, EditField& error) {
+    double e = 0;
+    if (!GetEditValueDouble(s.Ui, error, "Основная погрешность счетчика", true, -99.99, 500, e)) return false;
+    return Calibrate(s, true, Selector::Gain, "c_GAINCORR1",
+                     [&](TCounterMetroConsts& m) { return Assign(GainCorrection(m.c_GAINCORR1, e), m.c_GAINCORR1); });
+}
+
+bool CalibratePhase(Session& s, EditField& error) {
+    double e = 0;
+    if (!GetEditValueDouble(s.Ui, error, "Погрешность при cos = 0.5", true, -20, 20, e)) return false;
+    return Calibrate(s, false, Selector::Phase, "c_PHASECORR1",
+                     [&](TCounterMetroConsts& m) { return Assign(PhaseCorrection(e), m.c_PHASECORR1); });
+}
+
+bool CalibrateLowCurrent(Session& s, EditField& error) {
+    double e = 0;
+    if (!GetEditValueDouble(s.Ui, error, "Погрешность при токе нагрузки 0.25 А", true, -20, 20, e)) return false;
+    return Calibrate(s, true, Selector::LowCurrent, "c_CORRCOMP", [&](TCounterMetroConsts& m) {
+        const auto r = LowCurrentCorrectionFor(e, m.kv1_10_2power32, s.Settings.Cz_const);
+        if (!r) return false;
+        m.c_POFFSET1 = r->POffset;
+        m.c_CORRCOMP = r->CorrComp;
+        return true;
+    });
+}
+
+bool CalibrateVoltage(Session& s, EditField& v0Field, EditField& vmField) {
+    double v0 = 0, vm = 0;
+    if (!GetEditValueDouble(s.Ui, v0Field, "V0", true, 0, 500, v0) ||
+        !GetEditValueDouble(s.Ui, vmField, "Vm", true, 1, 500, vm))
+        return false;
+    return Calibrate(s, true, Selector::Voltage, "kv1_10_2power32", [&](TCounterMetroConsts& m) {
+        return Assign(VoltageCoefficient(v0, vm, m.kv1_10_2power32), m.kv1_10_2power32);
+    });
+}
+
+bool CalibrateClock(Session& s, EditField& period) {
+    double tm = 0;
+    if (!GetEditValueDouble(s.Ui, period, "Tm", true, 0.9, 1.1, tm)) return false;
+    return Calibrate(s, true, Selector::Clock, "const_clock",
+                     [&](TCounterMetroConsts& m) { return Assign(ClockConstant(tm), m.const_clock); });
+}
+
+bool ClockCalibrationOn(Session& s) {
+    return OneStep(s, "Включение режима калибровки часов...",
+                   [&](Cardinal a) { return s.Counter.WriteCounterClockCalibrateOn(a); }, StepsEnd::Done);
+}
+
+bool ClockCalibrationOff(Session& s) {
+    static constexpr std::uint8_t EndOfCalibration[5] = {0x55, 0x55, 0x55, 0x55, 0x55};
+    const bool open = s.OpenForOperation();
+    bool sent = false;
+    try {
+        if (open) sent = s.Link.SendRaw(EndOfCalibration);
+    } catch (...) {
+        s.CloseAfterOperation();
+        throw;
+    }
+    s.CloseAfterOperation();
+    return sent;
+}
+
+bool EraseMemory(Session& s) {
+    if (!s.Ui.Confirm(UserInterface::Confirmation::EraseMemory, "Все данные во внешнем ПЗУ будут стерты.")) return false;
+    return OneStep(s, "Стирание данных...", [&](Cardinal a) { return s.Counter.WriteCounterClearData(a); },
+                   StepsEnd::Close);
+}
+
+bool SetMeterConstant(Session& s, bool high) {
+    if (high)
+        return OneStep(s, "Включить режим повышенной постоянной счетчика...",
+                       [&](Cardinal a) { return s.Counter.HighConstModeOnCounter(a); }, StepsEnd::Close);
+    return OneStep(s, "Выключить режим повышенной постоянной счетчика...",
+                   [&](Cardinal a) { return s.Counter.HighConstModeOffCounter(a); }, StepsEnd::Close);
+}
+
+std::string NextSerialText(Cardinal written) { return written == LastSerial ? "" : std::to_string(written + 1); }
+
+std::string SystemNumberFromSerial(Cardinal written) { return std::to_string(written % 10000); }
+
+bool WriteProduction(Session& s, EditField& serialField, TDateTime productionDate,
+                     const std::function<void(Cardinal)>& written) {
+    Cardinal serial = 0;
+    if (!GetEditValueDWORD(s.Ui, serialField, "Серийный номер", true, 0, LastSerial, serial)) return false;
+    const TDateTime date = DateOf(productionDate);
+    if (date == 0) {
+        s.Ui.ShowError("Введите дату производства");
+        return false;
+    }
+    if (date < EncodeDate(2013, 1, 1)) {
+        s.Ui.ShowError("Дата производства должна быть не ранее 01.01.2013");
+        return false;
+    }
+    const std::string question = "Серийный номер: " + std::to_string(serial) + "\r\nДата производства: " +
+                                 FormatDateTime("dd.mm.yyyy", date) +
+                                 "\r\nЗапись может быть выполнена только один раз!\r\nЗаписать?";
+    if (!s.Ui.Confirm(UserInterface::Confirmation::SerialNumber, question)) return false;
+    return s.RunOperation([&](OperationContext& c) {
+        if (!c.Step("Записать серийный номер и дату производства...",
+                    [&] { return s.Counter.WriteCounterSetupSerNumManDate(c.Serial, serial, date); }))
+            return StepsEnd::Failed;
+        c.CloseSerial = serial;  // the meter answers to its new number from now on
+        if (written) written(serial);
+        return StepsEnd::Close;
+    });
+}
+
+}  // namespace lumenor
