@@ -24,6 +24,8 @@ public:
     bool WaitVisible() const override { return waitVisible_; }
     bool Cancelled() const override { return cancelled_; }
     void SetCancelled(bool value) override { cancelled_ = value; }
+    void DisableOnStart() override { Record("disable"); }
+    void EnableOnStop() override { Record("enable"); }
     void ProcessEvents() override {
         if (OnProcessEvents) OnProcessEvents(*this);
     }

@@ -82,7 +82,7 @@ TEST_F(RetryLoopTest, ButtonDuringThePauseLetsTheNextTrySendThenStops) {
 }
 
 TEST_F(RetryLoopTest, CheckOnlyClosesThePortWhateverHappens) {
-    StartSim({}, false);
+    StartSim(sim::DefaultState(), false);
     Cardinal serial = 0;
     EXPECT_TRUE(session->CheckOnly(serial));
     EXPECT_EQ(serial, 3141592u);
@@ -99,7 +99,7 @@ TEST_F(RetryLoopTest, CheckOnlyClosesThePortWhateverHappens) {
 }
 
 TEST_F(RetryLoopTest, PortThatCannotBeOpenedShowsItsMessage) {
-    StartSim({}, false);
+    StartSim(sim::DefaultState(), false);
     session->Settings.PortPath = dir.File("no-such-device");
     Cardinal serial = 0;
     EXPECT_FALSE(session->CheckOnly(serial));
@@ -110,7 +110,7 @@ TEST_F(RetryLoopTest, PortThatCannotBeOpenedShowsItsMessage) {
     session->Settings.PortPath.clear();
     session->Settings.ComPort = 0;  // "Нет": nothing at all
     EXPECT_FALSE(session->CheckOnly(serial));
-    EXPECT_TRUE(ui.Events.empty());
+    EXPECT_THAT(ui.Events, ElementsAre("disable", "enable"));
 }
 
 }  // namespace

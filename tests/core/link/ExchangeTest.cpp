@@ -154,7 +154,7 @@ TEST_F(ExchangeTest, WaitDialogButtonEndsTheWait) {
 }
 
 TEST_F(ExchangeTest, ClosedPortSendsNothingAndLogsOnlyTheEmptyLine) {
-    StartSim({}, false);
+    StartSim(sim::DefaultState(), false);
     Cardinal address = 0;
     EXPECT_FALSE(Check(address));
     EXPECT_TRUE(ui.Boxes().empty());

@@ -73,7 +73,7 @@ TEST_F(IdentCommandsTest, CommandsWithoutAccessAreRefusedByTheMeter) {
 }
 
 TEST_F(IdentCommandsTest, FailedOutputsThatResetToZero) {
-    StartSim({}, false);
+    StartSim(sim::DefaultState(), false);
     Byte level = 5, res = 5;
     EXPECT_FALSE(session->Counter.OpenCounter(0, 1, 0, level));
     EXPECT_FALSE(session->Counter.CheckGroupAddressPassword(0, 1, {}, {}, res));
