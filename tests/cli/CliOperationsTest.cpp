@@ -1,0 +1,86 @@
+// The page commands of lumenor-cli against lumenor-sim, as processes.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "support/Process.h"
+#include "support/TempDir.h"
+
+namespace lumenor::test {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+class CliOperationsTest : public ::testing::Test {
+protected:
+    ProcessResult Cli(const std::string& device, std::vector<std::string> args) {
+        args.insert(args.begin(), {"--port", device, "--log", dir.File("exchange.log"), "--timeout", "1000"});
+        return RunProgram(BuiltProgram("lumenor-cli"), args);
+    }
+    std::string Log() const { return ReadFile(dir.File("exchange.log")); }
+    TempDir dir;
+};
+
+TEST_F(CliOperationsTest, ParamsPrintsTheIdentification) {
+    SimProcess sim;
+    const ProcessResult r = Cli(sim.Device(), {"params"});
+    EXPECT_EQ(r.ExitCode, 0) << r.Err;
+    EXPECT_THAT(r.Out, HasSubstr("Серийный номер\t3141592\nСистемный номер\t25425792\nГрупповой адрес\t258\n"
+                                 "Дата производства\t28.02.2014\n"));
+    EXPECT_THAT(r.Out, HasSubstr("\nСкорость RS-485: 9600 бод\n"));
+    EXPECT_THAT(r.Out, HasSubstr("\nc_PHASECORR1\t"));
+    EXPECT_EQ(r.Err, "");
+}
+
+TEST_F(CliOperationsTest, SetLimitsChangesTheMeterOrIsRefusedBeforeSending) {
+    SimProcess sim({"--save", dir.File("after.ini")});
+    const ProcessResult refused = Cli(sim.Device(), {"set-limits", "65536", "50", "3", "120"});
+    EXPECT_EQ(refused.ExitCode, 2);
+    EXPECT_EQ(refused.Err, "error: Ошибка диапазона значений поля \"Лимит мощности\"\n");
+    EXPECT_EQ(Log(), "") << "nothing sent";
+
+    const ProcessResult written = Cli(sim.Device(), {"set-limits", "1000", "50", "3", "120"});
+    EXPECT_EQ(written.ExitCode, 0) << written.Err;
+    const ProcessResult read = Cli(sim.Device(), {"params"});
+    EXPECT_THAT(read.Out, HasSubstr("Лимит мощности, Вт\t1000\nЛимит энергии, кВт*ч\t50\nШтрафной тариф, 1...8\t3\n"
+                                    "Длительность ограничения, с\t120\n"));
+    EXPECT_EQ(sim.Stop(), 0);
+    const std::string saved = ReadFile(dir.File("after.ini"));
+    EXPECT_THAT(saved, HasSubstr("LimPwr=1000\r\n"));
+    EXPECT_THAT(saved, HasSubstr("TimeOff=120\r\n"));
+}
+
+TEST_F(CliOperationsTest, WrongPasswordIsRefusedByTheMeter) {
+    SimProcess sim;
+    const ProcessResult r = Cli(sim.Device(), {"--password", "wrong", "readings"});
+    EXPECT_EQ(r.ExitCode, 1);
+    EXPECT_EQ(r.Err, "error: Нет доступа к счетчику. Введите пароль\n");
+    EXPECT_THAT(Log(), Not(HasSubstr("77 72 6F 6E 67"))) << "the password never reaches the log";
+}
+
+TEST_F(CliOperationsTest, GroupAddressPutsTheBroadcastFrameOnTheLine) {
+    WriteFile(dir.File("meter.ini"), "[Meter]\r\nGroupAddress=258\r\nGroupPassword1=secret12\r\n");
+    SimProcess sim({"--state", dir.File("meter.ini"), "--save", dir.File("after.ini")});
+    const ProcessResult missing = Cli(sim.Device(), {"--group", "258", "group", "address", "1000"});
+    EXPECT_EQ(missing.ExitCode, 2);
+    EXPECT_EQ(missing.Err, "error: Введите групповой пароль счетчика (уровень 1)\n");
+
+    const ProcessResult r = Cli(sim.Device(), {"--group", "258", "--group-password", "secret12", "group", "address", "1000"});
+    EXPECT_EQ(r.ExitCode, 0) << r.Err;
+    EXPECT_THAT(Log(), HasSubstr("\tЗапрос:\tF7 52 02 01 00 00 42 ** ** ** ** ** ** ** ** E8 03 83 "));
+    EXPECT_EQ(sim.Stop(), 0);
+    EXPECT_THAT(ReadFile(dir.File("after.ini")), HasSubstr("GroupAddress=1000\r\n"));
+}
+
+TEST_F(CliOperationsTest, QuestionsAreAnsweredNoWithoutYes) {
+    SimProcess sim;
+    const ProcessResult no = Cli(sim.Device(), {"tariff-mode", "4"});
+    EXPECT_EQ(no.ExitCode, 1);
+    EXPECT_EQ(no.Err, "question: Если в тарифном расписании используются тарифы 5...8, то все они будут "
+                      "учитываться по тарифу 4. Продолжить? -> no\n");
+    const ProcessResult yes = Cli(sim.Device(), {"--yes", "tariff-mode", "4"});
+    EXPECT_EQ(yes.ExitCode, 0) << yes.Err;
+}
+
+}  // namespace
+}  // namespace lumenor::test
