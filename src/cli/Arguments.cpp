@@ -63,6 +63,8 @@ std::optional<SummerWinterRow> ParseDateRow(const std::string& text) {
     return SummerWinterRow{year, word(*summer), word(*winter)};
 }
 
+int SpeedIndex(const std::string& baud) { return baud == "2400" ? 0 : baud == "4800" ? 1 : baud == "9600" ? 2 : -1; }
+
 ChangeChoice ChoiceOf(const DayMonthHour& c) {
     if (!c.Enabled) return {};
     return {c.Day - 1, c.Month - 1, c.Hour, true};

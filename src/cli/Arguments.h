@@ -19,6 +19,8 @@ struct DayMonthHour {
 std::optional<DayMonthHour> ParseChange(const std::string& text);
 // YEAR:SUMMER:WINTER as a row of the setup page's date list.
 std::optional<SummerWinterRow> ParseDateRow(const std::string& text);
+// 2400, 4800, 9600 as the index of the pages' speed lists; -1 for anything else.
+int SpeedIndex(const std::string& baud);
 // A change as the group page's lists and box hold it.
 ChangeChoice ChoiceOf(const DayMonthHour& change);
 

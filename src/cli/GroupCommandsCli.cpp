@@ -33,8 +33,7 @@ int Clock(CommandContext& c) {
 }
 
 int Speed(CommandContext& c) {
-    const std::string& baud = c.args[0];
-    const int index = baud == "2400" ? 0 : baud == "4800" ? 1 : baud == "9600" ? 2 : -1;
+    const int index = SpeedIndex(c.args[0]);
     if (index < 0) return RefuseArgument(c, "group speed takes 2400, 4800 or 9600");
     Fields f(c.options);
     return Outcome(c, WriteGroupSpeed(f.Get(), c.session, index));

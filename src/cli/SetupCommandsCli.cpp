@@ -23,8 +23,6 @@ int Limits(CommandContext& c) {
     return Outcome(c, WriteLimits(c.session, power, energy, tariff, duration));
 }
 
-int SpeedIndex(const std::string& baud) { return baud == "2400" ? 0 : baud == "4800" ? 1 : baud == "9600" ? 2 : -1; }
-
 int Speed(CommandContext& c) {
     const int index = SpeedIndex(c.args[0]);
     if (index < 0) return RefuseArgument(c, "set-speed takes 2400, 4800 or 9600");

@@ -1,22 +1,15 @@
 #include "pages/ParametersPage.h"
 
-#include <cstdio>
-
 #include "app/Hex.h"
 #include "app/NumberFormat.h"
 #include "meter/Encodings.h"
+#include "pages/PageFormat.h"
 
 namespace lumenor {
 namespace {
 
 std::string HexPair(std::uint32_t v) {
     return WordToHex(static_cast<Word>(v >> 16)) + " " + WordToHex(static_cast<Word>(v));
-}
-
-std::string TwoDigits(int v) {
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "%02d", v % 100);
-    return buf;
 }
 
 // Six stamp bytes: second, minute, hour, year - 2000, month, day.
@@ -26,12 +19,6 @@ std::string CalibrationStamp(const std::array<Byte, 6>& b) {
 }
 
 int FullYear(int year) { return year < 100 ? year + 2000 : year; }
-
-struct StateBox {
-    const char* Control;
-    const char* Caption;
-    std::uint32_t Bit;
-};
 
 constexpr StateBox StateBoxes[] = {
     {"CB3_2", "Отключение по лимиту мощности", StateBit::RelayOffOnPowerLimit},

@@ -1,20 +1,13 @@
 #include "pages/ReadingsPage.h"
 
-#include <cstdio>
-
 #include "app/NumberFormat.h"
 #include "meter/Encodings.h"
+#include "pages/PageFormat.h"
 
 namespace lumenor {
 namespace {
 
 constexpr const char* WeekDays[] = {"Понедельник", "Вторник", "Среда", "Четверг", "Пятница", "Суббота", "Воскресенье"};
-
-struct StateBox {
-    const char* Control;
-    const char* Caption;
-    std::uint32_t Bit;
-};
 
 constexpr StateBox StateBoxes[] = {
     {"CB4_1", "технологическая перемычка установлена ", StateBit::JumperFitted},
@@ -26,12 +19,6 @@ constexpr StateBox StateBoxes[] = {
     {"CB4_7", "неисправность внешнего ПЗУ при чтении ", StateBit::MemoryReadFault},
     {"CB4_8", "неисправность внешнего ПЗУ при записи ", StateBit::MemoryWriteFault},
 };
-
-std::string Two(int v) {
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "%02d", v % 100);
-    return buf;
-}
 
 bool PlausibleClock(const TCounterDateTime& t) {
     return t.Sec < 60 && t.Min < 60 && t.Hour < 24 && t.Day >= 1 && t.Day <= 31 && t.Month >= 1 && t.Month <= 12;
@@ -51,8 +38,8 @@ void FillLabels(Page4View& p) {
 void FillClock(Page4View& p, const TVariablesData& v) {
     if (!v.Valid1) return;
     const int year = v.i_year < 100 ? v.i_year + 2000 : v.i_year;
-    p.Grid[1][1] = Two(v.i_day) + "." + Two(v.i_month) + "." + std::to_string(year);
-    p.Grid[2][1] = Two(v.i_hour) + ":" + Two(v.i_minute) + ":" + Two(v.i_second);
+    p.Grid[1][1] = TwoDigits(v.i_day) + "." + TwoDigits(v.i_month) + "." + std::to_string(year);
+    p.Grid[2][1] = TwoDigits(v.i_hour) + ":" + TwoDigits(v.i_minute) + ":" + TwoDigits(v.i_second);
     p.Grid[3][1] = v.i_day_of_week < 7 ? WeekDays[v.i_day_of_week] : "";
 }
 
