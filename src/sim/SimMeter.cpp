@@ -3,24 +3,9 @@
 #include <algorithm>
 
 #include "link/FrameCodec.h"
-#include "meter/Crc32.h"
 
 namespace lumenor::sim {
 namespace {
-
-constexpr std::uint16_t ErrAccess = 0x0001;
-constexpr std::uint16_t ErrUnknownCode = 0x0008;
-constexpr std::uint16_t ErrDataLength = 0x0100;
-
-std::uint32_t Le(const std::vector<std::uint8_t>& v, std::size_t pos, int size) {
-    std::uint32_t x = 0;
-    for (int i = size - 1; i >= 0; --i) x = x << 8 | (pos + i < v.size() ? v[pos + i] : 0);
-    return x;
-}
-
-void PutLe(std::vector<std::uint8_t>& v, std::uint32_t x, int size) {
-    for (int i = 0; i < size; ++i) v.push_back(static_cast<std::uint8_t>(x >> (8 * i)));
-}
 
 bool IsSpecial(std::uint8_t b) {
     return b == StartByte || b == DataEndMarker || b == EndByte || b == EscapeByte;
@@ -28,6 +13,19 @@ bool IsSpecial(std::uint8_t b) {
 
 bool Has(const std::vector<Fault>& faults, FaultKind kind) {
     return std::any_of(faults.begin(), faults.end(), [kind](const Fault& f) { return f.Kind == kind; });
+}
+
+const SimCommand* FindCommand(std::uint8_t code) {
+    for (const auto table : {IdentCommands(), ReadCommands(), ConfigCommands(), TariffCommands(), FactoryCommands()})
+        for (const SimCommand& c : table)
+            if (c.Code == code) return &c;
+    return nullptr;
+}
+
+template <typename Map>
+std::vector<std::uint8_t> Lookup(const Map& map, std::uint8_t code) {
+    const auto it = map.find(code);
+    return it == map.end() ? std::vector<std::uint8_t>{} : it->second;
 }
 
 }  // namespace
@@ -43,6 +41,10 @@ int SimMeter::RequestCount(std::uint8_t code) const {
     return it == requests_.end() ? 0 : it->second;
 }
 
+std::vector<std::uint8_t> SimMeter::LastRequest(std::uint8_t code) const { return Lookup(lastRequests_, code); }
+
+std::vector<std::uint8_t> SimMeter::LastFrame(std::uint8_t code) const { return Lookup(lastFrames_, code); }
+
 std::vector<Fault> SimMeter::FaultsFor(std::uint8_t code, int tryNumber) const {
     std::vector<Fault> result;
     for (const int key : {0, tryNumber})
@@ -57,67 +59,27 @@ bool SimMeter::AddressedToMe(std::uint8_t kind, std::uint32_t address) const {
     return false;
 }
 
-SimMeter::Reply SimMeter::Execute(std::uint8_t code, const std::vector<std::uint8_t>& data) {
-    const auto need = [&](std::size_t n) { return data.size() >= n; };
-    switch (code) {
-        case 0x00: {  // check: a fresh challenge
-            if (!need(1)) return Reply{{}, ErrDataLength};
-            requestedLevel_ = data[0];
-            Reply r;
-            for (auto& b : challenge_) {
-                challengeSeed_ ^= challengeSeed_ << 13;
-                challengeSeed_ ^= challengeSeed_ >> 17;
-                challengeSeed_ ^= challengeSeed_ << 5;
-                b = static_cast<std::uint8_t>(challengeSeed_);
-            }
-            r.Data.assign(challenge_.begin(), challenge_.end());
-            return r;
-        }
-        case 0x02: {  // open access: the code must match this level's password
-            if (!need(5)) return Reply{{}, ErrDataLength};
-            const int level = data[0];
-            const Password8* pw = level == 1 ? &state_.Password1 : level == 2 ? &state_.Password2 : nullptr;
-            openLevel_ = pw && Le(data, 1, 4) == GetAccessCode(challenge_, *pw) ? level : 0;
-            return Reply{{static_cast<std::uint8_t>(openLevel_)}, 0};
-        }
-        case 0x28:  // close access
-            openLevel_ = 0;
-            return Reply{};
-        default:
-            break;
-    }
-    if (code != 0x01 && code != 0x2D && code != 0x26) return Reply{{}, ErrUnknownCode};
-    if (openLevel_ < 1) return Reply{{}, ErrAccess};
-    Reply r;
-    switch (code) {
-        case 0x01:  // identification
-            PutLe(r.Data, state_.VerHard, 2);
-            PutLe(r.Data, state_.NameSoft, 4);
-            PutLe(r.Data, state_.VerSoft, 2);
-            PutLe(r.Data, state_.FirmwareCrc, 4);
-            r.Data.push_back(static_cast<std::uint8_t>(state_.ProductYear));
-            r.Data.push_back(static_cast<std::uint8_t>(state_.ProductMonth));
-            r.Data.push_back(static_cast<std::uint8_t>(state_.ProductDay));
-            PutLe(r.Data, state_.SerialNumber, 4);
-            PutLe(r.Data, state_.SystemNumber, 4);
-            break;
-        case 0x2D:
-            PutLe(r.Data, state_.GroupAddress, 2);
-            break;
-        case 0x26: {  // bit 0 group address, bit 1 level-1 group password, bit 2 level-2
-            if (!need(18)) return Reply{{}, ErrDataLength};
-            std::uint8_t res = 0;
-            if (Le(data, 0, 2) == state_.GroupAddress) res |= 1;
-            if (std::equal(state_.GroupPassword1.begin(), state_.GroupPassword1.end(), data.begin() + 2)) res |= 2;
-            if (std::equal(state_.GroupPassword2.begin(), state_.GroupPassword2.end(), data.begin() + 10)) res |= 4;
-            r.Data.push_back(res);
-            break;
-        }
-    }
-    return r;
+SimReply SimMeter::Execute(std::uint8_t code, Data data) {
+    const SimCommand* command = FindCommand(code);
+    if (!command) return Refuse(ErrUnknownCode);
+    if (session_.OpenLevel < command->Level) return Refuse(ErrAccess);
+    if (command->Length != AnyLength && data.size() != static_cast<std::size_t>(command->Length))
+        return Refuse(ErrDataLength);
+    SimContext context{state_, session_};
+    return command->Run(context, data);
 }
 
-std::vector<std::uint8_t> SimMeter::Frame(std::uint8_t kind, std::uint8_t code, const Reply& reply, bool badSum) const {
+void SimMeter::ApplyGroup(std::uint32_t address, std::uint8_t code, Data data) {
+    if (address != state_.GroupAddress) return;
+    const auto& table = GroupCommands();
+    const auto it = std::find_if(table.begin(), table.end(), [code](const SimGroupCommand& c) { return c.Code == code; });
+    if (it == table.end() || data.size() != static_cast<std::size_t>(it->Length)) return;
+    const auto& pass = state_.GroupPassword1;
+    if (!std::equal(pass.begin(), pass.end(), data.begin())) return;
+    it->Apply(state_, data.subspan(pass.size()));
+}
+
+std::vector<std::uint8_t> SimMeter::Frame(std::uint8_t kind, std::uint8_t code, const SimReply& reply, bool badSum) const {
     std::vector<std::uint8_t> data = reply.Data;
     if (reply.Error) {
         code |= 0x80;
@@ -150,15 +112,24 @@ std::vector<std::vector<std::uint8_t>> SimMeter::Handle(const std::vector<std::u
     const std::uint8_t kind = decoded[1];
     const std::uint32_t address = Le(decoded, 2, 4);
     const std::uint8_t code = decoded[CommandPos];
-    if (!AddressedToMe(kind, address)) return {};
     const std::vector<std::uint8_t> data(decoded.begin() + DataPos, decoded.begin() + DataPos + dataLength);
+    ++framesSeen_;
+    lastRequests_[code] = data;
+    lastFrames_[code] = encoded;
+    if (kind == KindGroup) {
+        ApplyGroup(address, code, data);
+        return {};
+    }
+    if (!AddressedToMe(kind, address)) return {};
     const std::vector<Fault> faults = FaultsFor(code, ++requests_[code]);
     if (Has(faults, FaultKind::Silent)) return {};
     if (Has(faults, FaultKind::Flood)) return {std::vector<std::uint8_t>(1500, 0x55)};
 
-    Reply reply = Execute(code, data);
-    for (const Fault& f : faults)
+    SimReply reply = Execute(code, data);
+    for (const Fault& f : faults) {
         if (f.Kind == FaultKind::ErrorCode) reply.Error = f.ErrorCode;
+        if (f.Kind == FaultKind::Reply) reply = {f.Data, 0};
+    }
     const std::uint8_t answerCode = Has(faults, FaultKind::OtherCode) ? static_cast<std::uint8_t>(code + 1) : code;
     const std::uint8_t answerKind = Has(faults, FaultKind::AltKind) ? KindAnswerAlt : KindAnswer;
     const auto frame = Frame(answerKind, answerCode, reply, Has(faults, FaultKind::BadChecksum));

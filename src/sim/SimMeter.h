@@ -4,46 +4,29 @@
 #include <array>
 #include <cstdint>
 #include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "meter/Records.h"
+#include "SimCommands.h"
+#include "SimState.h"
 
 namespace lumenor::sim {
 
-struct SimState {
-    std::uint32_t SerialNumber = 3141592;
-    std::uint32_t SystemNumber = 25425792;
-    std::uint16_t GroupAddress = 258;
-    Password8 Password1{};  // personal password of access level 1
-    Password8 Password2{};  // personal password of access level 2
-    Password8 GroupPassword1{};
-    Password8 GroupPassword2{};
-    std::uint16_t VerHard = 0x0102;
-    std::uint32_t NameSoft = 0x4C554D31;
-    std::uint16_t VerSoft = 0x0210;
-    std::uint32_t FirmwareCrc = 0xC0FFEE42;
-    int ProductYear = 14, ProductMonth = 2, ProductDay = 28;  // year minus 2000
-};
-
-// The state as a settings-style text file; unknown keys are ignored, missing ones keep defaults.
-SimState DefaultState();
-bool LoadState(const std::string& fileName, SimState& state, std::string& error);
-bool SaveState(const std::string& fileName, const SimState& state);
-
-enum class FaultKind { Silent, Echo, Noise, BadChecksum, ErrorCode, OtherCode, Split, AltKind, Flood };
+enum class FaultKind { Silent, Echo, Noise, BadChecksum, ErrorCode, OtherCode, Split, AltKind, Flood, Reply };
 
 struct Fault {
     FaultKind Kind = FaultKind::Silent;
-    std::uint16_t ErrorCode = 0;  // for ErrorCode
+    std::uint16_t ErrorCode = 0;        // for ErrorCode
+    std::vector<std::uint8_t> Data = {};  // for Reply: the data field to answer with instead
 };
 
 // "CODE[:TRY]=KIND[,KIND...]" where KIND is silent, echo, noise, badsum, error:N, othercode, split,
-// altkind or flood (endless garbage instead of an answer); CODE and N in decimal or 0x hex; without
-// TRY the faults apply to every request.
+// altkind, flood (endless garbage instead of an answer) or data:HEX (answer with these data bytes,
+// e.g. data:0D0F); CODE and N in decimal or 0x hex; without TRY the faults apply to every request.
 bool ParseFaultSpec(const std::string& spec, std::uint8_t& code, int& tryNumber, std::vector<Fault>& faults);
 
+// Access: reads and setup writes need level 1, calibration and production commands level 2; the
+// check, open and close commands none. Refusals: 0x0001 level, 0x0008 unknown code, 0x0100 length.
 class SimMeter {
 public:
     explicit SimMeter(SimState state = DefaultState());
@@ -57,25 +40,26 @@ public:
                                                   const std::vector<std::uint8_t>& encoded);
 
     const SimState& State() const { return state_; }
-    int OpenLevel() const { return openLevel_; }
-    int RequestCount(std::uint8_t code) const;
+    int OpenLevel() const { return session_.OpenLevel; }
+    int RequestCount(std::uint8_t code) const;  // requests addressed to this meter
+    // The data field of the last request of that code seen on the line, whoever it addressed
+    // (empty when none came), and the bytes received up to its end as they came.
+    std::vector<std::uint8_t> LastRequest(std::uint8_t code) const;
+    std::vector<std::uint8_t> LastFrame(std::uint8_t code) const;
+    int FramesSeen() const { return framesSeen_; }  // request frames of any kind and address
 
 private:
-    struct Reply {
-        std::vector<std::uint8_t> Data;
-        std::uint16_t Error = 0;  // non-zero: answer with the error flag
-    };
     bool AddressedToMe(std::uint8_t kind, std::uint32_t address) const;
-    Reply Execute(std::uint8_t code, const std::vector<std::uint8_t>& data);
+    SimReply Execute(std::uint8_t code, Data data);
+    void ApplyGroup(std::uint32_t address, std::uint8_t code, Data data);
     std::vector<Fault> FaultsFor(std::uint8_t code, int tryNumber) const;
-    std::vector<std::uint8_t> Frame(std::uint8_t kind, std::uint8_t code, const Reply& reply, bool badSum) const;
+    std::vector<std::uint8_t> Frame(std::uint8_t kind, std::uint8_t code, const SimReply& reply, bool badSum) const;
 
     SimState state_;
-    int openLevel_ = 0;
-    int requestedLevel_ = 0;
-    std::array<std::uint8_t, 8> challenge_{};
-    std::uint32_t challengeSeed_ = 0x5EED1234;
+    SimSession session_;
     std::map<std::uint8_t, int> requests_;
+    int framesSeen_ = 0;
+    std::map<std::uint8_t, std::vector<std::uint8_t>> lastRequests_, lastFrames_;
     std::map<std::pair<std::uint8_t, int>, std::vector<Fault>> faults_;
 };
 

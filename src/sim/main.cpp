@@ -20,7 +20,7 @@ int Usage(const char* why) {
                  "  --save FILE   write the meter's state to FILE on exit\n"
                  "  --fault SPEC  answer request CODE (every time, or only its TRY-th time) with a fault:\n"
                  "                silent, echo, noise, badsum, error:N, othercode, split, altkind,\n"
-                 "                flood\n";
+                 "                flood, data:HEX (answer with these data bytes)\n";
     return why ? 2 : 0;
 }
 

@@ -1,14 +1,8 @@
 // Identification and access: check, open and close access, identification, group address.
 #include "meter/Meter.h"
+#include "meter/WireBytes.h"
 
 namespace lumenor {
-namespace {
-
-void PutWord(std::uint8_t* at, std::uint32_t v, int size) {
-    for (int i = 0; i < size; ++i) at[i] = static_cast<std::uint8_t>(v >> (8 * i));
-}
-
-}  // namespace
 
 bool Meter::CheckCounter(Cardinal& address, Byte accessLevel, Challenge& challenge) {
     const std::uint8_t data[] = {accessLevel};

@@ -1,0 +1,101 @@
+#pragma once
+// Meter commands against the simulated meter: open access, then look at what the meter received
+// and what it keeps, under the simulator's lock.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "meter/Crc32.h"
+#include "support/SimFixture.h"
+
+namespace lumenor::test {
+
+using WireBytes = std::vector<std::uint8_t>;
+
+// "02 27 00" → {0x02, 0x27, 0x00}; "FF*3" repeats a byte.
+inline WireBytes Hex(const std::string& text) {
+    WireBytes out;
+    std::istringstream in(text);
+    std::string word;
+    while (in >> word) {
+        const auto star = word.find('*');
+        const int times = star == std::string::npos ? 1 : std::stoi(word.substr(star + 1));
+        const auto byte = static_cast<std::uint8_t>(std::stoul(word.substr(0, star), nullptr, 16));
+        out.insert(out.end(), static_cast<std::size_t>(times), byte);
+    }
+    return out;
+}
+
+inline WireBytes Repeat(const WireBytes& part, int times) {
+    WireBytes out;
+    for (int i = 0; i < times; ++i) out.insert(out.end(), part.begin(), part.end());
+    return out;
+}
+
+inline WireBytes Join(WireBytes a, const WireBytes& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+class CommandFixture : public SimFixture {
+protected:
+    Meter& Counter() { return session->Counter; }
+
+    // Check and open access with the session's password at the given level.
+    void Open(Byte level = 1) {
+        Challenge challenge{};
+        ASSERT_TRUE(Counter().CheckCounter(serial, level, challenge));
+        Byte granted = 0;
+        ASSERT_TRUE(Counter().OpenCounter(serial, level, GetAccessCode(challenge, session->Password), granted));
+        ASSERT_EQ(granted, level);
+    }
+    void StartOpen(sim::SimState state = sim::DefaultState(), Byte level = 1) {
+        StartSim(std::move(state));
+        Open(level);
+    }
+
+    // The data field the meter last received with that code.
+    WireBytes Sent(std::uint8_t code) {
+        std::lock_guard<std::mutex> guard(simulator->MeterLock());
+        return simulator->Meter().LastRequest(code);
+    }
+    WireBytes Frame(std::uint8_t code) {
+        std::lock_guard<std::mutex> guard(simulator->MeterLock());
+        return simulator->Meter().LastFrame(code);
+    }
+    sim::SimState MeterState() {
+        std::lock_guard<std::mutex> guard(simulator->MeterLock());
+        return simulator->Meter().State();
+    }
+    // Answer the next request of that code with these data bytes instead.
+    void AnswerNext(std::uint8_t code, WireBytes data) {
+        std::lock_guard<std::mutex> guard(simulator->MeterLock());
+        auto& meter = simulator->Meter();
+        meter.AddFault(code, meter.RequestCount(code) + 1, {sim::FaultKind::Reply, 0, std::move(data)});
+    }
+    // Sends an unanswered request and waits until the meter has taken it off the line (the next
+    // request's purge would otherwise drop bytes it has not read yet).
+    bool SendUnanswered(const std::function<bool()>& send) {
+        const int before = FramesSeen();
+        if (!send()) return false;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (FramesSeen() == before) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+    int FramesSeen() {
+        std::lock_guard<std::mutex> guard(simulator->MeterLock());
+        return simulator->Meter().FramesSeen();
+    }
+
+    Cardinal serial = 0;
+};
+
+}  // namespace lumenor::test
