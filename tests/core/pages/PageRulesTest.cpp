@@ -72,6 +72,20 @@ TEST(MeterClockRecord, SplitsOrRefuses) {
     EXPECT_FALSE(MeterClock(EncodeDate(2000, 1, 1))) << "the year 2000 does not fit a byte";
 }
 
+TEST(PasswordBytes, FirstEightCharactersPaddedWithZeros) {
+    Password8 p{};
+    ASSERT_TRUE(PasswordFromText("0123456789", p));
+    EXPECT_EQ(p, (Password8{'0', '1', '2', '3', '4', '5', '6', '7'}));
+    ASSERT_TRUE(PasswordFromText("abc", p));
+    EXPECT_EQ(p, (Password8{'a', 'b', 'c', 0, 0, 0, 0, 0}));
+    ASSERT_TRUE(PasswordFromText("\xC3\xA9", p)) << "U+00E9 fits one byte";
+    EXPECT_EQ(p[0], 0xE9);
+    p = Password8{9};
+    EXPECT_FALSE(PasswordFromText("пароль", p)) << "Cyrillic letters do not fit a byte";
+    EXPECT_EQ(p[0], 9) << "a refused text leaves the password";
+    EXPECT_TRUE(PasswordFromText("12345678пароль", p)) << "characters after the eighth are ignored";
+}
+
 TEST(ProductionTexts, NextSerialAndSystemNumber) {
     EXPECT_EQ(NextSerialText(123456), "123457");
     EXPECT_EQ(SystemNumberFromSerial(123456), "3456");
