@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <functional>
+#include <span>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -42,6 +43,14 @@ inline WireBytes Join(WireBytes a, const WireBytes& b) {
     return a;
 }
 
+// One command sent and the data field it must put on the wire.
+struct WireCase {
+    const char* name;
+    std::function<bool()> send;
+    std::uint8_t code;
+    WireBytes bytes;
+};
+
 class CommandFixture : public SimFixture {
 protected:
     Meter& Counter() { return session->Counter; }
@@ -63,6 +72,14 @@ protected:
     WireBytes Sent(std::uint8_t code) {
         std::lock_guard<std::mutex> guard(simulator->MeterLock());
         return simulator->Meter().LastRequest(code);
+    }
+    // Sends each case in turn and compares what the meter received.
+    void ExpectOnTheWire(std::span<const WireCase> cases) {
+        for (const WireCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            EXPECT_TRUE(c.send());
+            EXPECT_EQ(Sent(c.code), c.bytes);
+        }
     }
     WireBytes Frame(std::uint8_t code) {
         std::lock_guard<std::mutex> guard(simulator->MeterLock());

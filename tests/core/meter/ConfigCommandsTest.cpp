@@ -24,13 +24,6 @@ protected:
     }
 };
 
-struct WireCase {
-    const char* name;
-    std::function<bool()> send;
-    std::uint8_t code;
-    WireBytes bytes;
-};
-
 TEST_F(ConfigCommandsTest, RequestBytesOnTheWire) {
     StartOpen();
     Password8 p1{}, p2{};
@@ -52,11 +45,7 @@ TEST_F(ConfigCommandsTest, RequestBytesOnTheWire) {
         {"load off", [&] { return m.WriteCounterRelayHandle(serial, 0); }, 0x1A, Hex("00")},
         {"limits", [&] { return m.WriteCounterVars(serial, 1000, 50, 3, 4); }, 0x1C, Hex("E8 03 32 00 03 00 04")},
     };
-    for (const WireCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_TRUE(c.send());
-        EXPECT_EQ(Sent(c.code), c.bytes);
-    }
+    ExpectOnTheWire(cases);
     const WireBytes frame = Frame(0x14);
     const WireBytes escaped = Hex("80 00 80 03 80 01 01");
     EXPECT_NE(std::search(frame.begin(), frame.end(), escaped.begin(), escaped.end()), frame.end())

@@ -32,12 +32,7 @@ TEST_F(FactoryCommandsTest, RequestBytesOnTheWire) {
     const TCounterMetroConsts c = Constants();
     Meter& m = Counter();
     const auto metro = [&](Byte selector) { return [&m, &c, this, selector] { return m.WriteCounterMetroConsts(serial, selector, c); }; };
-    struct Case {
-        const char* name;
-        std::function<bool()> send;
-        std::uint8_t code;
-        WireBytes bytes;
-    } cases[] = {
+    const WireCase cases[] = {
         {"offset and correction", metro(0x28), 0x12, Hex("28 3C 7A 02 00 02 01")},
         {"clock", metro(0x01), 0x12, Hex("01 01 00 00 00 FF FF")},
         {"gain", metro(0x04), 0x12, Hex("04 21 43")},
@@ -54,11 +49,7 @@ TEST_F(FactoryCommandsTest, RequestBytesOnTheWire) {
          [&] { return m.WriteCounterSetupSerNumManDate(serial, 1000001, EncodeDateTime(2014, 3, 15, 17, 45, 0)); }, 0x2C,
          Hex("0E 03 0F 41 42 0F 00")},
     };
-    for (const Case& row : cases) {
-        SCOPED_TRACE(row.name);
-        EXPECT_TRUE(row.send());
-        EXPECT_EQ(Sent(row.code), row.bytes);
-    }
+    ExpectOnTheWire(cases);
     EXPECT_TRUE(ui.Boxes().empty());
 }
 

@@ -39,12 +39,7 @@ TEST_F(TariffCommandsTest, RequestBytesOnTheWire) {
     const WireBytes threes = Repeat(Hex("92 24 49"), 6);
     const WireBytes cycle = Repeat(Hex("88 C6 FA"), 6);
     Meter& m = Counter();
-    struct Case {
-        const char* name;
-        std::function<bool()> send;
-        std::uint8_t code;
-        WireBytes bytes;
-    } cases[] = {
+    const WireCase cases[] = {
         {"holiday 7 January, slot 2", [&] { return m.WriteCounterCelebTarif(serial, 39, holiday); }, 0x1D,
          Join(Hex("02 27 00"), threes)},
         {"reserve holiday", [&] { return m.WriteCounterReserveCelebTarif(serial, 0x0127, holiday); }, 0x21,
@@ -58,11 +53,7 @@ TEST_F(TariffCommandsTest, RequestBytesOnTheWire) {
         {"delete holiday", [&] { return m.WriteCounterDeleteCeleb(serial, 3); }, 0x1E, Hex("03")},
         {"clear all holidays", [&] { return m.WriteCounterClearAllCelebs(serial); }, 0x1F, {}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_TRUE(c.send());
-        EXPECT_EQ(Sent(c.code), c.bytes);
-    }
+    ExpectOnTheWire(cases);
     TCounterCelebTarif readHoliday;
     TCounterWorkTarif readMonth;
     ASSERT_TRUE(m.ReadCounterCelebTarif(serial, 4, readHoliday));
