@@ -125,12 +125,7 @@ bool ReadParameters(Session& s, const std::function<void()>& refresh) {
                         [&] { return m.ReadCounterVars(a, d.LimPwr, d.LimEng, d.TimeOff, d.FineTarif); }))
                 return StepsEnd::Failed;
             d.Valid2 = true;
-            if (!c.Step("Считать состояние счетчика...", [&] {
-                    return m.ReadCounterState(a, d.StateBits, d.LoadPwr, d.Voltage, d.RemPwrLimit, d.RemRelay,
-                                              d.RemTimeOff);
-                }))
-                return StepsEnd::Failed;
-            d.Valid3 = true;
+            if (!ReadStateStep(c, d)) return StepsEnd::Failed;
             Byte year1 = 12, year2 = 50;
             if (!c.Step("Считать даты перехода на летнее/зимнее время...",
                         [&] { return m.ReadCounterSummerWinterDates(a, year1, year2, d.SWDates); }))

@@ -111,12 +111,7 @@ bool ReadReadings(Session& s, const std::function<void()>& refresh) {
             d.cntr_status2 = 0x01;
             for (int i = 0; i < 8; ++i) d.cntr[i] = (d.cntr_status1 & (1u << i)) ? GetBCDValueDW(r.Cntr[i]) : 0;
             d.cntr_sum = (d.cntr_status2 & 1) ? GetBCDValueDW(r.Sum) : 0;
-            if (!c.Step("Считать состояние счетчика...", [&] {
-                    return m.ReadCounterState(a, d.StateBits, d.LoadPwr, d.Voltage, d.RemPwrLimit, d.RemRelay,
-                                              d.RemTimeOff);
-                }))
-                return StepsEnd::Failed;
-            d.Valid3 = true;
+            if (!ReadStateStep(c, d)) return StepsEnd::Failed;
             return StepsEnd::Close;
         },
         refresh);
