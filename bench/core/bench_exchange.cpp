@@ -50,7 +50,7 @@ struct Rig {
         return link.Start();
     }
     sim::PtySimulator simulator;
-    AppSettings settings;
+    LineSettings settings;
     QuietUi ui;
     MeterLink link{settings, ui, "/dev/null"};
     Meter meter{link};

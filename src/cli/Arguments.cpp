@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/Numbers.h"
+#include "base/Numbers.h"
 #include "meter/Encodings.h"
 
 namespace lumenor::cli {

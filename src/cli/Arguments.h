@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "app/DateTime.h"
+#include "base/DateTime.h"
 #include "pages/GroupPage.h"
 #include "pages/SetupPage.h"
 

@@ -5,9 +5,9 @@
 #include "CliCommands.h"
 #include "ConsoleUi.h"
 #include "Options.h"
-#include "app/ExchangeLog.h"
-#include "app/Numbers.h"
-#include "pages/FieldValidation.h"
+#include "base/ExchangeLog.h"
+#include "base/Numbers.h"
+#include "base/FieldValidation.h"
 
 namespace lumenor::cli {
 namespace {

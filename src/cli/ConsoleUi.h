@@ -5,7 +5,7 @@
 #include <iosfwd>
 #include <string>
 
-#include "app/UserInterface.h"
+#include "base/UserInterface.h"
 
 namespace lumenor::cli {
 

@@ -6,7 +6,7 @@
 
 #include "Cli.h"
 #include "ConsoleUi.h"
-#include "app/Paths.h"
+#include "base/Paths.h"
 
 namespace {
 void OnInterrupt(int) { lumenor::cli::ConsoleUi::InterruptRequested = true; }

@@ -3,7 +3,7 @@
 #include <charconv>
 
 #include "SimMeter.h"
-#include "app/Numbers.h"
+#include "base/Numbers.h"
 
 namespace lumenor::sim {
 namespace {

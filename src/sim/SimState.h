@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/DateTime.h"
+#include "base/DateTime.h"
 #include "meter/Records.h"
 
 namespace lumenor::sim {

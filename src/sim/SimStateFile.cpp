@@ -4,8 +4,8 @@
 #include <sstream>
 
 #include "SimState.h"
-#include "app/IniFile.h"
-#include "app/Numbers.h"
+#include "base/IniFile.h"
+#include "base/Numbers.h"
 #include "meter/Password.h"
 
 namespace lumenor::sim {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "SimMeter.h"
-#include "app/IniFile.h"
+#include "base/IniFile.h"
 #include "core/meter/CommandFixture.h"
 #include "meter/Encodings.h"
 

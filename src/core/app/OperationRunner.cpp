@@ -1,7 +1,7 @@
 // The fixed sequence every meter operation runs, and the group page's shorter one.
 #include "app/Session.h"
 #include "meter/Crc32.h"
-#include "pages/FieldValidation.h"
+#include "base/FieldValidation.h"
 
 namespace lumenor {
 namespace {

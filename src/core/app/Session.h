@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/Paths.h"
+#include "base/Paths.h"
 #include "app/Settings.h"
-#include "app/UserInterface.h"
+#include "base/UserInterface.h"
 #include "link/MeterLink.h"
 #include "meter/Meter.h"
 #include "meter/Password.h"

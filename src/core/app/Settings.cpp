@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "app/IniFile.h"
-#include "app/Numbers.h"
+#include "base/IniFile.h"
+#include "base/Numbers.h"
 
 namespace lumenor {
 namespace {

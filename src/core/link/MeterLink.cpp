@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/ExchangeLog.h"
+#include "base/ExchangeLog.h"
 #include "link/DeviceErrors.h"
 #include "link/SecretFields.h"
 
@@ -43,7 +43,7 @@ int ProgressPercent(std::uint32_t elapsed, std::uint32_t limit) {
     return static_cast<int>(std::min<std::uint64_t>(q, 1000000));
 }
 
-MeterLink::MeterLink(AppSettings& settings, UserInterface& ui, std::string logName)
+MeterLink::MeterLink(LineSettings& settings, UserInterface& ui, std::string logName)
     : Settings(settings), Ui(ui), LogName(std::move(logName)) {}
 
 MeterLink::~MeterLink() { ClosePort(CommData); }

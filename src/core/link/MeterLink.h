@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "app/Settings.h"
-#include "app/UserInterface.h"
+#include "base/UserInterface.h"
 #include "link/Comm.h"
 #include "link/FrameCodec.h"
+#include "link/LineSettings.h"
 
 namespace lumenor {
 
@@ -42,7 +42,7 @@ public:
     static constexpr std::size_t ReceiveLimit = 1024;
     static constexpr int WaitSliceMs = 5;
 
-    MeterLink(AppSettings& settings, UserInterface& ui, std::string logName);
+    MeterLink(LineSettings& settings, UserInterface& ui, std::string logName);
     ~MeterLink();
     MeterLink(const MeterLink&) = delete;
     MeterLink& operator=(const MeterLink&) = delete;
@@ -65,7 +65,7 @@ public:
     // One box per known error bit, in table order.
     void ShowErrorMessage(std::uint32_t errorCode);
 
-    AppSettings& Settings;
+    LineSettings& Settings;
     UserInterface& Ui;
     std::string LogName;
     bool SilentMode = false;

@@ -6,7 +6,7 @@
 #include <optional>
 #include <span>
 
-#include "app/DateTime.h"
+#include "base/DateTime.h"
 
 namespace lumenor {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/DateTime.h"
+#include "base/DateTime.h"
 
 namespace lumenor {
 

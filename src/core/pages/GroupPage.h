@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "app/Session.h"
-#include "pages/FieldValidation.h"
+#include "base/FieldValidation.h"
 
 namespace lumenor {
 

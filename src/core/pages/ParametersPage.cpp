@@ -1,7 +1,7 @@
 #include "pages/ParametersPage.h"
 
-#include "app/Hex.h"
-#include "app/NumberFormat.h"
+#include "base/Hex.h"
+#include "base/NumberFormat.h"
 #include "meter/Encodings.h"
 #include "pages/PageFormat.h"
 

@@ -1,6 +1,6 @@
 #include "pages/ReadingsPage.h"
 
-#include "app/NumberFormat.h"
+#include "base/NumberFormat.h"
 #include "meter/Encodings.h"
 #include "pages/PageFormat.h"
 

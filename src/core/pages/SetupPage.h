@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/Session.h"
-#include "pages/FieldValidation.h"
+#include "base/FieldValidation.h"
 #include "pages/ParametersPage.h"
 
 namespace lumenor {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/Session.h"
-#include "pages/FieldValidation.h"
+#include "base/FieldValidation.h"
 
 namespace lumenor {
 

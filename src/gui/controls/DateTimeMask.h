@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/DateTime.h"
+#include "base/DateTime.h"
 
 namespace lumenor {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "DataTypes.h"
-#include "app/DateTime.h"
+#include "base/DateTime.h"
 
 namespace lumenor {
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
-#include "app/ExchangeLog.h"
+#include "base/ExchangeLog.h"
 #include "support/SimFixture.h"
 
 namespace lumenor::test {

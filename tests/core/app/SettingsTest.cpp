@@ -1,7 +1,7 @@
 // The settings file: missing keys, corrections, the saved order and what other lines keep.
 #include <gtest/gtest.h>
 
-#include "app/IniFile.h"
+#include "base/IniFile.h"
 #include "app/Settings.h"
 #include "support/TempDir.h"
 

@@ -1,7 +1,7 @@
 // The pages' own rules: relay-mode boxes, date lists and words, the clock record, the texts shown.
 #include <gtest/gtest.h>
 
-#include "app/NumberFormat.h"
+#include "base/NumberFormat.h"
 #include "meter/Encodings.h"
 #include "pages/GroupPage.h"
 #include "pages/ParametersPage.h"

@@ -1,4 +1,4 @@
-#include "app/Hex.h"
+#include "base/Hex.h"
 
 namespace lumenor {
 namespace {

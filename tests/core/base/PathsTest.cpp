@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "app/Paths.h"
+#include "base/Paths.h"
 #include "link/Comm.h"
 #include "support/TempDir.h"
 

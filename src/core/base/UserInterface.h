@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/DateTime.h"
+#include "base/DateTime.h"
 
 namespace lumenor {
 

@@ -1,9 +1,9 @@
-#include "pages/FieldValidation.h"
+#include "base/FieldValidation.h"
 
 #include <charconv>
 #include <cmath>
 
-#include "app/Numbers.h"
+#include "base/Numbers.h"
 
 namespace lumenor {
 namespace {

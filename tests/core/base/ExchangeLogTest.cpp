@@ -1,4 +1,4 @@
-#include "app/ExchangeLog.h"
+#include "base/ExchangeLog.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/UserInterface.h"
+#include "base/UserInterface.h"
 
 namespace lumenor {
 

@@ -1,11 +1,11 @@
-#include "app/IniFile.h"
+#include "base/IniFile.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
-#include "app/Numbers.h"
+#include "base/Numbers.h"
 
 namespace lumenor {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/ExchangeLog.h"
+#include "base/ExchangeLog.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/Hex.h"
-#include "app/Paths.h"
+#include "base/Hex.h"
+#include "base/Paths.h"
 
 #if !defined(_WIN32)
 #include <sys/file.h>

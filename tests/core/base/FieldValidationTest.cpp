@@ -1,7 +1,7 @@
 // The four validators: which message, which value, and when the field takes the focus.
 #include <gtest/gtest.h>
 
-#include "pages/FieldValidation.h"
+#include "base/FieldValidation.h"
 #include "support/RecordingUi.h"
 
 namespace lumenor::test {
