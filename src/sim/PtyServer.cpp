@@ -63,15 +63,29 @@ bool PtyServer::Open(std::string& error) {
 void PtyServer::Serve(const std::atomic<bool>& stop) {
     std::uint8_t buffer[256];
     while (!stop.load()) {
+        if (paused_.load()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            continue;
+        }
         pollfd p{master_, POLLIN, 0};
         if (::poll(&p, 1, 20) <= 0 || !(p.revents & POLLIN)) continue;
         const ssize_t n = ::read(master_, buffer, sizeof buffer);
         if (n <= 0) continue;
         for (ssize_t i = 0; i < n; ++i) Feed(buffer[i]);
     }
+    // Bytes that reached the line before the stop are still the meter's to act on.
+    for (pollfd p{master_, POLLIN, 0}; ::poll(&p, 1, 0) > 0 && (p.revents & POLLIN);) {
+        const ssize_t n = ::read(master_, buffer, sizeof buffer);
+        if (n <= 0) break;
+        for (ssize_t i = 0; i < n; ++i) Feed(buffer[i]);
+    }
 }
 
 void PtyServer::Feed(std::uint8_t byte) {
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        meter_.LineByte(byte);
+    }
     pending_.push_back(byte);
     if (pending_.size() > MaxPending) pending_.erase(pending_.begin(), pending_.end() - MaxPending / 2);
     std::vector<std::uint8_t> decoded(pending_.size());

@@ -25,6 +25,8 @@ public:
     // the meter lock, so another thread may look at the meter between requests.
     void Serve(const std::atomic<bool>& stop);
     std::mutex& MeterLock() { return lock_; }
+    // While paused, bytes stay on the line unread, as bytes still in flight on a slow line would.
+    void PauseReading(bool paused) { paused_ = paused; }
 
 private:
     void Feed(std::uint8_t byte);
@@ -36,6 +38,7 @@ private:
     int slave_ = -1;  // held open so the line survives clients coming and going
     std::string path_;
     std::vector<std::uint8_t> pending_;
+    std::atomic<bool> paused_{false};
 };
 
 // A simulated meter on its own thread, for tests and benchmarks in one process.
@@ -49,6 +52,7 @@ public:
     void Stop();
     const std::string& DevicePath() const { return server_.DevicePath(); }
     std::mutex& MeterLock() { return server_.MeterLock(); }
+    void PauseReading(bool paused) { server_.PauseReading(paused); }
 
 private:
     SimMeter meter_;

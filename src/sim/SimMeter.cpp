@@ -147,4 +147,13 @@ std::vector<std::vector<std::uint8_t>> SimMeter::Handle(const std::vector<std::u
     return writes;
 }
 
+void SimMeter::LineByte(std::uint8_t byte) {
+    constexpr int EndOfCalibrationRun = 5;
+    run55_ = byte == 0x55 ? run55_ + 1 : 0;
+    if (run55_ < EndOfCalibrationRun) return;
+    run55_ = 0;
+    ++calibrationEnds_;
+    state_.ClockCalibration = false;
+}
+
 }  // namespace lumenor::sim

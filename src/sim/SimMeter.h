@@ -39,6 +39,11 @@ public:
                                                   std::size_t dataLength,
                                                   const std::vector<std::uint8_t>& encoded);
 
+    // Every byte that arrives on the line, in a frame or not: five 0x55 in a row end the clock
+    // calibration mode.
+    void LineByte(std::uint8_t byte);
+    int CalibrationEndsSeen() const { return calibrationEnds_; }  // runs of five 0x55 so far
+
     const SimState& State() const { return state_; }
     int OpenLevel() const { return session_.OpenLevel; }
     int RequestCount(std::uint8_t code) const;  // requests addressed to this meter
@@ -59,6 +64,7 @@ private:
     SimSession session_;
     std::map<std::uint8_t, int> requests_;
     int framesSeen_ = 0;
+    int run55_ = 0, calibrationEnds_ = 0;
     std::map<std::uint8_t, std::vector<std::uint8_t>> lastRequests_, lastFrames_;
     std::map<std::pair<std::uint8_t, int>, std::vector<Fault>> faults_;
 };

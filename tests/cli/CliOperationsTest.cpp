@@ -72,6 +72,28 @@ TEST_F(CliOperationsTest, GroupAddressPutsTheBroadcastFrameOnTheLine) {
     EXPECT_THAT(ReadFile(dir.File("after.ini")), HasSubstr("GroupAddress=1000\r\n"));
 }
 
+TEST_F(CliOperationsTest, ProductionWriteClosesAtTheNewSerialNumberInSerialMode) {
+    SimProcess sim({"--save", dir.File("after.ini")});
+    const ProcessResult r = Cli(sim.Device(), {"--serial", "3141592", "--level", "2", "--yes", "factory", "production",
+                                               "271828", "01.06.2015"});
+    EXPECT_EQ(r.ExitCode, 0) << r.Err;
+    EXPECT_THAT(Log(), HasSubstr("\tЗапрос:\tF7 50 D4 25 04 00 28 83 ")) << "closed at 271828";
+    EXPECT_EQ(sim.Stop(), 0);
+    EXPECT_THAT(ReadFile(dir.File("after.ini")), HasSubstr("SerialNumber=271828\r\n"));
+}
+
+TEST_F(CliOperationsTest, ClockModeOffEndsTheCalibrationEveryTime) {
+    WriteFile(dir.File("meter.ini"), "[Meter]\r\nClockCalibration=1\r\n");
+    for (int run = 0; run < 20; ++run) {
+        SimProcess sim({"--state", dir.File("meter.ini"), "--save", dir.File("after.ini")});
+        const ProcessResult off = Cli(sim.Device(), {"factory", "clock-mode", "off"});
+        ASSERT_EQ(off.ExitCode, 0) << off.Err;
+        ASSERT_EQ(sim.Stop(), 0);
+        ASSERT_THAT(ReadFile(dir.File("after.ini")), HasSubstr("ClockCalibration=0\r\n")) << "run " << run;
+    }
+    EXPECT_THAT(Log(), HasSubstr("\tЗапрос:\t55 55 55 55 55 \r\n"));
+}
+
 TEST_F(CliOperationsTest, QuestionsAreAnsweredNoWithoutYes) {
     SimProcess sim;
     const ProcessResult no = Cli(sim.Device(), {"tariff-mode", "4"});

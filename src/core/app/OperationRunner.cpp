@@ -34,6 +34,15 @@ bool OperationContext::SilentStep(std::string_view text, const std::function<boo
     return S.RetryLoop(command, true);
 }
 
+void OperationContext::SerialNumberChanged(Cardinal serial) {
+    Serial = serial;
+    if (S.Settings.MainMode == 1) S.Settings.MainSerialNumber = serial;
+}
+
+void OperationContext::SystemNumberChanged(Cardinal system) {
+    if (S.Settings.MainMode == 2) S.Settings.MainSystemNumber = system;
+}
+
 bool Session::OpenForOperation() {
     OperationStarted = true;
     // An invalid address field counts as a port that did not open: its message has been shown.
@@ -61,7 +70,6 @@ bool Session::RunOnMeter(const PageSteps& steps, const std::function<void()>& re
     const Byte level = static_cast<Byte>(AccessLevel);
     if (!c.Step("Проверить счетчик...", [&] { return Counter.CheckCounter(c.Serial, level, challenge); }))
         return false;
-    c.CloseSerial = c.Serial;
     if (openAccess) {
         const Cardinal code = GetAccessCode(challenge, Password);
         Byte granted = 0;
@@ -75,7 +83,7 @@ bool Session::RunOnMeter(const PageSteps& steps, const std::function<void()>& re
     const StepsEnd end = steps(c);
     if (end == StepsEnd::Failed) return false;
     if (end == StepsEnd::Close) {
-        if (!c.Step("Закрыть счетчик...", [&] { return Counter.CloseCounter(c.CloseSerial); })) return false;
+        if (!c.Step("Закрыть счетчик...", [&] { return Counter.CloseCounter(c.Serial); })) return false;
         if (refresh) refresh();
     }
     return true;

@@ -26,8 +26,13 @@ enum class StepsEnd { Close, Done, Failed };
 // What a page's steps get while the meter is open.
 struct OperationContext {
     Session& S;
-    Cardinal Serial = 0;       // the address of every command of the operation
-    Cardinal CloseSerial = 0;  // the closing command's address (a meter may get a new serial number)
+    Cardinal Serial = 0;  // the address of every command of the operation
+
+    // A meter answers to a new serial or system number as soon as the write of it succeeded: the
+    // rest of the operation, the closing command included, addresses it by the new number in
+    // every addressing mode.
+    void SerialNumberChanged(Cardinal serial);
+    void SystemNumberChanged(Cardinal system);
 
     // One step: the wait dialog shows text, the command runs in the retry loop.
     bool Step(std::string_view text, const std::function<bool()>& command);

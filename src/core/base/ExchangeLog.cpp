@@ -48,7 +48,9 @@ std::string LogLine(bool emptyLine, std::string_view label, std::span<const std:
     line += label;
     line += '\t';
     for (std::size_t i = 0; i < bytes.size(); ++i) {
-        line += (i < hidden.size() && hidden[i]) ? std::string("**") : ByteToHex(bytes[i]);
+        const std::uint8_t mask = i < hidden.size() ? hidden[i] : std::uint8_t{LogShown};
+        if (mask == LogOmitted) continue;
+        line += mask == LogMasked ? std::string("**") : ByteToHex(bytes[i]);
         line += ' ';
     }
     line += "\r\n";

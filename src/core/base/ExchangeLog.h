@@ -22,8 +22,12 @@ public:
 // "dd.mm.yyyy hh:nn:ss." followed by the milliseconds without leading zeros.
 std::string LogTimeStamp(TDateTime stamp);
 
+// How a byte is written: as its hex digits, as "**" (a secret), or not at all (the second byte of
+// a secret's escape pair, so a line's length does not tell which secret bytes needed escaping).
+enum LogMask : std::uint8_t { LogShown = 0, LogMasked = 1, LogOmitted = 2 };
+
 // One line: CR LF alone when emptyLine is set, else stamp TAB label TAB "XX " per byte CR LF.
-// Bytes whose flag in hidden is non-zero are written as "**" (secrets never reach the file).
+// hidden gives a LogMask per byte; bytes past its end are shown.
 std::string LogLine(bool emptyLine, std::string_view label, std::span<const std::uint8_t> bytes,
                     TDateTime stamp, std::span<const std::uint8_t> hidden = {});
 

@@ -33,12 +33,15 @@ std::string ResolvePortDevice(const std::string& name, const std::map<int, std::
 
 // Opens and configures the port; true on success. On failure LastResult and LastError say why.
 bool OpenPort(TCommData& port);
-// Raises RTS, clears both queues, closes; nothing when closed.
+// Raises RTS, discards received bytes, closes; nothing when closed.
 void ClosePort(TCommData& port);
-// Clears the transmit queue, then the receive queue.
+// Discards received bytes. Bytes still on their way out are never discarded: every write is
+// drained before anything else happens on the port.
 void PurgePort(TCommData& port);
-// One synchronous write; the outcome is not examined (a lost byte shows as a missing answer).
+// Hands the bytes to the port; the outcome is not examined (a lost byte shows as a missing answer).
 void WritePort(TCommData& port, std::span<const std::uint8_t> bytes);
+// Returns once every written byte has left the port (a write only queues them).
+void DrainPort(TCommData& port);
 // Number of bytes waiting to be read; false when the query fails.
 bool BytesWaiting(TCommData& port, std::size_t& count);
 // Reads one waiting byte; false when none could be read.

@@ -133,7 +133,6 @@ bool OpenPort(TCommData& port) {
 void ClosePort(TCommData& port) {
     if (port.Handle < 0) return;
     SetLine(port.Handle, TIOCM_RTS, true);
-    ::tcflush(port.Handle, TCOFLUSH);
     ::tcflush(port.Handle, TCIFLUSH);
     ::ioctl(port.Handle, TIOCNXCL);  // exclusive mode would outlive us while another holds the device
     ::close(port.Handle);
@@ -142,7 +141,6 @@ void ClosePort(TCommData& port) {
 
 void PurgePort(TCommData& port) {
     if (port.Handle < 0) return;
-    ::tcflush(port.Handle, TCOFLUSH);
     ::tcflush(port.Handle, TCIFLUSH);
 }
 
@@ -152,6 +150,12 @@ void WritePort(TCommData& port, std::span<const std::uint8_t> bytes) {
     do {
         n = ::write(port.Handle, bytes.data(), bytes.size());
     } while (n < 0 && errno == EINTR);
+}
+
+void DrainPort(TCommData& port) {
+    if (port.Handle < 0) return;
+    while (::tcdrain(port.Handle) != 0 && errno == EINTR) {
+    }
 }
 
 bool BytesWaiting(TCommData& port, std::size_t& count) {

@@ -13,15 +13,6 @@ namespace {
 constexpr char RequestLabel[] = "Запрос:";
 constexpr char AnswerLabel[] = "Ответ:";
 
-// Which encoded bytes stand for secret data bytes of the request.
-std::vector<std::uint8_t> HiddenBytes(std::uint8_t code, const std::vector<std::size_t>& origins) {
-    const DataRange secret = SecretDataBytes(code);
-    std::vector<std::uint8_t> hidden(origins.size(), 0);
-    for (std::size_t i = 0; i < origins.size(); ++i)
-        hidden[i] = origins[i] >= DataPos && secret.Contains(origins[i] - DataPos);
-    return hidden;
-}
-
 }  // namespace
 
 std::uint16_t Answer::Word(std::size_t dataPos) const { return static_cast<std::uint16_t>(Value(dataPos, 2)); }
@@ -86,9 +77,16 @@ void MeterLink::SendRequest(std::uint8_t kind, std::uint32_t address, std::uint8
     std::vector<std::uint8_t> encoded;
     std::vector<std::size_t> origins;
     CheckOutBuffer(plain, data.size(), encoded, &origins);
+    WriteBytes(encoded);
+    Log(false, RequestLabel, encoded, RequestLogMask(code, data.size(), origins));
+}
+
+void MeterLink::WriteBytes(std::span<const std::uint8_t> bytes) {
     PurgePort(CommData);
-    for (std::size_t i = 0; i < encoded.size(); ++i) WritePort(CommData, std::span(encoded).subspan(i, 1));
-    Log(false, RequestLabel, encoded, HiddenBytes(code, origins));
+    for (std::size_t i = 0; i < bytes.size(); ++i) WritePort(CommData, bytes.subspan(i, 1));
+    // Only now are the bytes on the line: an answer's time limit starts after this, and a purge
+    // or close that follows cannot cut the request short.
+    DrainPort(CommData);
 }
 
 bool MeterLink::Exchange(const ExchangeRequest& request, Answer& answer) {
@@ -160,8 +158,7 @@ bool MeterLink::SendGroup(std::uint16_t groupAddress, std::uint8_t code, std::sp
 
 bool MeterLink::SendRaw(std::span<const std::uint8_t> bytes) {
     if (!PortOpen()) return false;
-    PurgePort(CommData);
-    for (std::size_t i = 0; i < bytes.size(); ++i) WritePort(CommData, bytes.subspan(i, 1));
+    WriteBytes(bytes);
     Log(false, RequestLabel, bytes);
     return true;
 }

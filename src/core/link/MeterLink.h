@@ -1,6 +1,7 @@
 #pragma once
 // The request/answer exchange with the meter: one routine that every command goes through, with
 // the exchange log, the time limit, the wait dialog's progress and button, and the error boxes.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
@@ -14,14 +15,17 @@
 
 namespace lumenor {
 
-// A decoded answer. Positions past the received frame read as 0, so a short answer leaves the
-// fields it lacks at zero.
+// A decoded answer. Data positions past the answer's data field read as 0, so a short answer
+// leaves the fields it lacks at zero instead of reading its own trailer as values.
 struct Answer {
     std::array<std::uint8_t, MaxDecodedFrame> Bytes{};
     std::size_t Length = 0;
     std::size_t DataLength = 0;
 
-    std::uint8_t At(std::size_t framePos) const { return framePos < Length ? Bytes[framePos] : 0; }
+    std::uint8_t At(std::size_t framePos) const {
+        const std::size_t end = framePos < DataPos ? Length : std::min(Length, DataPos + DataLength);
+        return framePos < end ? Bytes[framePos] : 0;
+    }
     // Little-endian values at data positions (data byte 0 is frame position 7).
     std::uint8_t Byte(std::size_t dataPos) const { return At(DataPos + dataPos); }
     std::uint16_t Word(std::size_t dataPos) const;
@@ -76,7 +80,9 @@ private:
     bool PortOpen() const { return Settings.Starting && CommData.IsOpen(); }
     void Log(bool emptyLine, std::string_view label, std::span<const std::uint8_t> bytes,
              std::span<const std::uint8_t> hidden = {});
-    // Encodes, purges, writes byte by byte and logs the request.
+    // Purges, writes one byte per write and waits until the last byte has left the port.
+    void WriteBytes(std::span<const std::uint8_t> bytes);
+    // Encodes, writes and logs the request.
     void SendRequest(std::uint8_t kind, std::uint32_t address, std::uint8_t code,
                      std::span<const std::uint8_t> data);
     std::uint32_t ReceiveAnswer(std::uint8_t code, int timeoutMs, Answer& answer, bool& done);

@@ -1,5 +1,8 @@
 #include "link/SecretFields.h"
 
+#include "base/ExchangeLog.h"
+#include "link/FrameCodec.h"
+
 namespace lumenor {
 
 DataRange SecretDataBytes(std::uint8_t code) {
@@ -22,6 +25,21 @@ DataRange SecretDataBytes(std::uint8_t code) {
     for (const Entry& e : Table)
         if (e.Code == code) return e.Range;
     return {};
+}
+
+std::vector<std::uint8_t> RequestLogMask(std::uint8_t code, std::size_t dataLength,
+                                         std::span<const std::size_t> origins) {
+    const DataRange secret = SecretDataBytes(code);
+    std::vector<std::uint8_t> mask(origins.size(), LogShown);
+    if (secret.From == secret.To) return mask;
+    const std::size_t checksum = DataPos + dataLength + 1;
+    for (std::size_t i = 0; i < origins.size(); ++i) {
+        const std::size_t pos = origins[i];
+        const bool hidden = (pos >= DataPos && secret.Contains(pos - DataPos)) || pos == checksum || pos == checksum + 1;
+        if (!hidden) continue;
+        mask[i] = i > 0 && origins[i - 1] == pos ? LogOmitted : LogMasked;
+    }
+    return mask;
 }
 
 }  // namespace lumenor

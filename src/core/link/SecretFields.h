@@ -3,6 +3,8 @@
 // code (with the challenge logged beside it, it would give the password away to a quick search).
 #include <cstddef>
 #include <cstdint>
+#include <span>
+#include <vector>
 
 namespace lumenor {
 
@@ -14,5 +16,12 @@ struct DataRange {
 
 // The secret data bytes of a request with this command code; empty for most commands.
 DataRange SecretDataBytes(std::uint8_t code);
+
+// How each encoded byte of a request is logged (a LogMask per byte), given the plain-frame
+// position every encoded byte stands for. A secret data byte is one "**" whatever its escaping,
+// and so is each checksum byte of a request that carries a secret: the checksum is the sum of the
+// bytes on the wire and would otherwise narrow the secret down.
+std::vector<std::uint8_t> RequestLogMask(std::uint8_t code, std::size_t dataLength,
+                                         std::span<const std::size_t> origins);
 
 }  // namespace lumenor

@@ -46,8 +46,15 @@ bool WriteSystemNumber(Session& s, EditField& systemNumber, const Refresh& refre
     if (!GetEditValueDWORD(s.Ui, systemNumber, "Системный номер счетчика", false, 0, 0, value)) return false;
     d.SystemNumber = value;
     d.Valid1 = true;
-    return OneStep(s, "Записать системный номер...",
-                   [&](Cardinal a) { return s.Counter.WriteCounterSetupSysNumber(a, d.SystemNumber); }, refresh);
+    return s.RunOperation(
+        [&](OperationContext& c) {
+            if (!c.Step("Записать системный номер...",
+                        [&] { return s.Counter.WriteCounterSetupSysNumber(c.Serial, d.SystemNumber); }))
+                return StepsEnd::Failed;
+            c.SystemNumberChanged(d.SystemNumber);
+            return StepsEnd::Close;
+        },
+        refresh);
 }
 
 bool WritePersonalPassword(Session& s, int level, EditField& password, EditField& check, const Refresh& refresh) {

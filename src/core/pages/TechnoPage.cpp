@@ -150,7 +150,7 @@ bool WriteProduction(Session& s, EditField& serialField, TDateTime productionDat
         if (!c.Step("Записать серийный номер и дату производства...",
                     [&] { return s.Counter.WriteCounterSetupSerNumManDate(c.Serial, serial, date); }))
             return StepsEnd::Failed;
-        c.CloseSerial = serial;  // the meter answers to its new number from now on
+        c.SerialNumberChanged(serial);
         if (written) written(serial);
         return StepsEnd::Close;
     });
