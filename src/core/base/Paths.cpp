@@ -26,20 +26,28 @@ std::string MainNameOf(const std::string& programPath) {
     return name;
 }
 
+std::string UserProgramFolder() {
+    std::string userFolder;
+    if (!GetUserDataFolder(0, "", userFolder)) return {};
+    const std::string own = userFolder + "Lumenor" + PathDelim;
+    std::error_code ec;
+    fs::create_directories(own, ec);
+    return fs::is_directory(own, ec) ? own : std::string();
+}
+
 ProgramFiles DeriveProgramFiles(const std::string& programPath) {
     ProgramFiles f;
     f.MainPath = MainPathOf(programPath);
     f.MainName = MainNameOf(programPath);
-    f.IniName = f.MainPath + f.MainName + ".ini";
-    f.LogName = f.MainPath + f.MainName + ".log";
-    f.TemplateName = f.MainPath + f.MainName + ".dat";
-    std::string userFolder;
-    if (GetUserDataFolder(0, "", userFolder)) {
-        const std::string own = userFolder + "Lumenor" + PathDelim;
-        std::error_code ec;
-        fs::create_directories(own, ec);
-        if (fs::is_directory(own, ec)) f.TemplateName = own + f.MainName + ".dat";
-    }
+    const std::string beside = f.MainPath + f.MainName;
+    const std::string own = UserProgramFolder();
+    const std::string user = own.empty() ? beside : own + f.MainName;
+    // Installed where its user cannot write (/usr/bin), the program would fail at its first log
+    // line; the settings file is replaced whole, so only the folder matters for it.
+    const bool folderWritable = IsFolderWritable(f.MainPath.empty() ? "." : f.MainPath);
+    f.IniName = (folderWritable ? beside : user) + ".ini";
+    f.LogName = (folderWritable && CanWriteExisting(beside + ".log") ? beside : user) + ".log";
+    f.TemplateName = user + ".dat";
     return f;
 }
 
@@ -79,6 +87,15 @@ bool IsFolderWritable(const std::string& folder) {
     if (!f) return false;
     const bool closed = std::fclose(f) == 0;
     return closed && fs::remove(name, ec);
+}
+
+bool CanWriteExisting(const std::string& fileName) {
+    std::error_code ec;
+    if (!fs::exists(fileName, ec)) return !ec;
+    std::FILE* f = std::fopen(fileName.c_str(), "r+b");
+    if (!f) return false;
+    std::fclose(f);
+    return true;
 }
 
 double GetFileSizeMB(const std::string& fileName) {
