@@ -66,8 +66,8 @@ constexpr CliCommand Table[] = {
     {"dst", "dst SUMMER WINTER", "Dates \"Записать\"; each DD.MM.HH (box checked) or - (unchecked, nothing chosen).", 2,
      2, Dst},
     {"all", "all NEW1 NEW2 NEWADDR",
-     "\"Записать все\", then the check of the new level-1 password on one meter. NEW1 and NEW2 given as - are\n"
-     "read from standard input, one line each.",
+     "\"Записать все\", then the check of the new level-1 password on one meter (- reads NEW1, NEW2 from "
+     "standard input).",
      3, 3, All, 0b11},
 };
 
