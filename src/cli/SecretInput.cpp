@@ -13,9 +13,10 @@ SecretInput::SecretInput(std::istream& in, std::ostream& prompts, bool terminal)
 
 bool SecretInput::ReadLine(std::string_view prompt, std::string& line) {
     if (terminal_) {
+        EchoOff quiet;  // before the prompt, so nothing typed after it shows
         prompts_ << prompt << ": " << std::flush;
-        EchoOff quiet;
-        const bool typed = WaitForInputLine(ConsoleUi::InterruptRequested) && std::getline(in_, line);
+        interrupted_ = !WaitForInputLine(ConsoleUi::InterruptRequested);
+        const bool typed = !interrupted_ && std::getline(in_, line);
         prompts_ << "\n";  // the Enter that was not echoed
         if (!typed) return false;
     } else if (!std::getline(in_, line)) {
@@ -29,7 +30,7 @@ bool SecretInput::Read(std::string_view name, bool newPassword, std::string& lin
     const std::string what(name);
     std::string again;
     if (!ReadLine(what, line) || (terminal_ && newPassword && !ReadLine(what + " again", again))) {
-        error = "no line on standard input for " + what;
+        error = (interrupted_ ? "interrupted while reading " : "no line on standard input for ") + what;
         return false;
     }
     if (terminal_ && newPassword && again != line) {

@@ -23,6 +23,7 @@ private:
     std::istream& in_;
     std::ostream& prompts_;
     bool terminal_;
+    bool interrupted_ = false;  // Ctrl+C at a prompt
 };
 
 }  // namespace lumenor::cli

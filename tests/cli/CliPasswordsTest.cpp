@@ -7,11 +7,13 @@
 
 #include "support/Process.h"
 #include "support/TempDir.h"
+#include "support/TerminalProcess.h"
 
 namespace lumenor::test {
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 class CliPasswordsTest : public ::testing::Test {
 protected:
@@ -97,6 +99,47 @@ TEST_F(CliPasswordsTest, NewPasswordsFromInput) {
     EXPECT_THAT(saved, HasSubstr("\r\nPassword1=newpass\r\n"));
     EXPECT_THAT(saved, HasSubstr("GroupAddress=1000\r\n"));
     EXPECT_THAT(saved, HasSubstr("GroupPassword1=newgroup\r\n"));
+}
+
+// A person at a terminal: every password is asked for, nothing typed shows, a new one is typed twice.
+TEST_F(CliPasswordsTest, TerminalAsksWithoutEcho) {
+    TerminalProcess typed(BuiltProgram("lumenor-cli"), {"--port", dir.File("ttyNone"), "--log", dir.File("exchange.log"),
+                                                        "--password", "-", "set-password1", "-"});
+    const std::pair<const char*, const char*> dialogue[] = {
+        {"--password: ", "s3cr3tA\r"}, {"set-password1 TEXT: ", "n3wB\r"}, {"set-password1 TEXT again: ", "n3wB\r"}};
+    for (const auto& [prompt, keys] : dialogue) {
+        ASSERT_TRUE(typed.WaitFor(prompt)) << typed.Screen();
+        EXPECT_FALSE(typed.Echoes()) << prompt;
+        typed.Type(keys);
+    }
+    EXPECT_EQ(typed.Wait(), 1) << "all read, then the port failed: " << typed.Screen();
+    EXPECT_THAT(typed.Screen(), HasSubstr("error: Ошибка инициализации порта"));
+    EXPECT_THAT(typed.Screen(), Not(HasSubstr("s3cr3tA")));
+    EXPECT_THAT(typed.Screen(), Not(HasSubstr("n3wB")));
+    EXPECT_TRUE(typed.Echoes()) << "the terminal gets its echo back";
+}
+
+TEST_F(CliPasswordsTest, TerminalRefusesDifferentEntriesAndCtrlCWithTheEchoBack) {
+    struct Case {
+        std::vector<std::pair<std::string, std::string>> dialogue;  // prompt, keys typed
+        std::string error;
+    } cases[] = {
+        {{{"--password: ", "old\r"}, {"TEXT: ", "n3wB\r"}, {"TEXT again: ", "n3wC\r"}},
+         "error: the two entries of set-password1 TEXT differ"},
+        {{{"--password: ", "\x03"}}, "error: interrupted while reading --password"},
+    };
+    for (const Case& c : cases) {
+        TerminalProcess typed(BuiltProgram("lumenor-cli"), {"--port", dir.File("ttyNone"), "--log", dir.File("exchange.log"),
+                                                            "--password", "-", "set-password1", "-"});
+        for (const auto& [prompt, keys] : c.dialogue) {
+            ASSERT_TRUE(typed.WaitFor(prompt)) << typed.Screen();
+            typed.Type(keys);
+        }
+        EXPECT_EQ(typed.Wait(), 2) << typed.Screen();
+        EXPECT_THAT(typed.Screen(), HasSubstr(c.error));
+        EXPECT_TRUE(typed.Echoes()) << c.error;
+        EXPECT_FALSE(std::filesystem::exists(dir.File("exchange.log"))) << c.error;
+    }
 }
 
 }  // namespace
