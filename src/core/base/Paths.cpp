@@ -1,5 +1,6 @@
 #include "base/Paths.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -77,16 +78,20 @@ bool GetUserDataFolder(int kind, const std::string& subFolder, std::string& path
 
 bool IsFolderWritable(const std::string& folder) {
     const std::string base = IncludeTrailingDelimiter(folder);
-    std::string name;
-    std::error_code ec;
+    // Created exclusively: two programs checking the same folder at once each get a name of their
+    // own, and a file that was there already is never truncated or deleted.
     for (int n = 1; n <= 10001; ++n) {
-        name = base + "temp" + std::to_string(n) + ".tmp";
-        if (!fs::exists(name, ec)) break;
+        const std::string name = base + "temp" + std::to_string(n) + ".tmp";
+        std::FILE* f = std::fopen(name.c_str(), "w+bx");
+        if (!f) {
+            if (errno == EEXIST) continue;
+            return false;
+        }
+        const bool closed = std::fclose(f) == 0;
+        std::error_code ec;
+        return closed && fs::remove(name, ec);
     }
-    std::FILE* f = std::fopen(name.c_str(), "w+b");
-    if (!f) return false;
-    const bool closed = std::fclose(f) == 0;
-    return closed && fs::remove(name, ec);
+    return false;
 }
 
 bool CanWriteExisting(const std::string& fileName) {

@@ -32,7 +32,7 @@ std::string IncludeTrailingDelimiter(std::string folder);
 // The user's data folder (XDG_DATA_HOME, else ~/.local/share) plus subFolder, created and checked
 // for writing. Kind 0 is the only kind.
 bool GetUserDataFolder(int kind, const std::string& subFolder, std::string& path);
-// Creates and deletes a scratch file "tempN.tmp" in the folder.
+// Creates and deletes a scratch file "tempN.tmp" (the first N free) in the folder.
 bool IsFolderWritable(const std::string& folder);
 // True when the file is missing or can be opened for writing; nothing is created or changed.
 bool CanWriteExisting(const std::string& fileName);

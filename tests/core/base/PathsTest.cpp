@@ -1,7 +1,11 @@
 // Where the program's files go.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
+#include <latch>
+#include <thread>
+#include <vector>
 
 #include "base/Paths.h"
 #include "link/Comm.h"
@@ -59,6 +63,26 @@ TEST(Paths, FilesGoWhereTheUserCanWriteThem) {
         EXPECT_EQ(f.LogName, expected(c.log, ".log")) << c.what;
         EXPECT_EQ(f.TemplateName, expected(c.dat, ".dat")) << c.what;
     }
+}
+
+// Several lumenor-cli runs on a production line start at once: each must find the folder writable,
+// or their logs would scatter between two folders. A scratch file already there stays untouched.
+TEST(Paths, FolderCheckHoldsWhenProgramsCheckAtOnce) {
+    TempDir dir;
+    WriteFile(dir.File("temp1.tmp"), "kept");
+    std::atomic<int> refused{0};
+    std::latch start(4);
+    std::vector<std::thread> programs;
+    for (int i = 0; i < 4; ++i)
+        programs.emplace_back([&] {
+            start.arrive_and_wait();
+            for (int k = 0; k < 500; ++k)
+                if (!IsFolderWritable(dir.Path().string())) ++refused;
+        });
+    for (std::thread& t : programs) t.join();
+    EXPECT_EQ(refused, 0);
+    EXPECT_EQ(ReadFile(dir.File("temp1.tmp")), "kept");
+    EXPECT_FALSE(std::filesystem::exists(dir.File("temp2.tmp")));
 }
 
 TEST(Paths, FileSizeInMebibytes) {
