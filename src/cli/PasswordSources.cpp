@@ -1,6 +1,8 @@
 #include "PasswordSources.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <sstream>
 
 namespace lumenor::cli {
@@ -51,7 +53,9 @@ bool ResolvePasswordOptions(GlobalOptions& o, SecretInput& input, std::string& e
 bool ResolvePasswordArguments(std::vector<std::string>& args, const CliCommand& command, std::string_view family,
                               SecretInput& input, std::string& error) {
     const std::string prefix = family.empty() ? std::string() : std::string(family) + " ";
-    for (std::size_t i = 0; i < args.size(); ++i) {
+    // Only the first arguments can be passwords; set-dst takes up to 100.
+    const std::size_t count = std::min<std::size_t>(args.size(), std::numeric_limits<unsigned>::digits);
+    for (std::size_t i = 0; i < count; ++i) {
         if (!(command.NewPasswordArgs >> i & 1u) || args[i] != "-") continue;
         if (!input.Read(prefix + command.Name + " " + ArgumentName(command, i), true, args[i], error)) return false;
     }
