@@ -5,6 +5,7 @@
 #include "CliCommands.h"
 #include "ConsoleUi.h"
 #include "Options.h"
+#include "PasswordSources.h"
 #include "base/ExchangeLog.h"
 #include "base/Numbers.h"
 #include "base/FieldValidation.h"
@@ -15,21 +16,32 @@ namespace {
 constexpr char GlobalHelp[] =
     "usage: lumenor-cli [GLOBAL OPTIONS] COMMAND [ARGUMENTS]\n"
     "\n"
-    "Global options (values not given come from lumenor.ini beside the program):\n"
+    "Global options (values not given come from the window's settings file lumenor.ini: beside the\n"
+    "program, or in the per-user folder Lumenor when the program's folder cannot be written):\n"
     "  --port PORT             COMn or a device path such as /dev/ttyUSB0\n"
     "  --speed BAUD            2400, 4800 or 9600\n"
     "  --serial N              address every request to serial number N (\"Режим 2\")\n"
     "  --system N              address every request to system number N (\"Режим 3\")\n"
     "                          neither: the first request goes to address 0 (\"Режим 1\")\n"
-    "  --password TEXT         meter password (default: the configured default password)\n"
+    "  --password TEXT         meter password (default: $LUMENOR_PASSWORD, else the configured default\n"
+    "                          password: $LUMENOR_DEFAULT_PASSWORD or the one built in)\n"
     "  --level 1|2             access level requested (default 1)\n"
     "  --tries N               tries per command\n"
     "  --timeout MS            time limit for one answer\n"
     "  --erase-timeout MS      time limit for the answer of the erase commands\n"
-    "  --log FILE              exchange log file\n"
+    "  --log FILE              exchange log file (default: the window's lumenor.log, beside the program\n"
+    "                          or, where it cannot be written there, in the per-user folder Lumenor)\n"
     "  --yes                   answer Yes to confirmation questions (default: No)\n"
     "  --group N               group address of the group commands\n"
     "  --group-password TEXT   level-1 group password of the group commands\n"
+    "                          (default: $LUMENOR_GROUP_PASSWORD)\n"
+    "\n"
+    "Passwords: a password on the command line is visible to every user of this machine (ps) and stays\n"
+    "in the shell's history. Give it as - instead to read it as one line from standard input, or set\n"
+    "LUMENOR_PASSWORD (meter password) or LUMENOR_GROUP_PASSWORD (group password); an option given wins\n"
+    "over the environment. The new passwords of set-password1, set-password2, group password1,\n"
+    "group password2 and group all also take -. Several - read one line each, in command-line order.\n"
+    "On a terminal - asks for the password without echo, and a new password twice.\n"
     "\n"
     "Ctrl+C works as the wait dialog's \"Прервать\" button.\n"
     "\n"
@@ -126,8 +138,9 @@ bool WantsHelp(const std::vector<std::string>& args) {
 
 }  // namespace
 
-int RunCli(const std::vector<std::string>& args, const std::string& programPath, std::ostream& out,
-           std::ostream& err, bool interactive) {
+int RunCli(const std::vector<std::string>& args, const std::string& programPath, const Console& console) {
+    std::ostream& out = console.Out;
+    std::ostream& err = console.Err;
     GlobalOptions options;
     std::string error;
     if (!ParseGlobalOptions(args, options, error)) return Refuse(err, error + " (see lumenor-cli --help)");
@@ -144,12 +157,16 @@ int RunCli(const std::vector<std::string>& args, const std::string& programPath,
     const int argc = static_cast<int>(options.Arguments.size());
     if (argc < command->MinArgs || argc > command->MaxArgs)
         return Refuse(err, std::string("usage: lumenor-cli [GLOBAL OPTIONS] ") + command->Synopsis);
+    SecretInput input(console.In, err, console.InIsTerminal);
+    if (!ResolvePasswordOptions(options, input, error) ||
+        !ResolvePasswordArguments(options.Arguments, *command, "", input, error))
+        return Refuse(err, error);
 
-    ConsoleUi ui(err, options.Yes, interactive);
+    ConsoleUi ui(err, options.Yes, console.ErrIsTerminal);
     Session session(ui, DeriveProgramFiles(MainPathOf(programPath) + "lumenor"));
     LoadIni(session.Files.IniName, session.Settings);
     if (!ApplyOptions(options, session, ui, err)) return ExitRefused;
-    CommandContext context{session, ui, out, options.Arguments, options};
+    CommandContext context{session, ui, out, options.Arguments, options, input};
     try {
         return command->Run(context);
     } catch (const std::exception& e) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Cli.h"
+#include "PasswordSources.h"
 
 namespace lumenor::cli {
 namespace {
@@ -66,11 +67,13 @@ int RunSubcommand(CommandContext& c, std::span<const CliCommand> table, const ch
         for (const CliCommand& s : table) names += std::string(names.empty() ? "" : ", ") + s.Name;
         return RefuseArgument(c, std::string(family) + " needs one of: " + names);
     }
-    const std::vector<std::string> rest(c.args.begin() + 1, c.args.end());
+    std::vector<std::string> rest(c.args.begin() + 1, c.args.end());
     const int n = static_cast<int>(rest.size());
     if (n < sub->MinArgs || n > sub->MaxArgs)
         return RefuseArgument(c, std::string("usage: lumenor-cli [GLOBAL OPTIONS] ") + family + " " + sub->Synopsis);
-    CommandContext inner{c.session, c.ui, c.out, rest, c.options};
+    if (std::string error; !ResolvePasswordArguments(rest, *sub, family, c.input, error))
+        return RefuseArgument(c, error);
+    CommandContext inner{c.session, c.ui, c.out, rest, c.options, c.input};
     return sub->Run(inner);
 }
 

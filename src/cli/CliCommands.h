@@ -7,6 +7,7 @@
 
 #include "ConsoleUi.h"
 #include "Options.h"
+#include "SecretInput.h"
 #include "app/Session.h"
 
 namespace lumenor::cli {
@@ -17,6 +18,7 @@ struct CommandContext {
     std::ostream& out;
     const std::vector<std::string>& args;
     const GlobalOptions& options;
+    SecretInput& input;
 };
 
 // Exit status of an operation: 0 for its normal ending; 2 when a field's validation refused it
@@ -32,6 +34,8 @@ struct CliCommand {
     int MinArgs;
     int MaxArgs;
     int (*Run)(CommandContext&);
+    // Bit i: argument i is a new password, which "-" reads from standard input.
+    unsigned NewPasswordArgs = 0;
 };
 
 // A command's subcommands (factory, group) are a table of the same shape.

@@ -54,15 +54,21 @@ int All(CommandContext& c) {
 }
 
 constexpr CliCommand Table[] = {
-    {"password1", "password1 NEW", "\" Групповой пароль, уровень 1\" \"Записать\" (both fields hold NEW).", 1, 1, Password1},
-    {"password2", "password2 NEW", "\" Групповой пароль, уровень 2\" \"Записать\" (both fields hold NEW).", 1, 1, Password2},
+    {"password1", "password1 NEW",
+     "\" Групповой пароль, уровень 1\" \"Записать\" (both fields hold NEW; - reads NEW from standard input).", 1, 1,
+     Password1, 0b1},
+    {"password2", "password2 NEW",
+     "\" Групповой пароль, уровень 2\" \"Записать\" (both fields hold NEW; - reads NEW from standard input).", 1, 1,
+     Password2, 0b1},
     {"address", "address NEW", "\" Групповой адрес\" \"Записать\".", 1, 1, Address},
     {"clock", "clock", "\" Корректировка часов\" \"Выполнить\": the computer's time of day.", 0, 0, Clock},
     {"speed", "speed 2400|4800|9600", "\" Скорость RS-485\" \"Записать\".", 1, 1, Speed},
     {"dst", "dst SUMMER WINTER", "Dates \"Записать\"; each DD.MM.HH (box checked) or - (unchecked, nothing chosen).", 2,
      2, Dst},
-    {"all", "all NEW1 NEW2 NEWADDR", "\"Записать все\", then the check of the new level-1 password on one meter.", 3, 3,
-     All},
+    {"all", "all NEW1 NEW2 NEWADDR",
+     "\"Записать все\", then the check of the new level-1 password on one meter (- reads NEW1, NEW2 from "
+     "standard input).",
+     3, 3, All, 0b11},
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "Options.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace lumenor::cli {
@@ -38,6 +39,9 @@ bool ParseGlobalOptions(const std::vector<std::string>& args, GlobalOptions& o, 
                 value = args[++i];
             }
             o.*field = value;
+            const bool secret = field == &GlobalOptions::Password || field == &GlobalOptions::GroupPassword;
+            if (secret && value == "-" && std::find(o.FromInput.begin(), o.FromInput.end(), field) == o.FromInput.end())
+                o.FromInput.push_back(field);
         }
         if (!known) {
             error = "unknown option " + a;

@@ -83,8 +83,12 @@ int Clock(CommandContext& c) {
 
 constexpr CliCommand Table[] = {
     {"set-system-number", "set-system-number N", "\" Идентификационные данные\" \"Записать\".", 1, 1, SystemNumber},
-    {"set-password1", "set-password1 TEXT", "The personal password of level 1 (both fields hold TEXT).", 1, 1, Password1},
-    {"set-password2", "set-password2 TEXT", "The personal password of level 2 (both fields hold TEXT).", 1, 1, Password2},
+    {"set-password1", "set-password1 TEXT",
+     "The personal password of level 1 (both fields hold TEXT; - reads TEXT from standard input).", 1, 1, Password1,
+     0b1},
+    {"set-password2", "set-password2 TEXT",
+     "The personal password of level 2 (both fields hold TEXT; - reads TEXT from standard input).", 1, 1, Password2,
+     0b1},
     {"set-limits", "set-limits POWER ENERGY TARIFF DURATION", "\" Параметры счетчика\" \"Записать\".", 4, 4, Limits},
     {"set-speed", "set-speed 2400|4800|9600", "\" Скорость RS-485\" \"Записать\".", 1, 1, Speed},
     {"relay", "relay on|off", "\" Нагрузка\" \"Включить\" / \"Выключить\".", 1, 1, Relay},

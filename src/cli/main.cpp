@@ -17,5 +17,7 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     std::string self = lumenor::ProgramPath();
     if (self.empty()) self = argv[0];
-    return lumenor::cli::RunCli(args, self, std::cout, std::cerr, ::isatty(STDERR_FILENO) != 0);
+    const lumenor::cli::Console console{std::cin, std::cout, std::cerr, ::isatty(STDERR_FILENO) != 0,
+                                        ::isatty(STDIN_FILENO) != 0};
+    return lumenor::cli::RunCli(args, self, console);
 }

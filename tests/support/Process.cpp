@@ -8,7 +8,11 @@
 
 #include <fcntl.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <memory>
+#include <string_view>
 #include <stdexcept>
 
 extern char** environ;
@@ -23,15 +27,36 @@ std::vector<char*> Argv(const std::string& program, const std::vector<std::strin
     return argv;
 }
 
-pid_t Spawn(const std::string& program, const std::vector<std::string>& args, int outFd, int errFd) {
+// The test's environment with the changes applied; the strings live in changes and environ.
+std::vector<char*> Environment(const std::vector<std::string>& changes) {
+    auto nameOf = [](std::string_view entry) { return entry.substr(0, entry.find('=')); };
+    std::vector<char*> env;
+    for (char** e = environ; *e; ++e) {
+        const bool changed = std::any_of(changes.begin(), changes.end(),
+                                         [&](const std::string& c) { return nameOf(c) == nameOf(*e); });
+        if (!changed) env.push_back(*e);
+    }
+    for (const std::string& c : changes)
+        if (c.find('=') != std::string::npos) env.push_back(const_cast<char*>(c.c_str()));
+    env.push_back(nullptr);
+    return env;
+}
+
+pid_t Spawn(const std::string& program, const std::vector<std::string>& args, int outFd, int errFd,
+            int inFd = -1, const std::vector<std::string>& envChanges = {}) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, outFd, STDOUT_FILENO);
     if (errFd >= 0) posix_spawn_file_actions_adddup2(&actions, errFd, STDERR_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    if (inFd >= 0) {
+        posix_spawn_file_actions_adddup2(&actions, inFd, STDIN_FILENO);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    }
     pid_t pid = -1;
     auto argv = Argv(program, args);
-    const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    auto env = Environment(envChanges);
+    const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), env.data());
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) throw std::runtime_error("cannot start " + program);
     return pid;
@@ -47,10 +72,19 @@ int Wait(pid_t pid) {
 
 std::string BuiltProgram(const std::string& name) { return std::string(LUMENOR_BIN_DIR) + "/" + name; }
 
-ProcessResult RunProgram(const std::string& program, const std::vector<std::string>& args) {
+ProcessResult RunProgram(const std::string& program, const std::vector<std::string>& args,
+                         const ProcessInput& input) {
     int out[2], err[2];
     if (pipe(out) != 0 || pipe(err) != 0) throw std::runtime_error("pipe");
-    const pid_t pid = Spawn(program, args, out[1], err[1]);
+    // Standard input from a file: the program may end without reading it, which a pipe would
+    // answer with SIGPIPE here.
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(input.Stdin.empty() ? nullptr : std::tmpfile(), std::fclose);
+    if (in) {
+        std::fwrite(input.Stdin.data(), 1, input.Stdin.size(), in.get());
+        std::fflush(in.get());
+        lseek(fileno(in.get()), 0, SEEK_SET);
+    }
+    const pid_t pid = Spawn(program, args, out[1], err[1], in ? fileno(in.get()) : -1, input.Env);
     close(out[1]);
     close(err[1]);
     ProcessResult r;

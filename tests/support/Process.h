@@ -16,8 +16,16 @@ struct ProcessResult {
 // Full path of one of the built programs (lumenor-cli, lumenor-sim).
 std::string BuiltProgram(const std::string& name);
 
+// What a program gets besides its arguments: its standard input (empty: /dev/null) and changes to
+// the test's environment, "NAME=VALUE" to set a variable, "NAME" to remove it.
+struct ProcessInput {
+    std::string Stdin;
+    std::vector<std::string> Env;
+};
+
 // Runs a program to its end, capturing both output streams.
-ProcessResult RunProgram(const std::string& program, const std::vector<std::string>& args);
+ProcessResult RunProgram(const std::string& program, const std::vector<std::string>& args,
+                         const ProcessInput& input = {});
 
 // lumenor-sim in the background; the device path is its first output line.
 class SimProcess {

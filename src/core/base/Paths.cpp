@@ -1,5 +1,6 @@
 #include "base/Paths.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -26,20 +27,28 @@ std::string MainNameOf(const std::string& programPath) {
     return name;
 }
 
+std::string UserProgramFolder() {
+    std::string userFolder;
+    if (!GetUserDataFolder(0, "", userFolder)) return {};
+    const std::string own = userFolder + "Lumenor" + PathDelim;
+    std::error_code ec;
+    fs::create_directories(own, ec);
+    return fs::is_directory(own, ec) ? own : std::string();
+}
+
 ProgramFiles DeriveProgramFiles(const std::string& programPath) {
     ProgramFiles f;
     f.MainPath = MainPathOf(programPath);
     f.MainName = MainNameOf(programPath);
-    f.IniName = f.MainPath + f.MainName + ".ini";
-    f.LogName = f.MainPath + f.MainName + ".log";
-    f.TemplateName = f.MainPath + f.MainName + ".dat";
-    std::string userFolder;
-    if (GetUserDataFolder(0, "", userFolder)) {
-        const std::string own = userFolder + "Lumenor" + PathDelim;
-        std::error_code ec;
-        fs::create_directories(own, ec);
-        if (fs::is_directory(own, ec)) f.TemplateName = own + f.MainName + ".dat";
-    }
+    const std::string beside = f.MainPath + f.MainName;
+    const std::string own = UserProgramFolder();
+    const std::string user = own.empty() ? beside : own + f.MainName;
+    // Installed where its user cannot write (/usr/bin), the program would fail at its first log
+    // line; the settings file is replaced whole, so only the folder matters for it.
+    const bool folderWritable = IsFolderWritable(f.MainPath.empty() ? "." : f.MainPath);
+    f.IniName = (folderWritable ? beside : user) + ".ini";
+    f.LogName = (folderWritable && CanWriteExisting(beside + ".log") ? beside : user) + ".log";
+    f.TemplateName = user + ".dat";
     return f;
 }
 
@@ -69,16 +78,29 @@ bool GetUserDataFolder(int kind, const std::string& subFolder, std::string& path
 
 bool IsFolderWritable(const std::string& folder) {
     const std::string base = IncludeTrailingDelimiter(folder);
-    std::string name;
-    std::error_code ec;
+    // Created exclusively: two programs checking the same folder at once each get a name of their
+    // own, and a file that was there already is never truncated or deleted.
     for (int n = 1; n <= 10001; ++n) {
-        name = base + "temp" + std::to_string(n) + ".tmp";
-        if (!fs::exists(name, ec)) break;
+        const std::string name = base + "temp" + std::to_string(n) + ".tmp";
+        std::FILE* f = std::fopen(name.c_str(), "w+bx");
+        if (!f) {
+            if (errno == EEXIST) continue;
+            return false;
+        }
+        const bool closed = std::fclose(f) == 0;
+        std::error_code ec;
+        return closed && fs::remove(name, ec);
     }
-    std::FILE* f = std::fopen(name.c_str(), "w+b");
+    return false;
+}
+
+bool CanWriteExisting(const std::string& fileName) {
+    std::error_code ec;
+    if (!fs::exists(fileName, ec)) return !ec;
+    std::FILE* f = std::fopen(fileName.c_str(), "r+b");
     if (!f) return false;
-    const bool closed = std::fclose(f) == 0;
-    return closed && fs::remove(name, ec);
+    std::fclose(f);
+    return true;
 }
 
 double GetFileSizeMB(const std::string& fileName) {

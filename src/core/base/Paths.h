@@ -1,6 +1,7 @@
 #pragma once
-// Where the program's files live: the settings file and the exchange log beside the program file,
-// the default template in the user's data folder when there is one.
+// Where the program's files live. The settings file and the exchange log stay beside the program
+// file while its user can write there, and otherwise move to the per-user folder "Lumenor"; the
+// default template goes to the per-user folder whenever there is one.
 #include <string>
 
 namespace lumenor {
@@ -17,9 +18,13 @@ struct ProgramFiles {
 
 std::string MainPathOf(const std::string& programPath);
 std::string MainNameOf(const std::string& programPath);
-// IniName, LogName and TemplateName beside the program; TemplateName then moves to the per-user
-// folder "Lumenor" when that folder can be created and written.
+// IniName and LogName beside the program when its folder can be written (the log also only when
+// an existing log there can be written), else in the per-user folder "Lumenor"; TemplateName in
+// the per-user folder. Without a per-user folder every file stays beside the program.
 ProgramFiles DeriveProgramFiles(const std::string& programPath);
+// The per-user folder "Lumenor", created when missing, with a trailing delimiter; empty when the
+// user's data folder cannot be found or written.
+std::string UserProgramFolder();
 // The running program's own path.
 std::string ProgramPath();
 
@@ -27,8 +32,10 @@ std::string IncludeTrailingDelimiter(std::string folder);
 // The user's data folder (XDG_DATA_HOME, else ~/.local/share) plus subFolder, created and checked
 // for writing. Kind 0 is the only kind.
 bool GetUserDataFolder(int kind, const std::string& subFolder, std::string& path);
-// Creates and deletes a scratch file "tempN.tmp" in the folder.
+// Creates and deletes a scratch file "tempN.tmp" (the first N free) in the folder.
 bool IsFolderWritable(const std::string& folder);
+// True when the file is missing or can be opened for writing; nothing is created or changed.
+bool CanWriteExisting(const std::string& fileName);
 // Size in MiB; 0 when the file does not exist.
 double GetFileSizeMB(const std::string& fileName);
 

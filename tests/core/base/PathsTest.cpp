@@ -1,42 +1,88 @@
 // Where the program's files go.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <atomic>
+#include <filesystem>
+#include <latch>
+#include <thread>
+#include <vector>
 
 #include "base/Paths.h"
 #include "link/Comm.h"
+#include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
 namespace lumenor::test {
 namespace {
 
 TEST(Paths, SettingsAndLogFileNamesFollowTheProgramName) {
+    TempDir dir;
+    const std::string folder = dir.Path().string() + "/";
     struct Case {
         const char* program;
         const char* ini;
-    } cases[] = {{"/opt/x/tool.exe", "/opt/x/tool.ini"},   {"/opt/x/TOOL.EXE", "/opt/x/TOOL.ini"},
-                 {"/opt/x/a.exe.bak", "/opt/x/a.ini"},     {"/opt/x/lumenor", "/opt/x/lumenor.ini"},
-                 {"/opt/x/my.tool.bin", "/opt/x/my.tool.ini"}};
+    } cases[] = {{"tool.exe", "tool.ini"}, {"TOOL.EXE", "TOOL.ini"}, {"a.exe.bak", "a.ini"},
+                 {"lumenor", "lumenor.ini"}, {"my.tool.bin", "my.tool.ini"}};
     for (const Case& c : cases) {
-        const ProgramFiles f = DeriveProgramFiles(c.program);
-        EXPECT_EQ(f.IniName, c.ini) << c.program;
+        const ProgramFiles f = DeriveProgramFiles(folder + c.program);
+        EXPECT_EQ(f.IniName, folder + c.ini) << c.program;
         EXPECT_EQ(f.LogName, f.IniName.substr(0, f.IniName.size() - 3) + "log");
-        EXPECT_EQ(f.MainPath, "/opt/x/");
+        EXPECT_EQ(f.MainPath, folder);
     }
 }
 
-TEST(Paths, TemplateGoesToTheUserDataFolderWhenItCanBeWritten) {
-    TempDir dir;
-    const char* old = std::getenv("XDG_DATA_HOME");
-    const std::string saved = old ? old : "";
-    setenv("XDG_DATA_HOME", dir.Path().c_str(), 1);
-    EXPECT_EQ(DeriveProgramFiles("/opt/x/lumenor").TemplateName, dir.File("Lumenor/lumenor.dat"));
+// Each file lands beside the program or in the per-user folder by who can write where.
+TEST(Paths, FilesGoWhereTheUserCanWriteThem) {
+    enum Place { Beside, User };
+    struct Case {
+        const char* what;
+        bool programFolderWritable;
+        bool logWritable;       // an existing log beside the program (a folder stands in for one of another user)
+        bool userFolderUsable;  // the user's data folder can be created and written
+        Place ini, log, dat;
+    } cases[] = {
+        {"all can be written", true, true, true, Beside, Beside, User},
+        {"program folder cannot be written", false, true, true, User, User, User},
+        {"the log beside cannot be written", true, false, true, Beside, User, User},
+        {"nowhere to go: everything stays", false, true, false, Beside, Beside, Beside},
+        {"no user folder, writable program folder", true, true, false, Beside, Beside, Beside},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        const std::string program = c.programFolderWritable ? dir.File("bin") : dir.File("missing");
+        std::filesystem::create_directories(dir.File("bin"));
+        if (!c.logWritable) std::filesystem::create_directories(program + "/lumenor.log");
+        if (!c.userFolderUsable) WriteFile(dir.File("data"), "");  // a file where the folder should be
+        ScopedEnv data("XDG_DATA_HOME", dir.File("data"));
 
-    // A data folder that is a file cannot hold anything: the template stays beside the program.
-    WriteFile(dir.File("blocked"), "");
-    setenv("XDG_DATA_HOME", dir.File("blocked").c_str(), 1);
-    EXPECT_EQ(DeriveProgramFiles("/opt/x/lumenor").TemplateName, "/opt/x/lumenor.dat");
-    if (old) setenv("XDG_DATA_HOME", saved.c_str(), 1); else unsetenv("XDG_DATA_HOME");
+        const ProgramFiles f = DeriveProgramFiles(program + "/lumenor");
+        auto expected = [&](Place p, const char* ext) {
+            return (p == Beside ? program + "/" : dir.File("data/Lumenor/")) + "lumenor" + ext;
+        };
+        EXPECT_EQ(f.IniName, expected(c.ini, ".ini")) << c.what;
+        EXPECT_EQ(f.LogName, expected(c.log, ".log")) << c.what;
+        EXPECT_EQ(f.TemplateName, expected(c.dat, ".dat")) << c.what;
+    }
+}
+
+// Several lumenor-cli runs on a production line start at once: each must find the folder writable,
+// or their logs would scatter between two folders. A scratch file already there stays untouched.
+TEST(Paths, FolderCheckHoldsWhenProgramsCheckAtOnce) {
+    TempDir dir;
+    WriteFile(dir.File("temp1.tmp"), "kept");
+    std::atomic<int> refused{0};
+    std::latch start(4);
+    std::vector<std::thread> programs;
+    for (int i = 0; i < 4; ++i)
+        programs.emplace_back([&] {
+            start.arrive_and_wait();
+            for (int k = 0; k < 500; ++k)
+                if (!IsFolderWritable(dir.Path().string())) ++refused;
+        });
+    for (std::thread& t : programs) t.join();
+    EXPECT_EQ(refused, 0);
+    EXPECT_EQ(ReadFile(dir.File("temp1.tmp")), "kept");
+    EXPECT_FALSE(std::filesystem::exists(dir.File("temp2.tmp")));
 }
 
 TEST(Paths, FileSizeInMebibytes) {

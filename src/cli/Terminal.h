@@ -1,0 +1,25 @@
+#pragma once
+// The terminal on standard input, for passwords typed by a person.
+#include <atomic>
+#include <memory>
+
+namespace lumenor::cli {
+
+// Keys typed while it lives are not echoed; the terminal's settings come back afterwards.
+class EchoOff {
+public:
+    EchoOff();
+    ~EchoOff();
+    EchoOff(const EchoOff&) = delete;
+    EchoOff& operator=(const EchoOff&) = delete;
+
+private:
+    struct Saved;
+    std::unique_ptr<Saved> saved_;
+};
+
+// Waits until standard input holds a whole line (or has ended). False when interrupted was set
+// meanwhile (Ctrl+C), so a prompt never holds the program.
+bool WaitForInputLine(std::atomic<bool>& interrupted);
+
+}  // namespace lumenor::cli
