@@ -122,7 +122,7 @@ bool OpenPort(TCommData& port) {
     ::ioctl(port.Handle, TIOCEXCL);
     const int flags = ::fcntl(port.Handle, F_GETFL);
     if (flags >= 0) ::fcntl(port.Handle, F_SETFL, flags & ~O_NONBLOCK);  // writes are synchronous
-    ::tcflush(port.Handle, TCOFLUSH);
+    // Only stale input goes: output still in flight from the previous operation must reach the line.
     ::tcflush(port.Handle, TCIFLUSH);
     ConfigureLine(port.Handle, LineBaudRate(port.ComSpeed));
     SetLine(port.Handle, TIOCM_RTS, false);

@@ -71,10 +71,9 @@ TEST(DrainOrder, WriteThenDrainThenTheAnswersClock) {
     line.PortPath = name;
     line.MaxTimeout = 20;
     MeterLink link(line, ui, dir.File("lumenor.log"));
-    ASSERT_TRUE(link.Start());
-
     std::vector<std::string> events;
     trace = &events;
+    ASSERT_TRUE(link.Start());
     const std::uint8_t data[] = {0x01};
     Answer answer;
     ExchangeRequest request{0x00, data, 0, 20, "Проверить счетчик"};
@@ -85,10 +84,11 @@ TEST(DrainOrder, WriteThenDrainThenTheAnswersClock) {
     link.Stop();
     trace = nullptr;
 
-    ASSERT_GE(events.size(), 5u);
-    EXPECT_EQ(events[0], "discard input");
-    EXPECT_EQ(events[1], "drain after 12 bytes") << "every byte of the request was written before the drain";
-    EXPECT_EQ(events[2], "clock") << "the time limit starts after the drain";
+    ASSERT_GE(events.size(), 6u);
+    EXPECT_EQ(events[0], "discard input") << "opening the port keeps what a previous operation still sends";
+    EXPECT_EQ(events[1], "discard input");
+    EXPECT_EQ(events[2], "drain after 12 bytes") << "every byte of the request was written before the drain";
+    EXPECT_EQ(events[3], "clock") << "the time limit starts after the drain";
     const std::vector<std::string> tail(events.end() - 3, events.end());
     EXPECT_EQ(tail, (std::vector<std::string>{"discard input", "drain after 5 bytes", "discard input"}))
         << "the raw bytes are drained too, and the close discards received bytes only";

@@ -95,8 +95,8 @@ protected:
         auto& meter = simulator->Meter();
         meter.AddFault(code, meter.RequestCount(code) + 1, {sim::FaultKind::Reply, 0, std::move(data)});
     }
-    // Sends an unanswered request and waits until the meter has taken it off the line (the next
-    // request's purge would otherwise drop bytes it has not read yet).
+    // Sends an unanswered request and waits until the meter has taken it off the line, so what
+    // it received can be looked at.
     bool SendUnanswered(const std::function<bool()>& send) {
         const int before = FramesSeen();
         if (!send()) return false;
