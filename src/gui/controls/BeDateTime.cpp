@@ -14,6 +14,20 @@ constexpr int TextMargin = 3;
 const QColor FrameColor(130, 135, 144);
 const QColor ButtonFace(240, 240, 240);
 const QColor ArrowColor(60, 60, 60);
+// The background is the fixed Color, so the text has a fixed colour too: a palette colour would
+// vanish on a dark desktop theme.
+const QColor TextColor(Qt::black);
+
+// Plus and minus step only from the numeric keypad; the main keyboard's keys are left to others.
+bool IsKeypadStep(int key, Qt::KeyboardModifiers modifiers) {
+    return (key == Qt::Key_Plus || key == Qt::Key_Minus) && modifiers.testFlag(Qt::KeypadModifier);
+}
+
+// Focus that arrives by Tab, Backtab or a click starts at the first field; focus that comes back
+// when the window is re-activated or a dialog closes keeps the field the user was on.
+bool StartsAtFirstField(Qt::FocusReason reason) {
+    return reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::MouseFocusReason;
+}
 
 char Ascii(QChar c) { return c.unicode() < 128 ? static_cast<char>(c.unicode()) : '.'; }
 
@@ -166,8 +180,10 @@ void TBeDateTime::DeleteValue() {
     update();
 }
 
-void TBeDateTime::Reveal() {
-    if (FEmpty) SetEmpty(false);
+bool TBeDateTime::Reveal() {
+    if (!FEmpty) return false;
+    SetEmpty(false);
+    return true;
 }
 
 void TBeDateTime::TypeDigit(int digit) {
@@ -201,14 +217,28 @@ void TBeDateTime::keyPressEvent(QKeyEvent* event) {
     };
     static constexpr KeyAction Actions[] = {
         {Qt::Key_Up, &TBeDateTime::StepUp},         {Qt::Key_PageUp, &TBeDateTime::StepUp},
-        {Qt::Key_Plus, &TBeDateTime::StepUp},       {Qt::Key_Down, &TBeDateTime::StepDown},
-        {Qt::Key_PageDown, &TBeDateTime::StepDown}, {Qt::Key_Minus, &TBeDateTime::StepDown},
+        {Qt::Key_Down, &TBeDateTime::StepDown},     {Qt::Key_PageDown, &TBeDateTime::StepDown},
         {Qt::Key_Left, &TBeDateTime::PreviousField}, {Qt::Key_Right, &TBeDateTime::NextField},
-        {Qt::Key_Delete, &TBeDateTime::DeleteValue}, {Qt::Key_Escape, &TBeDateTime::Reveal},
+        {Qt::Key_Delete, &TBeDateTime::DeleteValue},
     };
     const int key = event->key();
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    // Ctrl and Alt combinations are shortcuts of the window, not edits.
+    if (modifiers & (Qt::ControlModifier | Qt::AltModifier)) {
+        event->ignore();
+        return;
+    }
+    // Esc closes the dialog unless there is a hidden value to show.
+    if (key == Qt::Key_Escape) {
+        if (!Reveal()) event->ignore();
+        return;
+    }
     if (key >= Qt::Key_0 && key <= Qt::Key_9) {
         TypeDigit(key - Qt::Key_0);
+        return;
+    }
+    if (IsKeypadStep(key, modifiers)) {
+        Step(key == Qt::Key_Plus ? 1 : -1);
         return;
     }
     for (const KeyAction& a : Actions) {
@@ -225,7 +255,7 @@ void TBeDateTime::keyPressEvent(QKeyEvent* event) {
 void TBeDateTime::focusInEvent(QFocusEvent* event) {
     QWidget::focusInEvent(event);
     FFocusedByClick = event->reason() == Qt::MouseFocusReason;
-    FIndex = 1;
+    if (StartsAtFirstField(event->reason())) FIndex = 1;
     RestartTyping();
     FShow = true;
     if (FEmpty) SetEmpty(false);
@@ -289,7 +319,7 @@ void TBeDateTime::paintEvent(QPaintEvent*) {
 
     const QString text = Text();
     const QRect textRect = TextRect();
-    p.setPen(isEnabled() ? palette().color(QPalette::Text) : FDisTextColor);
+    p.setPen(isEnabled() ? TextColor : FDisTextColor);
     p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, text);
     const TMaskField* field = Current();
     if (hasFocus() && FShow && field != nullptr) {

@@ -75,7 +75,7 @@ private:
     void PreviousField();
     void NextField();
     void DeleteValue();
-    void Reveal();
+    bool Reveal();  // false when the value was not hidden
     void TypeDigit(int digit);
     const TMaskField* Current() const;
     QRect ButtonRect() const;

@@ -18,6 +18,12 @@ struct KeyMove {
     int (*target)(int focused, int rows, int page);
 };
 
+// Where a row number goes when a row is deleted: rows below move up; the deleted row's number
+// passes to the row that took its place, or to the new last row.
+int AfterDelete(int row, int deleted, int rowsLeft) {
+    return row > deleted || row >= rowsLeft ? row - 1 : row;
+}
+
 constexpr KeyMove KeyMoves[] = {
     {Qt::Key_Up, [](int f, int, int) { return f - 1; }},
     {Qt::Key_Down, [](int f, int, int) { return f + 1; }},
@@ -47,6 +53,7 @@ bool TBeListView::AddHeaderItem(const QString& name, const QString& caption, int
     FHeader.Items.push_back({name, caption, std::max(MinColumnWidth, width), 0, visible, dataType});
     FRows.SetColumns(FHeader.Count() + 1);
     FRows.SetColumnType(FHeader.Count(), dataType);  // empties the rows
+    HeaderChanged();
     ResetRows();
     Changed();
     return true;
@@ -55,8 +62,10 @@ bool TBeListView::AddHeaderItem(const QString& name, const QString& caption, int
 void TBeListView::ClearHeader() {
     UnselectAll();
     FHeader.Items.clear();
+    FSelectedColumn = 0;
     FRows.SetColumns(1);
     FRows.Clear();
+    HeaderChanged();
     ResetRows();
     Changed();
 }
@@ -65,6 +74,13 @@ int TBeListView::FieldByName(const QString& fieldName) const {
     for (int c = 1; c <= FHeader.Count(); ++c)
         if (FHeader.Item(c).Name == fieldName) return c;
     return 0;
+}
+
+// A border drag in progress, or a column number held across a callback, belongs to the old
+// columns.
+void TBeListView::HeaderChanged() {
+    FResizing = 0;
+    ++FHeaderGeneration;
 }
 
 // --- rows -----------------------------------------------------------------------------------
@@ -93,8 +109,9 @@ void TBeListView::InsertLine(int index) {
     FRows.InsertLine(index);
     FSelection.SetBufferCell(0, TVariant::Byte(0));
     FSelection.InsertLine(index);
-    // The current row stays the same row.
+    // The current and the previous current row stay the same rows.
     if (FFocusedItem >= index) ++FFocusedItem;
+    if (FLastFocusedItem >= index) ++FLastFocusedItem;
     Changed();
 }
 
@@ -102,7 +119,8 @@ void TBeListView::DeleteLine(int index) {
     if (index < 0 || index >= RowCount()) return;
     FRows.DeleteLine(index);
     FSelection.DeleteLine(index);
-    if (FFocusedItem > index || FFocusedItem >= RowCount()) --FFocusedItem;
+    FFocusedItem = AfterDelete(FFocusedItem, index, RowCount());
+    FLastFocusedItem = AfterDelete(FLastFocusedItem, index, RowCount());
     Changed();
 }
 
@@ -255,7 +273,9 @@ int TBeListView::RowAt(int y) const {
 
 void TBeListView::keyPressEvent(QKeyEvent* event) {
     const auto modifiers = event->modifiers() & ~Qt::KeypadModifier;
-    if (event->key() == Qt::Key_A && modifiers == Qt::ControlModifier) {
+    // Selecting all is for lists that keep several rows selected: a single-selection list has no
+    // click or key that would clear the flags again.
+    if (event->key() == Qt::Key_A && modifiers == Qt::ControlModifier && FMultiSelect) {
         SetFlags(0, RowCount() - 1, true);
         update();
         if (OnChange) OnChange();
@@ -293,7 +313,10 @@ void TBeListView::ClickRow(int row, int column, Qt::KeyboardModifiers modifiers)
 void TBeListView::ClickHeader(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int column) {
     FSelectedColumn = column;
     update();
+    const unsigned generation = FHeaderGeneration;
     if (OnHeaderClick) OnHeaderClick(button, modifiers, column);
+    // The handler may have rebuilt the header: the clicked column is then gone.
+    if (generation != FHeaderGeneration || !FHeader.Has(column)) return;
     if (FSortEnabled && button == Qt::LeftButton) SortBy(column);
 }
 
@@ -316,7 +339,7 @@ void TBeListView::mousePressEvent(QMouseEvent* event) {
 
 void TBeListView::mouseMoveEvent(QMouseEvent* event) {
     const QPoint pos = event->position().toPoint();
-    if (FResizing != 0) {
+    if (FResizing != 0 && FHeader.Has(FResizing)) {
         const int width = std::max(MinColumnWidth, FResizeStartWidth + pos.x() - FResizeStartX);
         if (width != FHeader.Item(FResizing).Width) {
             FHeader.Item(FResizing).Width = width;
@@ -333,7 +356,7 @@ void TBeListView::mouseReleaseEvent(QMouseEvent*) {
     if (FResizing == 0) return;
     const int column = FResizing;
     FResizing = 0;
-    if (FHeader.Item(column).Width != FResizeStartWidth && OnHeaderResize) OnHeaderResize(column);
+    if (FHeader.Has(column) && FHeader.Item(column).Width != FResizeStartWidth && OnHeaderResize) OnHeaderResize(column);
 }
 
 void TBeListView::focusInEvent(QFocusEvent* event) {

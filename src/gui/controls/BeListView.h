@@ -99,6 +99,7 @@ private:
     int ResizeBorderAt(int x) const;   // column whose right border is under x, 0 when none
     int RowAt(int y) const;            // row under a client y, -1 when none
     void Changed();                    // repaints unless updates are suspended
+    void HeaderChanged();
     void ResetRows();
     void FocusRow(int row);
     void ScrollIntoView(int row);
@@ -136,6 +137,7 @@ private:
     int FResizing = 0;  // column whose border is being dragged
     int FResizeStartX = 0;
     int FResizeStartWidth = 0;
+    unsigned FHeaderGeneration = 0;  // counts header rebuilds
 };
 
 }  // namespace lumenor

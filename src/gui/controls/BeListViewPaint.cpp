@@ -10,6 +10,7 @@ namespace {
 
 constexpr int RowsBeyondView = 4;
 constexpr int TextIndent = 2;
+constexpr int TextRightMargin = 2;  // keeps a cell's text off the next column
 constexpr int SortArrowRoom = 12;
 const QColor HeaderLine(160, 160, 160);
 
@@ -83,7 +84,10 @@ void TBeListView::PaintRow(QPainter& p, int row, int y, int x0, const std::vecto
         if (OnItemPaint) OnItemPaint(cell);
         if (cell.Draw) {
             p.fillRect(cell.Rect, p.brush());
-            p.drawText(cell.Rect.adjusted(TextIndent, 0, 0, -1), Qt::AlignLeft | Qt::AlignBottom, cell.Text);
+            // The handler may have changed the font, so the text is measured with the painter's.
+            const QRect textRect = cell.Rect.adjusted(TextIndent, 0, -TextRightMargin, -1);
+            p.drawText(textRect, Qt::AlignLeft | Qt::AlignBottom,
+                       p.fontMetrics().elidedText(cell.Text, Qt::ElideRight, textRect.width()));
         }
         p.restore();
     }

@@ -25,11 +25,23 @@ struct TBeListViewHeader {
     static constexpr int MaxItems = 298;
 
     int Count() const { return static_cast<int>(Items.size()); }
-    // Columns are numbered from 1.
-    TBeListViewHeaderItem& Item(int column) { return Items[column - 1]; }
-    const TBeListViewHeaderItem& Item(int column) const { return Items[column - 1]; }
+    bool Has(int column) const { return column >= 1 && column <= Count(); }
+    // Columns are numbered from 1. A column that does not exist gives a blank item, and what is
+    // written to it is dropped, so a stale column number can never reach past the columns.
+    TBeListViewHeaderItem& Item(int column) {
+        if (Has(column)) return Items[column - 1];
+        Spare = {};
+        return Spare;
+    }
+    const TBeListViewHeaderItem& Item(int column) const {
+        static const TBeListViewHeaderItem blank;
+        return Has(column) ? Items[column - 1] : blank;
+    }
 
     std::vector<TBeListViewHeaderItem> Items;
+
+private:
+    TBeListViewHeaderItem Spare;
 };
 
 struct TBeListViewColors {

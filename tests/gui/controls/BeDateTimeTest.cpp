@@ -1,4 +1,8 @@
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QTest>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 #include "WidgetSupport.h"
@@ -40,14 +44,15 @@ TEST_F(DateField, StepsFieldsWithTheirWrapRules) {
         int index;
         Qt::Key key;
         const char* expected;
+        Qt::KeyboardModifiers modifiers = Qt::NoModifier;
     } steps[] = {
         {"dd.mm.yyyy", EncodeDate(2014, 1, 31), 2, Qt::Key_Up, "28.02.2014"},
         {"dd.mm.yyyy", EncodeDate(2014, 1, 31), 2, Qt::Key_Down, "31.12.2014"},
         {"dd.mm.yyyy", EncodeDate(2014, 1, 31), 1, Qt::Key_PageUp, "01.01.2014"},
         {"dd.mm.yyyy", EncodeDate(2016, 3, 1), 1, Qt::Key_PageDown, "31.03.2016"},
-        {"dd.mm.yyyy", EncodeDate(2016, 2, 29), 1, Qt::Key_Plus, "01.02.2016"},
+        {"dd.mm.yyyy", EncodeDate(2016, 2, 29), 1, Qt::Key_Plus, "01.02.2016", Qt::KeypadModifier},
         {"dd.mm.yyyy", EncodeDate(9999, 5, 1), 3, Qt::Key_Up, "01.05.1900"},
-        {"dd.mm.yyyy", EncodeDate(1, 5, 1), 3, Qt::Key_Minus, "01.05.0001"},
+        {"dd.mm.yyyy", EncodeDate(1, 5, 1), 3, Qt::Key_Minus, "01.05.0001", Qt::KeypadModifier},
         {"dd.mm.yyyy", EncodeDate(2016, 2, 29), 3, Qt::Key_Up, "29.02.2016"},  // no 29 February in 2017
         {"hh:nn:ss", EncodeDateTime(2014, 1, 1, 23, 0, 0), 1, Qt::Key_Up, "00:00:00"},
         {"hh:nn:ss", EncodeDateTime(2014, 1, 1, 0, 0, 0), 2, Qt::Key_Down, "00:59:00"},
@@ -57,9 +62,108 @@ TEST_F(DateField, StepsFieldsWithTheirWrapRules) {
         field.SetMask(s.mask);
         field.SetDateTime(s.start);
         GoToField(s.index);
-        QTest::keyClick(&field, s.key);
+        QTest::keyClick(&field, s.key, s.modifiers);
         EXPECT_EQ(Shown(), s.expected) << s.mask << " field " << s.index << " key " << s.key;
     }
+}
+
+// Keys the field does not use travel on to the window: Ctrl and Alt combinations are shortcuts,
+// and plus and minus step only from the numeric keypad.
+TEST_F(DateField, KeysItDoesNotUsePassOn) {
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool used;
+        const char* expected;
+    } keys[] = {
+        {Qt::Key_Plus, Qt::NoModifier, false, "31.01.2014"},
+        {Qt::Key_Minus, Qt::NoModifier, false, "31.01.2014"},
+        {Qt::Key_Up, Qt::ControlModifier, false, "31.01.2014"},
+        {Qt::Key_Down, Qt::AltModifier, false, "31.01.2014"},
+        {Qt::Key_5, Qt::ControlModifier, false, "31.01.2014"},
+        {Qt::Key_Delete, Qt::AltModifier | Qt::ControlModifier, false, "31.01.2014"},
+        {Qt::Key_Minus, Qt::KeypadModifier, true, "30.01.2014"},
+        {Qt::Key_5, Qt::KeypadModifier, true, " 5.01.2014"},
+    };
+    for (const auto& k : keys) {
+        field.SetDate(31, 1, 2014);
+        QKeyEvent press(QEvent::KeyPress, k.key, k.modifiers);
+        QApplication::sendEvent(&field, &press);
+        EXPECT_EQ(press.isAccepted(), k.used) << "key " << k.key << " modifiers " << k.modifiers;
+        EXPECT_EQ(Shown(), k.expected) << "key " << k.key << " modifiers " << k.modifiers;
+        QTest::keyClick(&field, Qt::Key_Left);  // typing restarts
+    }
+}
+
+TEST(DateFieldInADialog, EscClosesTheDialogUnlessItShowsAHiddenValue) {
+    QDialog dialog;
+    auto* field = new TBeDateTime(&dialog);
+    (new QVBoxLayout(&dialog))->addWidget(field);
+    field->SetDate(31, 1, 2014);
+    ASSERT_TRUE(ShowActive(dialog));
+    field->setFocus();
+    ASSERT_TRUE(field->hasFocus());
+    field->SetEmpty(true);
+    QTest::keyClick(field, Qt::Key_Escape);
+    EXPECT_FALSE(field->Empty());
+    EXPECT_TRUE(dialog.isVisible());
+    QTest::keyClick(field, Qt::Key_Escape);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+}
+
+// The background is the fixed white, so a light text colour of a dark desktop theme must not
+// reach the text.
+TEST_F(DateField, TextStaysDarkOnADarkTheme) {
+    QPalette dark = field.palette();
+    dark.setColor(QPalette::Text, Qt::white);
+    dark.setColor(QPalette::WindowText, Qt::white);
+    dark.setColor(QPalette::Base, Qt::black);
+    dark.setColor(QPalette::Window, Qt::black);
+    field.setPalette(dark);
+    field.clearFocus();  // no current-field box
+    const QImage image = field.grab().toImage();
+    int darkPixels = 0;
+    for (int x = 4; x < field.width() - 20; ++x)
+        for (int y = 3; y < field.height() - 3; ++y)
+            if (qGray(image.pixel(x, y)) < 100) ++darkPixels;
+    EXPECT_GT(darkPixels, 10);
+}
+
+// Focus that comes by Tab, Backtab or a click starts at the first field; focus that comes back
+// with the window keeps the field the user was on.
+TEST(DateFieldFocus, StartsAtTheFirstFieldOnlyByTabBacktabOrClick) {
+    QWidget window, other;
+    auto* before = new QLineEdit(&window);
+    auto* field = new TBeDateTime(&window);
+    auto* after = new QLineEdit(&window);
+    auto* layout = new QVBoxLayout(&window);
+    for (QWidget* w : std::initializer_list<QWidget*>{before, field, after}) layout->addWidget(w);
+    field->SetDate(31, 1, 2014);
+    ASSERT_TRUE(ShowActive(window));
+    auto toYear = [&] {
+        QTest::keyClick(field, Qt::Key_Right);
+        QTest::keyClick(field, Qt::Key_Right);
+        ASSERT_EQ(field->CurrentField(), 3);
+    };
+
+    before->setFocus();
+    QTest::keyClick(before, Qt::Key_Tab);
+    ASSERT_TRUE(field->hasFocus());
+    EXPECT_EQ(field->CurrentField(), 1);
+    toYear();
+
+    ASSERT_TRUE(ShowActive(other));
+    ASSERT_FALSE(field->hasFocus());
+    ASSERT_TRUE(ShowActive(window));
+    QTRY_VERIFY(field->hasFocus());
+    EXPECT_EQ(field->CurrentField(), 3);
+
+    QTest::keyClick(field, Qt::Key_Tab);
+    ASSERT_TRUE(after->hasFocus());
+    QTest::keyClick(after, Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_TRUE(field->hasFocus());
+    EXPECT_EQ(field->CurrentField(), 1);
 }
 
 TEST_F(DateField, EditingAFieldKeepsOnlyItsPartOfTheValue) {

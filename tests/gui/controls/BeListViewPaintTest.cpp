@@ -136,6 +136,42 @@ TEST(ListViewPaint, NothingIsRepaintedBetweenBeginUpdateAndUpdate) {
     EXPECT_EQ(view.VertScrollBar().Max(), (1001 * view.RowHeight() + view.ActualHeaderHeight()) / view.RowHeight() * view.RowHeight());
 }
 
+// A text too long for its column ends with an ellipsis inside the cell and keeps clear of the
+// cell's last pixels, so it never runs into the next column.
+TEST(ListViewPaint, ALongCellTextStaysInsideItsCell) {
+    TBeListView view;
+    view.resize(300, 200);
+    view.AddHeaderItem("Event", "Событие", 40, true, dtString);
+    view.AddHeaderItem("Empty", "", 40, true, dtString);
+    view.SetBufferCell(2, TVariant::String(""));
+    view.SetBufferCell(1, TVariant::String("IIIIIIIIIIIIIIIIIIIIIIIIIIIIII"));
+    view.AddLine();
+    const QImage image = Render(view);
+    const int top = view.ClientArea().top() + view.ActualHeaderHeight();
+    const int left = view.ClientArea().left();
+    auto inkIn = [&](int x0, int x1, int row) {
+        int ink = 0;
+        for (int x = x0; x < x1; ++x)
+            for (int y = top + row * view.RowHeight(); y < top + (row + 1) * view.RowHeight(); ++y)
+                if (image.pixelColor(x, y) != view.Colors().ItemNormalBk) ++ink;
+        return ink;
+    };
+    EXPECT_GT(inkIn(left, left + 42, 0), 0);
+    EXPECT_EQ(inkIn(left + 42, left + 88, 0), 0);  // the right margin and the next column
+    // The text ends with the ellipsis' last dot: the rightmost ink is a few pixels tall, where a
+    // letter cut at the edge would stand the full letter height.
+    int lastX = left + 43;  // the cell's last pixel
+    while (lastX > left && inkIn(lastX, lastX + 1, 0) == 0) --lastX;
+    ASSERT_GT(lastX, left + 20);
+    int highest = INT32_MAX, lowest = -1;
+    for (int y = top; y < top + view.RowHeight(); ++y)
+        if (image.pixelColor(lastX, y) != view.Colors().ItemNormalBk) {
+            highest = std::min(highest, y);
+            lowest = std::max(lowest, y);
+        }
+    EXPECT_LE(lowest - highest + 1, view.RowHeight() / 4);
+}
+
 class RowColours : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -2,6 +2,7 @@
 #include <QTest>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
+#include <utility>
 
 #include "VariantPrinter.h"
 #include "WidgetSupport.h"
@@ -125,11 +126,19 @@ TEST_F(ListView, KeysMoveTheCurrentRow) {
     }
 }
 
-TEST_F(ListView, CtrlASelectsAllRowsAndSelectTakesRangesEitherWay) {
+TEST_F(ListView, CtrlASelectsAllRowsOnlyWhereSeveralMayBeSelected) {
     AddRows(5);
+    QTest::keyClick(&view, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_TRUE(SelectedRows().empty());  // no click or key would clear them again
+    EXPECT_EQ(changes, 0);
+    view.SetMultiSelect(true);
     QTest::keyClick(&view, Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(SelectedRows().size(), 5u);
     EXPECT_EQ(changes, 1);
+}
+
+TEST_F(ListView, SelectTakesRangesEitherWay) {
+    AddRows(5);
     view.UnselectAll();
     view.Select(3, 1);
     view.Select(4, 9);
@@ -290,6 +299,85 @@ TEST_F(ListView, RowEditsKeepTheCurrentRow) {
     view.Clear();
     EXPECT_EQ(view.ItemIndex(), -1);
     EXPECT_EQ(view.Header().Count(), 2);
+}
+
+TEST_F(ListView, RowEditsKeepThePreviousCurrentRowInsideTheList) {
+    AddRows(5);
+    view.SetItemIndex(4);
+    view.SetItemIndex(1);
+    ASSERT_EQ(view.LastFocusedItem(), 4);
+    const struct {
+        bool insert;
+        int index;
+        int focused, lastFocused;
+    } edits[] = {
+        {false, 2, 1, 3},   // a row above moves it up
+        {true, 0, 2, 4},    // a row inserted above moves it down
+        {false, 4, 2, 3},   // its own row, the last: the new last row
+        {false, 0, 1, 2},
+        {true, 3, 1, 2},    // a row inserted below leaves it
+        {false, 1, 1, 1},   // its own row: the row that took its place
+    };
+    for (const auto& e : edits) {
+        if (e.insert) view.InsertLine(e.index);
+        else view.DeleteLine(e.index);
+        EXPECT_EQ(view.ItemIndex(), e.focused) << (e.insert ? "insert " : "delete ") << e.index;
+        EXPECT_EQ(view.LastFocusedItem(), e.lastFocused) << (e.insert ? "insert " : "delete ") << e.index;
+    }
+    while (view.RowCount() > 0) view.DeleteLine(0);
+    EXPECT_EQ(view.ItemIndex(), -1);
+    EXPECT_EQ(view.LastFocusedItem(), -1);
+}
+
+// Rebuilding the header while a column border is dragged or inside a header-click handler
+// (run under the address sanitizer too).
+class HeaderRebuild : public ListView {
+protected:
+    void Rebuild(int columns) {
+        view.ClearHeader();
+        for (int c = 1; c <= columns; ++c) view.AddHeaderItem(QString::number(c), "", 40, true, dtInteger);
+    }
+
+    int HeaderY() const { return view.ClientArea().top() + 3; }
+};
+
+TEST_F(HeaderRebuild, DuringABorderDragEndsTheDrag) {
+    int resized = 0;
+    view.OnHeaderResize = [&](int) { ++resized; };
+    for (int columns : {2, 1, 0}) {
+        Rebuild(2);
+        const QPoint border(view.ClientArea().left() + 88, HeaderY());  // the second column's right border
+        QTest::mousePress(&view, Qt::LeftButton, Qt::NoModifier, border);
+        Rebuild(columns);
+        QTest::mouseMove(&view, border + QPoint(30, 0));
+        QTest::mouseRelease(&view, Qt::LeftButton, Qt::NoModifier, border + QPoint(30, 0));
+        EXPECT_EQ(view.Header().Count(), columns);
+        for (int c = 1; c <= columns; ++c) EXPECT_EQ(view.Header().Item(c).Width, 40) << columns << " columns";
+    }
+    EXPECT_EQ(resized, 0);
+}
+
+TEST_F(HeaderRebuild, InAHeaderClickHandlerSortsNothing) {
+    AddRows(3);
+    view.SetSortEnabled(true);
+    for (int columns : {2, 1, 0}) {
+        view.OnHeaderClick = [&](Qt::MouseButton, Qt::KeyboardModifiers, int) { Rebuild(columns); };
+        Rebuild(2);
+        QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, QPoint(view.ClientArea().left() + 60, HeaderY()));
+        EXPECT_EQ(view.Header().Count(), columns);
+        for (int c = 1; c <= columns; ++c) EXPECT_EQ(view.Header().Item(c).Sort, 0) << columns << " columns";
+        EXPECT_EQ(view.SelectedColumn(), 0) << columns << " columns";
+    }
+}
+
+TEST_F(HeaderRebuild, ColumnsOutsideTheHeaderReadBlankAndTakeNoWrites) {
+    for (int column : {0, 3, 300, -1}) {
+        view.Header().Item(column).Width = 999;
+        EXPECT_EQ(view.Header().Item(column).Width, 16) << column;
+        EXPECT_EQ(std::as_const(view).Header().Item(column).Name, "") << column;
+    }
+    EXPECT_EQ(view.Header().Count(), 2);
+    EXPECT_EQ(view.Header().Item(2).Width, 84);
 }
 
 }  // namespace
