@@ -5,10 +5,8 @@
 #include <QPushButton>
 
 #include "controls/BeDateTime.h"
-#include "controls/BeListView.h"
 #include "controls/DataTypes.h"
-#include "pages/CaptionPanel.h"
-#include "pages/ListViewSetup.h"
+#include "pages/ReportPageParts.h"
 
 namespace lumenor {
 namespace {
@@ -29,12 +27,7 @@ constexpr int Spacing = 6;
 }  // namespace
 
 TPage6Archive::TPage6Archive(Session& session, QWidget* parent) : TPage(session, parent) {
-    const QString readCaption = QStringLiteral("Считать данные из счетчика");
-    auto* read = new QPushButton(QStringLiteral("&") + readCaption, this);
-    read->setObjectName("ReadBtn6");
-    read->setAccessibleName(readCaption);
-    // Reading the archives is not built yet: until it is, the button cannot be pressed.
-    read->setEnabled(false);
+    QPushButton* read = ReadFromMeterButton("ReadBtn6", this);
 
     const QString dateCaption = QStringLiteral("Дата сут. срезов");
     auto* dateLabel = new QLabel(QStringLiteral("&") + dateCaption, this);
@@ -55,25 +48,13 @@ TPage6Archive::TPage6Archive(Session& session, QWidget* parent) : TPage(session,
     top->addWidget(date);
     top->addStretch(1);
 
-    QLabel* title = TitlePanel("TitlePanel6", QStringLiteral(" Архивные показания счетчиков"), this);
-    auto* list = new TBeListView(this);
-    list->setObjectName("ListView6");
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(11);
-    list->setFont(font);
-    list->SetGridLines(true);
-    SetUpListView(*list, ArchiveColumns);
-    NameListByPanel(title, list);
-
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(Spacing, Spacing, Spacing, Spacing);
     root->setSpacing(Spacing);
     root->addLayout(top);
-    auto* table = new QVBoxLayout;
-    table->setSpacing(2);
-    table->addWidget(title);
-    table->addWidget(list, 1);
-    root->addLayout(table, 1);
+    root->addLayout(
+        TitledRecordList("ListView6", "TitlePanel6", QStringLiteral(" Архивные показания счетчиков"), ArchiveColumns, this),
+        1);
 }
 
 }  // namespace lumenor

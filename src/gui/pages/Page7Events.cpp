@@ -6,10 +6,8 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "controls/BeListView.h"
 #include "controls/DataTypes.h"
-#include "pages/CaptionPanel.h"
-#include "pages/ListViewSetup.h"
+#include "pages/ReportPageParts.h"
 
 namespace lumenor {
 namespace {
@@ -41,12 +39,7 @@ QComboBox* Combo(const char* name, const QString& caption, QGridLayout* grid, QW
 }  // namespace
 
 TPage7Events::TPage7Events(Session& session, QWidget* parent) : TPage(session, parent) {
-    const QString readCaption = QStringLiteral("Считать данные из счетчика");
-    auto* read = new QPushButton(QStringLiteral("&") + readCaption, this);
-    read->setObjectName("ReadBtn8");
-    read->setAccessibleName(readCaption);
-    // Reading the event log is not built yet: until it is, the button cannot be pressed.
-    read->setEnabled(false);
+    QPushButton* read = ReadFromMeterButton("ReadBtn8", this);
 
     auto* fields = new QGridLayout;
     fields->setHorizontalSpacing(Spacing);
@@ -68,25 +61,12 @@ TPage7Events::TPage7Events(Session& session, QWidget* parent) : TPage(session, p
     top->addLayout(fields);
     top->addStretch(1);
 
-    QLabel* title = TitlePanel("TitlePanel8", QStringLiteral(" Журнал работы"), this);
-    auto* list = new TBeListView(this);
-    list->setObjectName("ListView8");
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(11);
-    list->setFont(font);
-    list->SetGridLines(true);
-    SetUpListView(*list, EventColumns);
-    NameListByPanel(title, list);
-
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(Spacing, Spacing, Spacing, Spacing);
     root->setSpacing(Spacing);
     root->addLayout(top);
-    auto* table = new QVBoxLayout;
-    table->setSpacing(2);
-    table->addWidget(title);
-    table->addWidget(list, 1);
-    root->addLayout(table, 1);
+    root->addLayout(
+        TitledRecordList("ListView8", "TitlePanel8", QStringLiteral(" Журнал работы"), EventColumns, this), 1);
 }
 
 }  // namespace lumenor
