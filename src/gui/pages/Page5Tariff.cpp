@@ -61,10 +61,11 @@ TPage5Tariff::TPage5Tariff(Session& session, QWidget* parent) : TPage(session, p
     root->addLayout(BuildZoneColumns(), 1);
 }
 
+// The caption may mark its Alt letter with "&"; the accessible name is the caption as shown.
 QPushButton* TPage5Tariff::Button(const char* name, const QString& caption, const QString& target) {
     auto* button = new QPushButton(caption, this);
     button->setObjectName(QString::fromUtf8(name));
-    button->setAccessibleName(caption);
+    button->setAccessibleName(QString(caption).remove(u'&'));
     button->setAccessibleDescription(target);
     // Editing and transferring the schedule are not built yet: until they are, the buttons
     // are shown but cannot be pressed.
@@ -109,8 +110,8 @@ QLayout* TPage5Tariff::BuildMonthColumn() {
     auto* column = new QVBoxLayout;
     column->setSpacing(Spacing);
     column->addLayout(months, 1);
-    column->addWidget(Button("ReadBtn5", QStringLiteral("Считать данные"), QString()));
-    column->addWidget(Button("WriteBtn5", QStringLiteral("Записать данные"), QString()));
+    column->addWidget(Button("ReadBtn5", QStringLiteral("&Считать данные"), QString()));
+    column->addWidget(Button("WriteBtn5", QStringLiteral("&Записать данные"), QString()));
     return column;
 }
 

@@ -105,6 +105,9 @@ TEST_F(Page5Tariff, FitsThePageAndNamesEveryControl) {
     for (TBeListView* view : page->findChildren<TBeListView*>())
         EXPECT_GE(view->width(), WidthForColumns(*view)) << NameOf(view).toStdString();
     EXPECT_EQ(Find("WeekView")->accessibleName(), "Тариф. зоны для рабочих дней");
+    // Holidays, then months, then the month's day types left to right (the buttons are disabled).
+    EXPECT_EQ(TabOrder(page),
+              QStringList({"CelebView", "CelebZonesView", "SeasonView", "WeekView", "SatView", "SunView"}));
     EXPECT_TRUE(host.SaveShot("page5-tariff.png"));
 }
 

@@ -61,6 +61,7 @@ TEST_F(Page6Archive, FitsThePageAndNamesEveryControl) {
     ExpectNamedByCaption(page);
     EXPECT_EQ(page->findChild<QWidget*>("Date6")->accessibleName(), "Дата сут. срезов");
     EXPECT_EQ(page->findChild<QWidget*>("ListView6")->accessibleName(), "Архивные показания счетчиков");
+    EXPECT_EQ(TabOrder(page), QStringList({"Date6", "ListView6"}));
     EXPECT_TRUE(host.SaveShot("page6-archive.png"));
 }
 

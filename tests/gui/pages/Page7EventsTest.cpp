@@ -64,6 +64,7 @@ TEST_F(Page7Events, FitsThePageAndNamesEveryControl) {
     ExpectNamedByCaption(page);
     EXPECT_EQ(page->findChild<QWidget*>("RegCombo8")->accessibleName(), "Тип события");
     EXPECT_EQ(page->findChild<QWidget*>("RegCombo8_1")->accessibleName(), "Период");
+    EXPECT_EQ(TabOrder(page), QStringList({"RegCombo8", "RegCombo8_1", "ListView8"}));
     EXPECT_TRUE(host.SaveShot("page7-events.png"));
 }
 

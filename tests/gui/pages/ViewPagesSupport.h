@@ -112,6 +112,16 @@ inline void ExpectNamedByCaption(QWidget* page) {
     }
 }
 
+// The names of the controls that Tab reaches, in the order it reaches them from the page's start.
+inline QStringList TabOrder(QWidget* page) {
+    QStringList names;
+    for (QWidget* w = page->nextInFocusChain(); w != page; w = w->nextInFocusChain()) {
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(page) && page->isAncestorOf(w))
+            names << NameOf(w);
+    }
+    return names;
+}
+
 struct ExpectedColumn {
     const char* Name;
     const char* Caption;
