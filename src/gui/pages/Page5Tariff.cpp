@@ -3,6 +3,7 @@
 #include <QBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <utility>
 
 #include "controls/BeListView.h"
 #include "controls/DataTypes.h"
@@ -40,6 +41,7 @@ struct TPage5Tariff::ListBlock {
     std::span<const ListColumn> Columns;
     const char* AddName;
     const char* DelName;
+    bool ButtonsShown = true;
 };
 
 TPage5Tariff::TPage5Tariff(Session& session, QWidget* parent) : TPage(session, parent) {
@@ -89,8 +91,11 @@ QLayout* TPage5Tariff::BuildBlock(const ListBlock& block) {
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(Spacing);
-    buttons->addWidget(Button(block.AddName, QStringLiteral("Добавить"), caption));
-    buttons->addWidget(Button(block.DelName, QStringLiteral("Удалить"), caption));
+    for (const auto& [name, text] : {std::pair{block.AddName, "Добавить"}, std::pair{block.DelName, "Удалить"}}) {
+        QPushButton* button = Button(name, QString::fromUtf8(text), caption);
+        button->setVisible(block.ButtonsShown);
+        buttons->addWidget(button);
+    }
 
     auto* layout = new QVBoxLayout;
     layout->setSpacing(2);
@@ -102,10 +107,9 @@ QLayout* TPage5Tariff::BuildBlock(const ListBlock& block) {
 }
 
 QLayout* TPage5Tariff::BuildMonthColumn() {
-    QLayout* months = BuildBlock({"SeasonPanel", "Месяцы", QColor(128, 50, 128), "SeasonView", SeasonColumns,
-                                  "AddSeasonBtn", "DelSeasonBtn"});
     // The months are always the twelve of the year: their buttons are never shown.
-    for (const char* name : {"AddSeasonBtn", "DelSeasonBtn"}) findChild<QPushButton*>(name)->hide();
+    QLayout* months = BuildBlock({"SeasonPanel", "Месяцы", QColor(128, 50, 128), "SeasonView", SeasonColumns,
+                                  "AddSeasonBtn", "DelSeasonBtn", false});
 
     auto* column = new QVBoxLayout;
     column->setSpacing(Spacing);

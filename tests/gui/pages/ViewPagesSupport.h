@@ -34,9 +34,10 @@ inline ProgramFiles FilesIn(const TempDir& dir) {
     return files;
 }
 
-// The room a page gets in the window: the fixed client area less the menu and the status strip.
-inline constexpr int PageAreaWidth = 904;
-inline constexpr int PageAreaHeight = 490;
+// The room the page control gets in the window: the fixed client area less the menu, the status
+// strip and the margins, rounded down.
+inline constexpr int PageAreaWidth = 896;
+inline constexpr int PageAreaHeight = 476;
 
 class PageHost {
 public:
