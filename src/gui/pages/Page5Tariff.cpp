@@ -45,6 +45,7 @@ struct TPage5Tariff::ListBlock {
 };
 
 TPage5Tariff::TPage5Tariff(Session& session, QWidget* parent) : TPage(session, parent) {
+    setObjectName("TabSheet4");
     const ListBlock celebs{"CelebPanel", "Даты праздничных дней", QColor(50, 128, 128), "CelebView",
                            CelebColumns, "AddCelebBtn", "DelCelebBtn"};
     const ListBlock celebZones{"CelebZonesPanel", "Тариф. зоны для праздничных дней", QColor(50, 128, 128),

@@ -27,6 +27,7 @@ constexpr int Spacing = 6;
 }  // namespace
 
 TPage6Archive::TPage6Archive(Session& session, QWidget* parent) : TPage(session, parent) {
+    setObjectName("TabSheet5");
     QPushButton* read = ReadFromMeterButton("ReadBtn6", this);
 
     const QString dateCaption = QStringLiteral("Дата сут. срезов");

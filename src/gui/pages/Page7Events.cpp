@@ -39,6 +39,7 @@ QComboBox* Combo(const char* name, const QString& caption, QGridLayout* grid, QW
 }  // namespace
 
 TPage7Events::TPage7Events(Session& session, QWidget* parent) : TPage(session, parent) {
+    setObjectName("TabSheet7");
     QPushButton* read = ReadFromMeterButton("ReadBtn8", this);
 
     auto* fields = new QGridLayout;

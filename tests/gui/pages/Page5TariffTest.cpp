@@ -100,6 +100,7 @@ TEST_F(Page5Tariff, FitsThePageAndNamesEveryControl) {
     ASSERT_TRUE(host.Show());
     ExpectFitsWithoutClipping(page);
     ExpectNamedByCaption(page);
+    EXPECT_EQ(page->objectName(), "TabSheet4");
     // Each zone list shows all its columns beside a scroll bar, so a long list needs no
     // horizontal bar.
     for (TBeListView* view : page->findChildren<TBeListView*>())

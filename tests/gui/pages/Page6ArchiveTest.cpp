@@ -59,6 +59,7 @@ TEST_F(Page6Archive, FitsThePageAndNamesEveryControl) {
     ASSERT_TRUE(host.Show());
     ExpectFitsWithoutClipping(page);
     ExpectNamedByCaption(page);
+    EXPECT_EQ(page->objectName(), "TabSheet5");
     EXPECT_EQ(page->findChild<QWidget*>("Date6")->accessibleName(), "Дата сут. срезов");
     EXPECT_EQ(page->findChild<QWidget*>("ListView6")->accessibleName(), "Архивные показания счетчиков");
     EXPECT_EQ(TabOrder(page), QStringList({"Date6", "ListView6"}));

@@ -62,6 +62,7 @@ TEST_F(Page7Events, FitsThePageAndNamesEveryControl) {
     ASSERT_TRUE(host.Show());
     ExpectFitsWithoutClipping(page);
     ExpectNamedByCaption(page);
+    EXPECT_EQ(page->objectName(), "TabSheet7");
     EXPECT_EQ(page->findChild<QWidget*>("RegCombo8")->accessibleName(), "Тип события");
     EXPECT_EQ(page->findChild<QWidget*>("RegCombo8_1")->accessibleName(), "Период");
     EXPECT_EQ(TabOrder(page), QStringList({"RegCombo8", "RegCombo8_1", "ListView8"}));
