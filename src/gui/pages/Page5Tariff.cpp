@@ -29,6 +29,8 @@ constexpr ListColumn SeasonColumns[] = {
 };
 
 constexpr int Spacing = 6;
+// The page is full to its width: the day-type lists sit closer and the edges are narrow.
+constexpr int TightSpacing = 4;
 
 }  // namespace
 
@@ -57,7 +59,7 @@ TPage5Tariff::TPage5Tariff(Session& session, QWidget* parent) : TPage(session, p
     holidays->addLayout(BuildBlock(celebZones), 1);
 
     auto* root = new QHBoxLayout(this);
-    root->setContentsMargins(Spacing, Spacing, Spacing, Spacing);
+    root->setContentsMargins(TightSpacing, Spacing, TightSpacing, Spacing);
     root->setSpacing(Spacing);
     root->addLayout(holidays);
     root->addLayout(BuildMonthColumn());
@@ -130,7 +132,7 @@ QLayout* TPage5Tariff::BuildZoneColumns() {
          "DelSunBtn"},
     };
     auto* lists = new QHBoxLayout;
-    lists->setSpacing(Spacing);
+    lists->setSpacing(TightSpacing);
     for (const ListBlock& day : days) lists->addLayout(BuildBlock(day), 1);
 
     auto* column = new QVBoxLayout;

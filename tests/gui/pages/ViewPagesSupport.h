@@ -80,6 +80,9 @@ inline void ExpectHeaderCaptionsFit(const TBeListView& list) {
 
 // Every shown control lies inside the page and gets at least the room its text needs.
 inline void ExpectFitsWithoutClipping(QWidget* page) {
+    const QSize least = page->minimumSizeHint();
+    EXPECT_GE(page->width(), least.width()) << "the page needs more room than the window gives it";
+    EXPECT_GE(page->height(), least.height()) << "the page needs more room than the window gives it";
     for (QWidget* w : page->findChildren<QWidget*>()) {
         if (!w->isVisibleTo(page) || w->isWindow()) continue;
         const QRect area(w->mapTo(page, QPoint(0, 0)), w->size());
