@@ -15,8 +15,13 @@ struct ListColumn {
 };
 
 // Replaces the header by the columns, leaves no rows and gives the selected rows the colour that
-// every list of the window shares.
+// every list of the window shares. Set the list's fonts first: the header font is made smaller
+// where a caption would otherwise be shortened.
 void SetUpListView(TBeListView& view, std::span<const ListColumn> columns);
+
+// Makes the header font a pixel smaller at a time until every visible caption fits its fixed
+// column (the columns' widths are given, and the fonts at hand differ between systems).
+void FitHeaderCaptions(TBeListView& view);
 
 // The width that shows every visible column beside a vertical bar, so that a long list never
 // needs a horizontal bar as well.
