@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs the dependencies, builds Lumenor and starts it. Without --port PORT (and without a port
-# configured in build/bin/lumenor.ini) a simulated meter is started on a pseudo-terminal and used.
+# Installs the dependencies, builds Lumenor and opens its window. Without --port PORT (and without
+# a port configured in build/bin/lumenor.ini) the window runs on a simulated meter (--demo).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,28 +12,18 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMENOR_TESTS=OFF -DLUME
 cmake --build build -j"$(nproc 2>/dev/null || echo 2)"
 bin=build/bin
 
-sim_pid=""
-cleanup() { [ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null || true; }
-trap cleanup EXIT
-
 configured=""
 [ -f "$bin/lumenor.ini" ] && grep -qiE '^[[:space:]]*COM[[:space:]]*=[[:space:]]*[1-9]' "$bin/lumenor.ini" && configured=yes
-if [ -z "$port" ] && [ -z "$configured" ]; then
-  fifo=$(mktemp -u); mkfifo "$fifo"
-  "$bin/lumenor-sim" >"$fifo" &
-  sim_pid=$!
-  read -r port <"$fifo"; rm -f "$fifo"
-  echo "Simulated meter on $port"
+
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+  echo "run.sh: no display found (DISPLAY or WAYLAND_DISPLAY); start it under a desktop or xvfb-run." >&2
+  exit 1
 fi
 
-if [ -x "$bin/lumenor" ]; then
-  exec_args=()
-  [ -n "$port" ] && exec_args=(--port "$port")
-  "$bin/lumenor" "${exec_args[@]}" "$@"
+if [ -n "$port" ]; then
+  exec "$bin/lumenor" --port "$port" "$@"
+elif [ -n "$configured" ]; then
+  exec "$bin/lumenor" "$@"
 else
-  # The window is not built in this tree yet: show the command-line front end at work instead.
-  port_args=()
-  [ -n "$port" ] && port_args=(--port "$port")
-  "$bin/lumenor-cli" "${port_args[@]}" check "$@"
-  echo "Exchange log: $bin/lumenor.log"
+  exec "$bin/lumenor" --demo "$@"
 fi

@@ -19,6 +19,24 @@ void LoadRussian(QApplication& app) {
         QApplication::installTranslator(translator);
 }
 
+// With LUMENOR_REPORT_FIRST_PAINT set, "painted" goes to standard output once the window has been
+// painted for the first time; the start-up benchmark waits for that line.
+class FirstPaintReporter : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !reported_) {
+            reported_ = true;
+            QMetaObject::invokeMethod(
+                this, [] { std::cout << "painted" << std::endl; }, Qt::QueuedConnection);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool reported_ = false;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -48,6 +66,7 @@ int main(int argc, char** argv) {
 
     lumenor::TMainForm form(lumenor::DeriveProgramFiles(lumenor::ProgramPath()));
     if (port) form.SetRunPort(*port);
+    if (qEnvironmentVariableIsSet("LUMENOR_REPORT_FIRST_PAINT")) form.installEventFilter(new FirstPaintReporter(&form));
     form.show();
     return QApplication::exec();
 }

@@ -43,8 +43,10 @@ void TWaitDialog::Start(const QString& step) {
     Label2->clear();
     ProgressBar->setValue(0);
     ProgressBar->setVisible(true);
-    if (!isVisible()) show();
-    raise();
+    if (!isVisible()) {
+        show();
+        raise();
+    }
     repaint();
 }
 

@@ -16,7 +16,10 @@ QString AccessibleCaption(const QString& caption) {
     return text.trimmed();
 }
 
-QLineEdit* AddField(QFormLayout* form, const char* name, const QString& caption, bool readOnly) {
+namespace {
+
+std::pair<QLabel*, QLineEdit*> CaptionedEdit(QFormLayout* form, const char* name, const QString& caption,
+                                             bool readOnly) {
     QWidget* parent = form->parentWidget();
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(QString::fromUtf8(name));
@@ -25,7 +28,21 @@ QLineEdit* AddField(QFormLayout* form, const char* name, const QString& caption,
     auto* label = new QLabel(caption, parent);
     label->setObjectName(QString::fromUtf8(name) + "Label");
     label->setBuddy(edit);
+    return {label, edit};
+}
+
+}  // namespace
+
+QLineEdit* AddField(QFormLayout* form, const char* name, const QString& caption, bool readOnly) {
+    auto [label, edit] = CaptionedEdit(form, name, caption, readOnly);
     form->addRow(label, edit);
+    return edit;
+}
+
+QLineEdit* AddFieldBelow(QFormLayout* form, const char* name, const QString& caption, bool readOnly) {
+    auto [label, edit] = CaptionedEdit(form, name, caption, readOnly);
+    form->addRow(label);
+    form->addRow(edit);
     return edit;
 }
 

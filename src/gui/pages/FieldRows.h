@@ -16,6 +16,8 @@ namespace lumenor {
 
 // A line edit with its caption label in the next row of the form.
 QLineEdit* AddField(QFormLayout* form, const char* name, const QString& caption, bool readOnly);
+// The same with the caption in a row of its own above the field, for long values.
+QLineEdit* AddFieldBelow(QFormLayout* form, const char* name, const QString& caption, bool readOnly);
 QPushButton* MakeButton(const char* name, const QString& caption, QWidget* parent);
 QCheckBox* MakeCheck(const char* name, const QString& caption, QWidget* parent);
 QGroupBox* MakeGroup(const char* name, const QString& title, QWidget* parent);

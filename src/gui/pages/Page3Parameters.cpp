@@ -34,8 +34,11 @@ const char* const IdentFields[] = {"Edit3_1", "Edit3_2", "Edit3_12", "Edit3_3",
 const char* const LimitFields[] = {"Edit3_8", "Edit3_9", "Edit3_10", "Edit3_11", "Edit3_22"};
 const char* const StateChecks[] = {"CB3_1", "CB3_2", "CB3_3", "CB3_4", "CB3_5",
                                    "CB3_6", "CB3_7", "CB3_8", "CB3_9"};
-const char* const ConstantFields[] = {"Edit3_13", "Edit3_13_1", "Edit3_14", "Edit3_15", "Edit3_16",
-                                      "Edit3_17", "Edit3_18",   "Edit3_19", "Edit3_20", "Edit3_21"};
+const char* const ConstantFields[] = {"Edit3_13", "Edit3_13_1", "Edit3_14", "Edit3_15",
+                                      "Edit3_16", "Edit3_17",   "Edit3_18", "Edit3_19"};
+// The two calibration stamps are long: their captions stand above them.
+const char* const StampFields[] = {"Edit3_20", "Edit3_21"};
+constexpr int GroupMargin = 6;
 
 // The captions come from the core's view of the page, so the page and the command line agree.
 QString CaptionOf(const char* control) {
@@ -46,8 +49,13 @@ QString CaptionOf(const char* control) {
 QGroupBox* FieldGroup(const char* name, std::span<const char* const> controls, int fieldWidth, QWidget* parent) {
     QGroupBox* group = MakeGroup(name, {}, parent);
     QFormLayout* form = MakeForm(group);
+    form->setContentsMargins(GroupMargin, GroupMargin, GroupMargin, GroupMargin);
     for (const char* control : controls) AddField(form, control, CaptionOf(control), true)->setFixedWidth(fieldWidth);
     return group;
+}
+
+void AddStampRows(QFormLayout* form, int fieldWidth) {
+    for (const char* control : StampFields) AddFieldBelow(form, control, CaptionOf(control), true)->setFixedWidth(fieldWidth);
 }
 
 }  // namespace
@@ -55,8 +63,8 @@ QGroupBox* FieldGroup(const char* name, std::span<const char* const> controls, i
 TPage3Parameters::TPage3Parameters(Session& session, QWidget* parent) : TPage(session, parent) {
     setObjectName("TabSheet2");
     auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(6, 6, 6, 6);
-    layout->setSpacing(8);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->setSpacing(6);
     layout->addWidget(BuildIdentification());
     layout->addWidget(BuildStateAndDates());
     layout->addWidget(BuildConstants());
@@ -67,8 +75,8 @@ QWidget* TPage3Parameters::BuildIdentification() {
     auto* column = new QWidget(this);
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(FieldGroup("IdentBox3", IdentFields, 96, column));
-    layout->addWidget(FieldGroup("LimitBox3", LimitFields, 96, column));
+    layout->addWidget(FieldGroup("IdentBox3", IdentFields, 84, column));
+    layout->addWidget(FieldGroup("LimitBox3", LimitFields, 60, column));
     layout->addStretch(1);
     return column;
 }
@@ -79,6 +87,7 @@ QWidget* TPage3Parameters::BuildStateAndDates() {
     layout->setContentsMargins(0, 0, 0, 0);
     QGroupBox* state = MakeGroup("StateBox3", {}, column);
     auto* checks = new QVBoxLayout(state);
+    checks->setContentsMargins(GroupMargin, GroupMargin, GroupMargin, GroupMargin);
     checks->setSpacing(2);
     auto* speed = new QLabel(state);
     speed->setObjectName("Label20");
@@ -97,13 +106,12 @@ QWidget* TPage3Parameters::BuildStateAndDates() {
     ListView3 = new TBeListView(column);
     ListView3->setObjectName("ListView3");
     SetUpListView(*ListView3, DateColumns);
-    ListView3->setFixedWidth(WidthForColumns(*ListView3));
+    ListView3->setMinimumWidth(WidthForColumns(*ListView3));
     ListView3->OnItemPaint = [](TItemPaintArgs& a) {
         if (a.Column == SummerColumn || a.Column == WinterColumn)
             a.Text = QString::fromStdString(SummerWinterCellText(static_cast<Word>(a.Value.IntValue())));
     };
     NameListByPanel(panel, ListView3);
-    panel->setFixedWidth(ListView3->width());
     layout->addWidget(panel);
     layout->addWidget(ListView3, 1);
     return column;
@@ -113,7 +121,9 @@ QWidget* TPage3Parameters::BuildConstants() {
     auto* column = new QWidget(this);
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(FieldGroup("ConstBox3", ConstantFields, 136, column));
+    QGroupBox* constants = FieldGroup("ConstBox3", ConstantFields, 112, column);
+    AddStampRows(static_cast<QFormLayout*>(constants->layout()), 150);
+    layout->addWidget(constants);
     layout->addStretch(1);
     ReadBtn3 = MakeButton("ReadBtn3", QStringLiteral("&Считать данные"), column);
     ReadBtn3->setMinimumSize(150, 30);

@@ -37,8 +37,8 @@ QString Text(const std::string& s) { return QString::fromStdString(s); }
 TPage4Readings::TPage4Readings(Session& session, QWidget* parent) : TPage(session, parent) {
     setObjectName("TabSheet3");
     auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(6, 6, 6, 6);
-    layout->setSpacing(10);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->setSpacing(6);
     layout->addWidget(BuildGrid());
     layout->addWidget(BuildState(), 1);
 }

@@ -19,6 +19,7 @@
 #include "pages/Page5Tariff.h"
 #include "pages/Page6Archive.h"
 #include "pages/Page7Events.h"
+#include "window/PageTabBar.h"
 #include "window/QtUserInterface.h"
 #include "window/StatusStrip.h"
 
@@ -96,9 +97,9 @@ void TMainForm::FormCreate() {
 
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
-    layout->setContentsMargins(4, 4, 4, 2);
+    layout->setContentsMargins(3, 3, 3, 1);
     layout->setSpacing(3);
-    PageControl = new QTabWidget(central);
+    PageControl = new TPageControl(central);
     PageControl->setObjectName("PageControl1");
     PageControl->setDocumentMode(false);
     Status = new TStatusStrip(central);

@@ -50,7 +50,7 @@ TStatusStrip::TStatusStrip(QWidget* parent)
     AccessLabel->setMinimumWidth(170);
 
     auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(6, 3, 6, 3);
+    layout->setContentsMargins(6, 1, 6, 1);
     layout->setSpacing(6);
     layout->addWidget(CaptionFor(QStringLiteral("Порт"), ComCombo, this));
     layout->addWidget(ComCombo);
