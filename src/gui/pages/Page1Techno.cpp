@@ -10,11 +10,7 @@
 #include <QVBoxLayout>
 
 #include "pages/FieldRows.h"
-
-#if __has_include("pages/Page1TechnoBoxes.h")
 #include "pages/Page1TechnoBoxes.h"
-#define LUMENOR_HAS_TECHNO_BOXES 1
-#endif
 
 namespace lumenor {
 namespace {
@@ -50,10 +46,8 @@ TPage1Techno::TPage1Techno(Session& session, QWidget* parent)
     top->addWidget(ModeBox);
     top->addStretch(1);
     layout->addLayout(top);
-#ifdef LUMENOR_HAS_TECHNO_BOXES
     Boxes = new TTechnoBoxes(session, this);
     layout->addWidget(Boxes);
-#endif
     layout->addStretch(1);
 
     serialField_ = std::make_unique<LineEditField>(Edit1_8);
@@ -137,9 +131,7 @@ void TPage1Techno::ModeBtnClick(int mode) {
 }
 
 void TPage1Techno::UpdatePage() {
-#ifdef LUMENOR_HAS_TECHNO_BOXES
-    static_cast<TTechnoBoxes*>(Boxes)->UpdatePage();
-#endif
+    Boxes->UpdatePage();
 }
 
 }  // namespace lumenor

@@ -31,7 +31,7 @@ public:
     QToolButton* ModeBtn1_3;
     QLineEdit* Edit1_8;
     QLineEdit* Edit1_9;
-    QWidget* Boxes = nullptr;  // the hidden calibration and production boxes
+    TTechnoBoxes* Boxes = nullptr;  // the hidden calibration and production boxes
 
 private:
     void ModeBtnClick(int mode);

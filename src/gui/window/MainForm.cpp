@@ -14,23 +14,16 @@
 #include "link/PortNames.h"
 #include "meter/Password.h"
 #include "pages/Page1Techno.h"
+#include "pages/Page2Setup.h"
 #include "pages/Page3Parameters.h"
 #include "pages/Page4Readings.h"
 #include "pages/Page5Tariff.h"
 #include "pages/Page6Archive.h"
 #include "pages/Page7Events.h"
+#include "pages/Page9Group.h"
 #include "window/PageTabBar.h"
 #include "window/QtUserInterface.h"
 #include "window/StatusStrip.h"
-
-#if __has_include("pages/Page2Setup.h")
-#include "pages/Page2Setup.h"
-#define LUMENOR_HAS_PAGE2 1
-#endif
-#if __has_include("pages/Page9Group.h")
-#include "pages/Page9Group.h"
-#define LUMENOR_HAS_PAGE9 1
-#endif
 
 namespace lumenor {
 namespace {
@@ -51,21 +44,13 @@ struct PageEntry {
 
 const PageEntry PageTable[] = {
     {"Технологические операции", &Make<TPage1Techno>},
-#ifdef LUMENOR_HAS_PAGE2
     {"Настройка", &Make<TPage2Setup>},
-#else
-    {"Настройка", &Make<TPage>},
-#endif
     {"Текущие параметры", &Make<TPage3Parameters>},
     {"Текущие показания", &Make<TPage4Readings>},
     {"Тарифное расписание", &Make<TPage5Tariff>},
     {"Архивные данные", &Make<TPage6Archive>},
     {"Журнал событий", &Make<TPage7Events>},
-#ifdef LUMENOR_HAS_PAGE9
     {"Групповые запросы", &Make<TPage9Group>},
-#else
-    {"Групповые запросы", &Make<TPage>},
-#endif
 };
 
 }  // namespace

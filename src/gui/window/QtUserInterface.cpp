@@ -4,12 +4,9 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "dialogs/Confirmations.h"
 #include "dialogs/WaitDialog.h"
 
-#if __has_include("dialogs/Confirmations.h")
-#include "dialogs/Confirmations.h"
-#define LUMENOR_HAS_CONFIRMATIONS 1
-#endif
 
 namespace lumenor {
 namespace {
@@ -35,6 +32,9 @@ bool ExecBox(const MessageBoxRequest& r, QWidget* parent) {
 
 QtUserInterface::QtUserInterface(QWidget* window) : window_(window), wait_(new TWaitDialog(nullptr)) {
     Present = [this](const MessageBoxRequest& r) { return ExecBox(r, BoxParent()); };
+    PresentConfirmation = [this](Confirmation kind, std::string_view text) {
+        return PresentConfirmation(kind, text);
+    };
 }
 
 QtUserInterface::~QtUserInterface() { delete wait_; }
@@ -54,12 +54,7 @@ void QtUserInterface::ShowInfo(std::string_view text) { ShowBox({QMessageBox::In
 bool QtUserInterface::AskYesNo(std::string_view text) { return ShowBox({QMessageBox::Question, Text(text), true}); }
 
 bool QtUserInterface::Confirm(Confirmation kind, std::string_view text) {
-#ifdef LUMENOR_HAS_CONFIRMATIONS
-    return ShowConfirmation(kind, text, BoxParent());
-#else
-    (void)kind;
-    return AskYesNo(text);
-#endif
+    return PresentConfirmation(kind, text);
 }
 
 void QtUserInterface::Beep() { QApplication::beep(); }

@@ -50,6 +50,8 @@ public:
     // Shows a box and returns whether "Да" was chosen; tests replace it to answer without a
     // modal loop.
     std::function<bool(const MessageBoxRequest&)> Present;
+    // The program's own confirmation dialogs, replaceable the same way.
+    std::function<bool(Confirmation, std::string_view)> PresentConfirmation;
 
 private:
     bool ShowBox(const MessageBoxRequest& request);

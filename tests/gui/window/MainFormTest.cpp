@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
@@ -38,6 +39,7 @@ TEST_F(MainFormTest, StartsWithCaptionSizeAndPagesInOrder) {
     for (int i = 0; i < captions.size(); ++i) {
         EXPECT_EQ(form->PageControl->tabText(i), captions[i]);
         EXPECT_EQ(form->PageControl->widget(i)->accessibleName(), captions[i]);
+        EXPECT_EQ(form->PageControl->tabBar()->accessibleTabName(i), captions[i]) << "the tab speaks its caption";
     }
     EXPECT_EQ(form->PageControl->currentIndex(), 2) << "the first activation shows the parameters page";
 }
