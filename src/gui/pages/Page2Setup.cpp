@@ -29,6 +29,7 @@ constexpr ListColumn DateColumns[] = {
     {"Winter", "Перех. на ЗВ", 84, true, dtInteger},
 };
 constexpr int YearColumn = 1, SummerColumn = 2, WinterColumn = 3;
+constexpr int FieldWidth = 100;
 
 struct RelayCaption {
     const char* Name;
@@ -45,6 +46,7 @@ constexpr RelayCaption RelayBoxes[RelayModeBoxes::Count] = {
 
 QLineEdit* PasswordField(QFormLayout* form, const char* name, const QString& caption) {
     QLineEdit* edit = AddField(form, name, caption, false);
+    edit->setFixedWidth(FieldWidth);
     edit->setEchoMode(QLineEdit::Password);
     edit->setMaxLength(8);
     return edit;
@@ -80,8 +82,8 @@ TPage2Setup::TPage2Setup(Session& session, QWidget* parent) : TPage(session, par
     ExecDatesDialog = [](TWinSumDatesDlg& dlg) { return dlg.exec() == QDialog::Accepted; };
 
     auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(6, 6, 6, 6);
-    layout->setSpacing(8);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->setSpacing(6);
     layout->addWidget(BuildLeftColumn());
     layout->addWidget(BuildMiddleColumn());
     layout->addWidget(BuildRightColumn());
@@ -125,6 +127,7 @@ QWidget* TPage2Setup::BuildLeftColumn() {
     identBox->addLayout(identForm);
     Edit2_2 = AddField(identForm, "Edit2_2", QStringLiteral("Системный номер"), false);
     Edit2_2->setMaxLength(10);
+    Edit2_2->setFixedWidth(FieldWidth);
     WriteBtn2_1 = MakeButton("WriteBtn2_1", QStringLiteral("Записать"), ident);
     AddButtonRow(identBox, WriteBtn2_1);
     layout->addWidget(ident);
@@ -157,6 +160,7 @@ QWidget* TPage2Setup::BuildMiddleColumn() {
     QGroupBox* limits = MakeGroup("LimitBox2", QStringLiteral(" Параметры счетчика"), column);
     auto* limitBox = new QVBoxLayout(limits);
     QFormLayout* form = MakeForm();
+    form->setVerticalSpacing(2);
     limitBox->addLayout(form);
     Edit2_8 = AddField(form, "Edit2_8", QStringLiteral("Лимит мощности, Вт"), false);
     Edit2_9 = AddField(form, "Edit2_9", QStringLiteral("Лимит энергии, кВт*ч"), false);
@@ -171,15 +175,14 @@ QWidget* TPage2Setup::BuildMiddleColumn() {
     layout->addWidget(limits);
     layout->addWidget(BuildRelayBox(column));
 
-    QGroupBox* tariffs = MakeGroup("TariffModeBox2", QStringLiteral(" Тарифный режим"), column);
-    auto* tariffRow = new QHBoxLayout(tariffs);
-    WriteBtn2_10 = MakeButton("WriteBtn2_10", QStringLiteral("Однотарифный режим"), tariffs);
-    WriteBtn2_11 = MakeButton("WriteBtn2_11", QStringLiteral("4 тарифа"), tariffs);
-    WriteBtn2_14 = MakeButton("WriteBtn2_14", QStringLiteral("8 тарифов"), tariffs);
-    tariffRow->addWidget(WriteBtn2_10);
-    tariffRow->addWidget(WriteBtn2_11);
-    tariffRow->addWidget(WriteBtn2_14);
-    layout->addWidget(tariffs);
+    QGroupBox* load = MakeGroup("LoadBox2", QStringLiteral(" Нагрузка"), column);
+    auto* loadRow = new QHBoxLayout(load);
+    WriteBtn2_7 = MakeButton("WriteBtn2_7", QStringLiteral("Включить"), load);
+    WriteBtn2_8 = MakeButton("WriteBtn2_8", QStringLiteral("Выключить"), load);
+    loadRow->addWidget(WriteBtn2_7);
+    loadRow->addWidget(WriteBtn2_8);
+    loadRow->addStretch(1);
+    layout->addWidget(load);
     layout->addStretch(1);
     return column;
 }
@@ -187,9 +190,11 @@ QWidget* TPage2Setup::BuildMiddleColumn() {
 QGroupBox* TPage2Setup::BuildRelayBox(QWidget* parent) {
     QGroupBox* relay = MakeGroup("RelayBox2", QStringLiteral(" Режим работы реле"), parent);
     auto* box = new QVBoxLayout(relay);
-    box->setSpacing(3);
+    box->setSpacing(0);
     for (int i = 0; i < RelayModeBoxes::Count; ++i) {
-        CB2[i] = MakeCheck(RelayBoxes[i].Name, QString::fromUtf8(RelayBoxes[i].Caption), relay);
+        const QString caption = QString::fromUtf8(RelayBoxes[i].Caption);
+        CB2[i] = MakeCheck(RelayBoxes[i].Name, caption, relay);
+        CB2[i]->setAccessibleName(caption);
         box->addWidget(CB2[i]);
         connect(CB2[i], &QCheckBox::clicked, this, [this, i] { RelayBoxClick(i); });
     }
@@ -204,14 +209,15 @@ QWidget* TPage2Setup::BuildRightColumn() {
     layout->addWidget(BuildDatesBox(column), 1);
     layout->addWidget(BuildClockBox(column));
 
-    QGroupBox* load = MakeGroup("LoadBox2", QStringLiteral(" Нагрузка"), column);
-    auto* loadRow = new QHBoxLayout(load);
-    WriteBtn2_7 = MakeButton("WriteBtn2_7", QStringLiteral("Включить"), load);
-    WriteBtn2_8 = MakeButton("WriteBtn2_8", QStringLiteral("Выключить"), load);
-    loadRow->addWidget(WriteBtn2_7);
-    loadRow->addWidget(WriteBtn2_8);
-    loadRow->addStretch(1);
-    layout->addWidget(load);
+    QGroupBox* tariffs = MakeGroup("TariffModeBox2", QStringLiteral(" Тарифный режим"), column);
+    auto* tariffGrid = new QGridLayout(tariffs);
+    WriteBtn2_10 = MakeButton("WriteBtn2_10", QStringLiteral("Однотарифный режим"), tariffs);
+    WriteBtn2_11 = MakeButton("WriteBtn2_11", QStringLiteral("4 тарифа"), tariffs);
+    WriteBtn2_14 = MakeButton("WriteBtn2_14", QStringLiteral("8 тарифов"), tariffs);
+    tariffGrid->addWidget(WriteBtn2_10, 0, 0, 1, 2);
+    tariffGrid->addWidget(WriteBtn2_11, 1, 0);
+    tariffGrid->addWidget(WriteBtn2_14, 1, 1);
+    layout->addWidget(tariffs);
     return column;
 }
 
@@ -222,6 +228,11 @@ QGroupBox* TPage2Setup::BuildDatesBox(QWidget* parent) {
     ListView2->setObjectName("ListView2");
     ListView2->setAccessibleName(QStringLiteral("Даты перехода на летнее и зимнее время"));
     SetUpListView(*ListView2, DateColumns);
+    // Small enough that the column captions fit the columns' fixed widths.
+    QFont font = ListView2->font();
+    font.setPixelSize(11);
+    ListView2->setFont(font);
+    ListView2->SetHeaderFont(font);
     ListView2->setFixedWidth(WidthForColumns(*ListView2));
     ListView2->OnItemPaint = [](TItemPaintArgs& a) {
         if (a.Column == SummerColumn || a.Column == WinterColumn)
@@ -233,15 +244,14 @@ QGroupBox* TPage2Setup::BuildDatesBox(QWidget* parent) {
     AddBtn2 = MakeButton("AddBtn2", QStringLiteral("Добавить"), dates);
     DelBtn2 = MakeButton("DelBtn2", QStringLiteral("Удалить"), dates);
     WriteBtn2_9 = MakeButton("WriteBtn2_9", QStringLiteral("Записать"), dates);
-    auto* buttons = new QVBoxLayout;
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(4);
     buttons->addWidget(AddBtn2);
     buttons->addWidget(DelBtn2);
     buttons->addStretch(1);
     buttons->addWidget(WriteBtn2_9);
-    auto* row = new QHBoxLayout;
-    row->addWidget(ListView2);
-    row->addLayout(buttons);
-    box->addLayout(row);
+    box->addWidget(ListView2, 1, Qt::AlignLeft);
+    box->addLayout(buttons);
     return dates;
 }
 

@@ -51,6 +51,8 @@ QComboBox* Combo(const char* name, const QStringList& items, QWidget* parent) {
     combo->setObjectName(QString::fromUtf8(name));
     combo->addItems(items);
     combo->setMaxVisibleItems(items.size() > 24 ? 28 : static_cast<int>(items.size()));
+    // Sized for the longest entry even while nothing is chosen.
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     combo->setCurrentIndex(-1);
     return combo;
 }
