@@ -19,6 +19,7 @@ TPasswordDlg::TPasswordDlg(QWidget* parent)
     setModal(true);
     PassEdit->setObjectName("PassEdit");
     PassEdit->setEchoMode(QLineEdit::Password);
+    PassEdit->setMinimumWidth(220);
     PassEdit->setAccessibleName(QStringLiteral("Пароль"));
     RG1->setObjectName("RG1");
     RG1->setAccessibleName(RG1->title().trimmed());
@@ -47,7 +48,6 @@ TPasswordDlg::TPasswordDlg(QWidget* parent)
     layout->addWidget(RG1);
     layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    setMinimumWidth(280);
 }
 
 void TPasswordDlg::Prepare(const QString& caption) {

@@ -1,5 +1,7 @@
 #include "pages/Page4Readings.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -20,6 +22,9 @@ namespace lumenor {
 namespace {
 
 constexpr int ColumnWidths[] = {270, 136};
+constexpr int LeastValueWidth = 100;  // "Воскресенье", a date, a register of 999999.99
+constexpr int CellPadding = 12;
+constexpr int GroupMargin = 6;
 constexpr int GridRowHeight = 20;
 const char* const StateChecks[] = {"CB4_1", "CB4_2", "CB4_3", "CB4_4", "CB4_5", "CB4_6", "CB4_7", "CB4_8"};
 const char* const StateFields[] = {"Edit4_1", "Edit4_2", "Edit4_3", "Edit4_4"};
@@ -52,7 +57,15 @@ QWidget* TPage4Readings::BuildGrid() {
     StringGrid4->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     StringGrid4->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     StringGrid4->horizontalHeader()->setHighlightSections(false);
-    for (int c = 0; c < 2; ++c) StringGrid4->setColumnWidth(c, ColumnWidths[c]);
+    // The captions column grows where the system's font is wider than the grid was drawn for; the
+    // values column gives up that room, so the grid keeps its width.
+    const QFontMetrics fm = StringGrid4->fontMetrics();
+    int captions = ColumnWidths[0];
+    const Page4View empty = UpdatePage4View(TVariablesData{});
+    for (const auto& row : empty.Grid) captions = std::max(captions, fm.horizontalAdvance(Text(row[0])) + CellPadding);
+    const int values = std::max(LeastValueWidth, ColumnWidths[0] + ColumnWidths[1] - captions);
+    StringGrid4->setColumnWidth(0, captions);
+    StringGrid4->setColumnWidth(1, values);
     StringGrid4->setEditTriggers(QAbstractItemView::NoEditTriggers);
     StringGrid4->setSelectionMode(QAbstractItemView::SingleSelection);
     StringGrid4->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -60,7 +73,7 @@ QWidget* TPage4Readings::BuildGrid() {
     for (int r = 0; r < Page4View::Rows - 1; ++r)
         for (int c = 0; c < 2; ++c) StringGrid4->setItem(r, c, new QTableWidgetItem);
     const int frame = 2 * StringGrid4->frameWidth();
-    StringGrid4->setFixedWidth(ColumnWidths[0] + ColumnWidths[1] + frame);
+    StringGrid4->setFixedWidth(captions + values + frame);
     return StringGrid4;
 }
 
@@ -70,6 +83,7 @@ QWidget* TPage4Readings::BuildState() {
     layout->setContentsMargins(0, 0, 0, 0);
     QGroupBox* checks = MakeGroup("StateBox4", {}, column);
     auto* checkLayout = new QVBoxLayout(checks);
+    checkLayout->setContentsMargins(GroupMargin, GroupMargin, GroupMargin, GroupMargin);
     checkLayout->setSpacing(2);
     for (const char* control : StateChecks) {
         QCheckBox* box = MakeCheck(control, Text(EmptyView()[control].Caption), checks);
@@ -81,6 +95,7 @@ QWidget* TPage4Readings::BuildState() {
 
     QGroupBox* fields = MakeGroup("ValuesBox4", {}, column);
     QFormLayout* form = MakeForm(fields);
+    form->setContentsMargins(GroupMargin, GroupMargin, GroupMargin, GroupMargin);
     for (const char* control : StateFields) {
         QLineEdit* edit = AddField(form, control, Text(EmptyView()[control].Caption), true);
         edit->setFixedWidth(90);

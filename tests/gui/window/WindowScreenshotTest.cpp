@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QTabWidget>
+#include <QTableWidget>
 
 #include "MainFormFixture.h"
 #include "dialogs/AboutDlg.h"
@@ -55,6 +56,20 @@ TEST_F(WindowScreenshotTest, EveryPageFitsTheWindow) {
         EXPECT_GE(page.height(), page.minimumSizeHint().height()) << form->PageControl->tabText(i).toStdString();
         EXPECT_GE(page.width(), page.minimumSizeHint().width()) << form->PageControl->tabText(i).toStdString();
     }
+}
+
+TEST_F(WindowScreenshotTest, ReadingsGridShowsWholeTexts) {
+    Open();
+    form->PageControl->setCurrentIndex(3);
+    Click("ReadBtn4");
+    auto* grid = form->findChild<QTableWidget*>("StringGrid4");
+    const QFontMetrics fm = grid->fontMetrics();
+    for (int r = 0; r < grid->rowCount(); ++r)
+        for (int c = 0; c < grid->columnCount(); ++c) {
+            const QString text = grid->item(r, c)->text();
+            EXPECT_LE(fm.horizontalAdvance(text) + 8, grid->columnWidth(c)) << text.toStdString();
+        }
+    EXPECT_LE(grid->width(), form->PageControl->widget(3)->width());
 }
 
 TEST_F(WindowScreenshotTest, Dialogs) {
