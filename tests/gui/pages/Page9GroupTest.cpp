@@ -28,3 +28,70 @@ TEST(Page9Group, StartsWithNineThousandSixHundredAndNoChangeDateChosen) {
 
 }  // namespace
 }  // namespace lumenor::test
+
+namespace lumenor::test {
+namespace {
+
+class Page9GroupOnMeters : public SimPageTest<TPage9Group> {
+protected:
+    void GroupFields() {
+        Type("Edit9_6", "258");
+        Type("Edit9_7", "11111111");
+    }
+};
+
+TEST_F(Page9GroupOnMeters, EveryButtonWantsTheGroupPasswordBeforeThePort) {
+    Build();
+    ASSERT_TRUE(ShowActive(*window));
+    for (const char* button : {"WriteBtn9_1", "WriteBtn9_2", "WriteBtn9_3", "WriteBtn9_4", "WriteBtn9_5",
+                               "WriteBtn9_6", "WriteBtn9_7"}) {
+        SCOPED_TRACE(button);
+        ui.Events.clear();
+        Type("Edit9_6", "258");
+        Type("Edit9_7", "");
+        Find("Edit9_6")->setFocus();
+        Click(button);
+        EXPECT_EQ(ui.Boxes(), std::vector<std::string>{"error: Введите групповой пароль счетчика (уровень 1)"});
+        EXPECT_EQ(QApplication::focusWidget(), Find("Edit9_7"));
+        EXPECT_FALSE(PortOpened());
+    }
+}
+
+TEST_F(Page9GroupOnMeters, ANewGroupAddressReachesTheMeter) {
+    Build();
+    GroupFields();
+    Type("Edit9_5", "1000");
+    Click("WriteBtn9_3");
+    EXPECT_TRUE(ui.Boxes().empty()) << ui.Boxes().front();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return MeterState().GroupAddress == 1000; }, 5000));
+    EXPECT_EQ(ui.Events.back(), "enable");
+}
+
+TEST_F(Page9GroupOnMeters, TheProgramTalksAtTheSpeedItSetTheMetersTo) {
+    Build();
+    GroupFields();
+    page->Combo9_1->setCurrentIndex(1);
+    Click("WriteBtn9_6");
+    EXPECT_EQ(session->Settings.ComSpeed, 4800);
+}
+
+TEST_F(Page9GroupOnMeters, AnEnabledChangeNeedsItsDateAndAWinterHourAboveZero) {
+    Build();
+    GroupFields();
+    page->SumCB9->setChecked(true);
+    Click("WriteBtn9_7");
+    EXPECT_EQ(ui.Boxes(), std::vector<std::string>{"error: Введите дату перехода на летнее время."});
+
+    ui.Events.clear();
+    page->SumCB9->setChecked(false);
+    page->WinCB9->setChecked(true);
+    page->WinDayCombo9->setCurrentIndex(26);
+    page->WinMonthCombo9->setCurrentIndex(9);
+    page->WinHourCombo9->setCurrentIndex(0);
+    Click("WriteBtn9_7");
+    EXPECT_EQ(ui.Boxes(), std::vector<std::string>{"error: Введите дату перехода на зимнее время."});
+    EXPECT_FALSE(PortOpened());
+}
+
+}  // namespace
+}  // namespace lumenor::test
