@@ -86,6 +86,7 @@ TEST_F(OperationsTest, RefusedPasswordSaysSoAndClosesThePort) {
     EXPECT_FALSE(form->GetSession().Link.CommData.IsOpen());
 }
 
+// Also: the window cannot be closed under a running operation.
 TEST_F(OperationsTest, CancelEndsTheStepWithoutAnotherTry) {
     simulator = std::make_unique<sim::PtySimulator>();
     simulator->Meter().AddFault(Cmd::ReadCounterIds, 0, sim::Fault{sim::FaultKind::Silent});
@@ -96,11 +97,12 @@ TEST_F(OperationsTest, CancelEndsTheStepWithoutAnotherTry) {
     form->GetSession().Settings.MaxTimeout = 60000;  // only the button can end this wait
 
     TWaitDialog& wait = form->Ui().WaitDialog();
-    bool pressed = false, windowWasDisabled = false;
+    bool pressed = false, windowWasDisabled = false, closedDuring = true;
     QTimer watcher;
     QObject::connect(&watcher, &QTimer::timeout, [&] {
         if (pressed || !wait.isVisible() || wait.Label1->text() != "Считать идентификаторы счетчика...") return;
         windowWasDisabled = !form->isEnabled();
+        closedDuring = form->close();
         pressed = true;
         EXPECT_TRUE(wait.CancelBtn->isEnabled());
         wait.CancelBtn->click();
@@ -110,6 +112,8 @@ TEST_F(OperationsTest, CancelEndsTheStepWithoutAnotherTry) {
 
     EXPECT_TRUE(pressed);
     EXPECT_TRUE(windowWasDisabled);
+    EXPECT_FALSE(closedDuring);
+    EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(wait.Label2->text(), "Попытка 1");
     EXPECT_TRUE(boxes.empty()) << "the first of five tries is silent";
     EXPECT_EQ(RequestCodes(), (std::vector<int>{Cmd::CheckCounter, Cmd::OpenCounter, Cmd::ReadCounterIds}));
