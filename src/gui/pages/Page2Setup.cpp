@@ -281,6 +281,11 @@ QGroupBox* TPage2Setup::BuildClockBox(QWidget* parent) {
     grid->addWidget(BeTime2, 1, 1);
     grid->addWidget(SaveBtn6, 1, 2);
     grid->addWidget(SaveCurDTBtn6, 2, 1, 1, 2);
+    // Row by row, as the box reads.
+    setTabOrder(BeDate2, SetDTBtn6);
+    setTabOrder(SetDTBtn6, BeTime2);
+    setTabOrder(BeTime2, SaveBtn6);
+    setTabOrder(SaveBtn6, SaveCurDTBtn6);
     return clock;
 }
 

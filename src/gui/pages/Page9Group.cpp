@@ -143,6 +143,7 @@ QGroupBox* TPage9Group::BuildChangeBox(const char* name, const QString& title, c
         auto* label = new QLabel(captions[i], group);
         label->setBuddy(combos[i]);
         combos[i]->setAccessibleName(captions[i]);
+        if (combos[i] != month) combos[i]->setMinimumWidth(60);
         grid->addWidget(label, 0, i);
         grid->addWidget(combos[i], 1, i);
     }

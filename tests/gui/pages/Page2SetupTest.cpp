@@ -35,6 +35,11 @@ TEST(Page2Setup, StartsWithItsColumnsFieldsAndTheTwoDefaultDateRows) {
     }
     ExpectFitsWithoutClipping(page);
     ExpectNamedByCaption(page);
+    EXPECT_EQ(TabOrder(page).join(","),
+              "Edit2_2,WriteBtn2_1,Edit2_17,Edit2_18,WriteBtn2_2,Edit2_19,Edit2_20,WriteBtn2_3,Combo2_1,WriteBtn2_6,"
+              "Edit2_8,Edit2_9,Edit2_10,Edit2_11,WriteBtn2_4,CB2_1,CB2_2,CB2_3,CB2_4,CB2_5,CB2_6,WriteBtn2_12,"
+              "WriteBtn2_7,WriteBtn2_8,ListView2,AddBtn2,DelBtn2,WriteBtn2_9,BeDate2,SetDTBtn6,BeTime2,SaveBtn6,"
+              "SaveCurDTBtn6,WriteBtn2_10,WriteBtn2_11,WriteBtn2_14");
     EXPECT_TRUE(host.SaveShot("page2-setup.png"));
 }
 

@@ -23,6 +23,10 @@ TEST(Page9Group, StartsWithNineThousandSixHundredAndNoChangeDateChosen) {
     EXPECT_EQ(page->WinMonthCombo9->itemText(11), "Декабрь");
     ExpectFitsWithoutClipping(page);
     ExpectNamedByCaption(page);
+    EXPECT_EQ(TabOrder(page).join(","),
+              "Edit9_6,Edit9_7,Edit9_8,WriteBtn9_5,Combo9_1,WriteBtn9_6,SumDayCombo9,SumMonthCombo9,SumHourCombo9,"
+              "SumCB9,WinDayCombo9,WinMonthCombo9,WinHourCombo9,WinCB9,WriteBtn9_7,Edit9_1,Edit9_2,WriteBtn9_1,"
+              "Edit9_3,Edit9_4,WriteBtn9_2,Edit9_5,WriteBtn9_3,WriteBtn9_4");
     EXPECT_TRUE(host.SaveShot("page9-group.png"));
 }
 
