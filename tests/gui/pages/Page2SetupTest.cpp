@@ -152,6 +152,29 @@ TEST_F(Page2SetupOnMeter, DatesOfTheListReachTheMeter) {
     EXPECT_EQ(st.SummerWinter.at(13).Winter, 0xA865);
 }
 
+TEST_F(Page2SetupOnMeter, ClockFromTheFieldsAndTheDatesItCannotSend) {
+    Build();
+    page->BeDate2->SetDate(15, 6, 2014);
+    page->BeTime2->SetTime(10, 20, 30);
+    Click("SaveBtn6");
+    EXPECT_TRUE(ui.Boxes().empty()) << ui.Boxes().front();
+    const double oneMinute = 1.0 / 1440;
+    EXPECT_NEAR(sim::MeterNow(MeterState()), EncodeDateTime(2014, 6, 15, 10, 20, 30), oneMinute);
+
+    ui.Events.clear();
+    page->BeDate2->SetDate(1, 1, 2000);  // its year does not fit the meter's clock
+    Click("SaveBtn6");
+    EXPECT_EQ(ui.Boxes(), std::vector<std::string>{"error: Ошибка установки даты"});
+    EXPECT_EQ(ui.Events.back(), "enable");
+
+    ui.Events.clear();
+    page->BeDate2->SetEmpty(true);
+    page->BeTime2->SetEmpty(true);
+    Click("SaveBtn6");
+    EXPECT_EQ(ui.Boxes(), std::vector<std::string>{"error: Введите дату и время"});
+    EXPECT_FALSE(PortOpened());
+}
+
 TEST_F(Page2SetupOnMeter, RefusedInputFocusesItsFieldAndOpensNoPort) {
     struct Case {
         const char* Field;
