@@ -308,10 +308,7 @@ void TPage2Setup::ConnectButtons() {
         for (int i = 0; i < RelayModeBoxes::Count; ++i) boxes.Set(i, CB2[i]->isChecked());
         WriteRelayMode(S, boxes, r);
     });
-    on(WriteBtn2_9, [this](const Refresh& r) {
-        DatesEdited();
-        WriteSummerWinterDates(S, SummerWinterListRows(S.Records->SetupData.SWDates), r);
-    });
+    on(WriteBtn2_9, [this](const Refresh& r) { WriteSummerWinterDates(S, ListRows(), r); });
     on(SaveBtn6, [this](const Refresh& r) { WriteClock(S, ValueOf(BeDate2), ValueOf(BeTime2), r); });
     on(SaveCurDTBtn6, [this](const Refresh& r) { WriteCurrentClock(S, r); });
 
@@ -387,14 +384,18 @@ void TPage2Setup::DelBtn2Click() {
     DatesEdited();
 }
 
-void TPage2Setup::DatesEdited() {
+std::vector<SummerWinterRow> TPage2Setup::ListRows() const {
     std::vector<SummerWinterRow> rows;
     for (int r = 0; r < ListView2->RowCount(); ++r)
         rows.push_back({static_cast<int>(ListView2->GetCellValue(YearColumn, r).IntValue()),
                         static_cast<Word>(ListView2->GetCellValue(SummerColumn, r).IntValue()),
                         static_cast<Word>(ListView2->GetCellValue(WinterColumn, r).IntValue())});
+    return rows;
+}
+
+void TPage2Setup::DatesEdited() {
     TSetupData& d = S.Records->SetupData;
-    d.SWDates = SummerWinterTable(rows);
+    d.SWDates = SummerWinterTable(ListRows());
     d.Valid4 = true;
     UpdateDelButton();
 }

@@ -7,6 +7,7 @@
 
 #include "pages/LineEditField.h"
 #include "pages/Page.h"
+#include "pages/SetupPage.h"
 
 class QCheckBox;
 class QComboBox;
@@ -65,6 +66,7 @@ private:
     void Run(const std::function<void(const std::function<void()>&)>& operation);
     // The list as the setup record's date table; DelBtn2 follows the selection.
     void DatesEdited();
+    std::vector<SummerWinterRow> ListRows() const;
     void UpdateDelButton();
     bool EditDates(int row);
 
