@@ -139,6 +139,8 @@ void TTechnoBoxes::BuildBoxes() {
     BeDate1_1 = new TBeDateTime(production);
     BeDate1_1->setObjectName("BeDate1_1");
     BeDate1_1->SetMask(QStringLiteral("dd.mm.yyyy"));
+    BeDate1_1->SetEmpty(true);  // no production date until one is typed
+    BeDate1_1->setMaximumWidth(BeDate1_1->sizeHint().width());
     auto* dateLabel = new QLabel(QStringLiteral("Дата производства"), production);
     dateLabel->setBuddy(BeDate1_1);
     BeDate1_1->setAccessibleName(dateLabel->text());

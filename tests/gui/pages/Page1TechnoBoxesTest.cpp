@@ -21,6 +21,7 @@ TEST_F(TechnoBoxesOnMeter, AllBoxesHiddenAndTheirFieldsFilledFromTheTechnoRecord
     EXPECT_EQ(page->Edit1_4->text(), "230");
     EXPECT_EQ(page->Edit1_5->text(), "1");
     EXPECT_EQ(page->Edit1_6->text(), "0.00");
+    EXPECT_TRUE(page->BeDate1_1->Empty());
 }
 
 TEST_F(TechnoBoxesOnMeter, ProductionWriteGivesTheMeterItsNumberAndPreparesTheNext) {
@@ -29,6 +30,7 @@ TEST_F(TechnoBoxesOnMeter, ProductionWriteGivesTheMeterItsNumberAndPreparesTheNe
     system->setObjectName("Edit2_2");
     Type("Edit1_7", "123456");
     page->BeDate1_1->SetDate(1, 2, 2014);
+    page->BeDate1_1->SetEmpty(false);
     ui.Answers = {true};
     session->AccessLevel = 2;  // the works' level
     Click("WriteBtn1_10");
@@ -45,6 +47,7 @@ TEST_F(TechnoBoxesOnMeter, DeclinedWarningsOpenNoPort) {
     Click("WriteBtn1_6");  // the recording interface declines
     Type("Edit1_7", "42");
     page->BeDate1_1->SetDate(1, 1, 2013);
+    page->BeDate1_1->SetEmpty(false);
     Click("WriteBtn1_10");
     EXPECT_EQ(ui.Boxes().size(), 2u);
     EXPECT_FALSE(PortOpened());
