@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the dependencies, builds Lumenor and starts it. Without --port PORT (and without a port
-# configured in build/bin/lumenor.ini) a simulated meter is started on a pseudo-terminal and used.
+# Installs the dependencies, builds Lumenor and opens its window. Without --port PORT, and unless
+# build/bin/lumenor.ini names a port and a serial adapter is plugged in (or the file maps its
+# ports in [Ports]), the window runs on a simulated meter (--demo).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,28 +13,25 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMENOR_TESTS=OFF -DLUME
 cmake --build build -j"$(nproc 2>/dev/null || echo 2)"
 bin=build/bin
 
-sim_pid=""
-cleanup() { [ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null || true; }
-trap cleanup EXIT
-
+# Every run of the window writes a port into its settings file, so a port there alone does not mean
+# that a meter is attached: it also takes an adapter that is present, or ports mapped by hand.
 configured=""
-[ -f "$bin/lumenor.ini" ] && grep -qiE '^[[:space:]]*COM[[:space:]]*=[[:space:]]*[1-9]' "$bin/lumenor.ini" && configured=yes
-if [ -z "$port" ] && [ -z "$configured" ]; then
-  fifo=$(mktemp -u); mkfifo "$fifo"
-  "$bin/lumenor-sim" >"$fifo" &
-  sim_pid=$!
-  read -r port <"$fifo"; rm -f "$fifo"
-  echo "Simulated meter on $port"
+ini="$bin/lumenor.ini"
+if [ -f "$ini" ] && grep -qiE '^[[:space:]]*COM[[:space:]]*=[[:space:]]*[1-9]' "$ini"; then
+  if grep -qiE '^[[:space:]]*\[Ports\]' "$ini" || compgen -G '/dev/ttyUSB*' >/dev/null || compgen -G '/dev/ttyACM*' >/dev/null; then
+    configured=yes
+  fi
 fi
 
-if [ -x "$bin/lumenor" ]; then
-  exec_args=()
-  [ -n "$port" ] && exec_args=(--port "$port")
-  "$bin/lumenor" "${exec_args[@]}" "$@"
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+  echo "run.sh: no display found (DISPLAY or WAYLAND_DISPLAY); start it under a desktop or xvfb-run." >&2
+  exit 1
+fi
+
+if [ -n "$port" ]; then
+  exec "$bin/lumenor" --port "$port" "$@"
+elif [ -n "$configured" ]; then
+  exec "$bin/lumenor" "$@"
 else
-  # The window is not built in this tree yet: show the command-line front end at work instead.
-  port_args=()
-  [ -n "$port" ] && port_args=(--port "$port")
-  "$bin/lumenor-cli" "${port_args[@]}" check "$@"
-  echo "Exchange log: $bin/lumenor.log"
+  exec "$bin/lumenor" --demo "$@"
 fi

@@ -118,11 +118,17 @@ bool WriteGroupAll(GroupFields f, Session& s, EditField& password1, EditField& c
         return false;
 
     bool confirmed = false;
+    // However the broadcasts or the check end, a throw included: the wait dialog closes first,
+    // then the port, and the window takes input again.
     struct Closer {
         Session& S;
         ~Closer() { S.CloseAfterOperation(); }
     } closer{s};
     if (!s.OpenForOperation()) return false;
+    struct WaitCloser {
+        UserInterface& Ui;
+        ~WaitCloser() { Ui.StopWaitDialog(); }
+    } waitCloser{s.Ui};
     auto broadcast = [&](std::string_view text, const std::function<void()>& command) {
         s.Ui.StartWaitDialog(text);
         command();

@@ -113,7 +113,9 @@ bool ReadParameters(Session& s, const std::function<void()>& refresh) {
     Meter& m = s.Counter;
     return s.RunOperation(
         [&](OperationContext& c) {
-            d.Valid1 = d.Valid2 = d.Valid3 = d.Valid4 = false;
+            // Every group goes invalid at once, so a read that fails part-way never shows the
+            // previous meter's constants or group address as this meter's.
+            d.Valid1 = d.Valid2 = d.Valid3 = d.Valid4 = d.Valid5 = d.GroupAddrValid = false;
             const Cardinal a = c.Serial;
             if (!c.Step("Считать идентификаторы счетчика...", [&] {
                     return m.ReadCounterIds(a, d.VerHard, d.NameSoft, d.VerSoft, d.Firmware_CRC, d.ProductDate,
@@ -136,7 +138,6 @@ bool ReadParameters(Session& s, const std::function<void()>& refresh) {
                 return StepsEnd::Failed;
             d.Valid5 = true;
             // The group address is a bonus: a meter without it still gives a complete page.
-            d.GroupAddrValid = false;
             d.GroupAddrValid = c.SilentStep("Считать групповой адрес счетчика электроэнергии",
                                             [&] { return m.ReadGroupAddressCounter(a, d.GroupAddr); });
             return StepsEnd::Close;

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "base/NumberFormat.h"
 #include "pages/Calibration.h"
 
 namespace lumenor {
@@ -154,6 +155,18 @@ bool WriteProduction(Session& s, EditField& serialField, TDateTime productionDat
         if (written) written(serial);
         return StepsEnd::Close;
     });
+}
+
+PageView Page1View(const TTechnoData& d) {
+    auto text = [&d](const char* pattern, double value) { return d.Valid ? FormatFloat(pattern, value) : ""; };
+    PageView v;
+    v.Field("Edit1_1", "Погрешность,  %", text("0.00", d.BasicError));
+    v.Field("Edit1_4", "V0", text("0.##", d.V0));
+    v.Field("Edit1_5", "Vm", text("0.##", d.Vm));
+    v.Field("Edit1_2", "Погрешность,  %", text("0.00", d.CosError));
+    v.Field("Edit1_3", "Погрешность,  %", text("0.00", d.CurError));
+    v.Field("Edit1_6", "Период часов, с", text("0.00", d.ClockPeriod));
+    return v;
 }
 
 }  // namespace lumenor

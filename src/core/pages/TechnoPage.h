@@ -6,6 +6,7 @@
 
 #include "app/Session.h"
 #include "base/FieldValidation.h"
+#include "pages/PageView.h"
 
 namespace lumenor {
 
@@ -37,5 +38,8 @@ bool WriteProduction(Session& s, EditField& serial, TDateTime productionDate,
 // the last possible one) and the setup page's system number (the last four digits).
 std::string NextSerialText(Cardinal written);
 std::string SystemNumberFromSerial(Cardinal written);
+
+// The six number fields' start texts from TechnoData (all empty when it is not valid).
+PageView Page1View(const TTechnoData& techno);
 
 }  // namespace lumenor

@@ -1,0 +1,18 @@
+#pragma once
+// Port names as the user sees them ("COM3", or a device path) and what they stand for here.
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace lumenor {
+
+// n for a name "COMn" (any case, n ≥ 1), else 0.
+int ComNameNumber(std::string_view name);
+
+// What the system says about a serial device (a USB adapter's product name), or empty.
+std::string DeviceDescription(const std::string& device);
+
+// The hint of a numbered port: the device it opens, with the adapter's description when known.
+std::string PortHint(int number, const std::map<int, std::string>& ports);
+
+}  // namespace lumenor

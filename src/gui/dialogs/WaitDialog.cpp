@@ -1,0 +1,62 @@
+#include "dialogs/WaitDialog.h"
+
+#include <algorithm>
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace lumenor {
+
+TWaitDialog::TWaitDialog(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint),
+      Label1(new QLabel(this)),
+      Label2(new QLabel(this)),
+      ProgressBar(new QProgressBar(this)),
+      CancelBtn(new QPushButton(QStringLiteral("Прервать"), this)) {
+    setObjectName("WaitDialog");
+    setWindowTitle(QStringLiteral("Сообщение"));
+    setModal(false);
+    Label1->setObjectName("Label1");
+    Label2->setObjectName("Label2");
+    Label1->setMinimumWidth(320);
+    ProgressBar->setObjectName("ProgressBar");
+    ProgressBar->setRange(0, 100);
+    ProgressBar->setTextVisible(false);
+    CancelBtn->setObjectName("CancelBtn");
+    CancelBtn->setAccessibleName(CancelBtn->text());
+    CancelBtn->setAutoDefault(false);
+    connect(CancelBtn, &QPushButton::clicked, this, [this] { Cancelled = true; });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Label1);
+    layout->addWidget(Label2);
+    layout->addWidget(ProgressBar);
+    layout->addWidget(CancelBtn, 0, Qt::AlignHCenter);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void TWaitDialog::Start(const QString& step) {
+    Cancelled = false;
+    Label1->setText(step);
+    Label2->clear();
+    ProgressBar->setValue(0);
+    ProgressBar->setVisible(true);
+    if (!isVisible()) {
+        show();
+        raise();
+    }
+    repaint();
+}
+
+void TWaitDialog::SetTryText(const QString& text) {
+    Label2->setText(text);
+    Label2->repaint();
+}
+
+void TWaitDialog::SetProgress(int percent) {
+    ProgressBar->setValue(std::clamp(percent, 0, 100));
+}
+
+}  // namespace lumenor

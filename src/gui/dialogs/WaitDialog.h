@@ -1,0 +1,33 @@
+#pragma once
+// The modeless wait dialog of every operation: the step, the try, the progress of the answer and
+// the "Прервать" button, which the exchange and the retry loop read through Cancelled.
+#include <QDialog>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+namespace lumenor {
+
+class TWaitDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit TWaitDialog(QWidget* parent = nullptr);
+
+    void Start(const QString& step);
+    void SetTryText(const QString& text);
+    void SetProgress(int percent);
+
+    bool Cancelled = false;
+
+    QLabel* Label1;
+    QLabel* Label2;
+    QProgressBar* ProgressBar;
+    QPushButton* CancelBtn;
+
+protected:
+    // Escape or the window manager must not close it behind the operation's back.
+    void reject() override {}
+};
+
+}  // namespace lumenor

@@ -1,0 +1,22 @@
+#pragma once
+// A button's operation, so that nothing it throws reaches the event loop: the person gets a box
+// instead (the operation runner has already closed the port and enabled the window).
+#include <exception>
+#include <functional>
+#include <string>
+
+#include "base/UserInterface.h"
+
+namespace lumenor {
+
+inline void Guarded(UserInterface& ui, const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const std::exception& e) {
+        ui.ShowError(std::string("Ошибка: ") + e.what());
+    } catch (...) {
+        ui.ShowError("Ошибка");
+    }
+}
+
+}  // namespace lumenor

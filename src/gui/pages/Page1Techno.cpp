@@ -1,0 +1,137 @@
+#include "pages/Page1Techno.h"
+
+#include <QButtonGroup>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "pages/FieldRows.h"
+#include "pages/Page1TechnoBoxes.h"
+
+namespace lumenor {
+namespace {
+
+QToolButton* ModeButton(const char* name, const QString& caption, QWidget* parent) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(QString::fromUtf8(name));
+    button->setText(caption);
+    button->setAccessibleName(AccessibleCaption(caption));
+    button->setCheckable(true);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    button->setMinimumSize(96, 28);
+    return button;
+}
+
+// An address field that is off shows the button-face colour, an active one white.
+void ShowAddressField(QLineEdit* edit, bool enabled) {
+    edit->setEnabled(enabled);
+    QPalette palette = edit->palette();
+    palette.setColor(QPalette::Base, enabled ? QColor(Qt::white) : palette.color(QPalette::Button));
+    edit->setPalette(palette);
+}
+
+}  // namespace
+
+TPage1Techno::TPage1Techno(Session& session, QWidget* parent)
+    : TPage(session, parent), modeGroup_(new QButtonGroup(this)) {
+    setObjectName("TabSheet0");
+    BuildModeBox();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(10, 10, 10, 10);
+    auto* top = new QHBoxLayout;
+    top->addWidget(ModeBox);
+    top->addStretch(1);
+    layout->addLayout(top);
+    Boxes = new TTechnoBoxes(session, this);
+    layout->addWidget(Boxes);
+    layout->addStretch(1);
+
+    serialField_ = std::make_unique<LineEditField>(Edit1_8);
+    systemField_ = std::make_unique<LineEditField>(Edit1_9);
+    S.SerialField = serialField_.get();
+    S.SystemField = systemField_.get();
+}
+
+TPage1Techno::~TPage1Techno() {
+    if (S.SerialField == serialField_.get()) S.SerialField = nullptr;
+    if (S.SystemField == systemField_.get()) S.SystemField = nullptr;
+}
+
+void TPage1Techno::BuildModeBox() {
+    ModeBox = MakeGroup("ModeBox", QStringLiteral(" Режим работы"), this);
+    ModeBtn1_1 = ModeButton("ModeBtn1_1", QStringLiteral("Режим &1"), ModeBox);
+    ModeBtn1_2 = ModeButton("ModeBtn1_2", QStringLiteral("Режим &2"), ModeBox);
+    ModeBtn1_3 = ModeButton("ModeBtn1_3", QStringLiteral("Режим &3"), ModeBox);
+    QToolButton* buttons[] = {ModeBtn1_1, ModeBtn1_2, ModeBtn1_3};
+    for (int mode = 0; mode < 3; ++mode) {
+        modeGroup_->addButton(buttons[mode], mode);
+        connect(buttons[mode], &QToolButton::clicked, this, [this, mode] { ModeBtnClick(mode); });
+    }
+
+    auto* row = new QHBoxLayout;
+    row->addWidget(ModeBtn1_1);
+    row->addWidget(ModeBtn1_2);
+    row->addWidget(ModeBtn1_3);
+    auto* fields = MakeForm();
+    Edit1_8 = AddField(fields, "Edit1_8", QStringLiteral("Серийный номер"), false);
+    Edit1_9 = AddField(fields, "Edit1_9", QStringLiteral("Системный номер"), false);
+    for (QLineEdit* edit : {Edit1_8, Edit1_9}) {
+        edit->setFixedWidth(120);
+        edit->setMaxLength(10);
+    }
+    auto* box = new QVBoxLayout(ModeBox);
+    box->addLayout(row);
+    box->addSpacing(4);
+    box->addLayout(fields);
+    setTabOrder(ModeBtn1_1, ModeBtn1_2);
+    setTabOrder(ModeBtn1_2, ModeBtn1_3);
+    setTabOrder(ModeBtn1_3, Edit1_8);
+    setTabOrder(Edit1_8, Edit1_9);
+}
+
+void TPage1Techno::SetMainMode() {
+    const AppSettings& st = S.Settings;
+    switch (st.MainMode) {
+        case 0:
+            ModeBtn1_1->setChecked(true);
+            ShowAddressField(Edit1_8, false);
+            ShowAddressField(Edit1_9, false);
+            break;
+        case 1:
+            ModeBtn1_2->setChecked(true);
+            ShowAddressField(Edit1_8, true);
+            Edit1_8->setText(QString::number(st.MainSerialNumber));
+            ShowAddressField(Edit1_9, false);
+            break;
+        case 2:
+            ModeBtn1_3->setChecked(true);
+            ShowAddressField(Edit1_9, true);
+            Edit1_9->setText(QString::number(st.MainSystemNumber));
+            ShowAddressField(Edit1_8, false);
+            break;
+        default:
+            // A mode the program does not know (a hand-edited settings file): no button is shown
+            // pressed; requests are then built as in the first mode.
+            modeGroup_->setExclusive(false);
+            for (QAbstractButton* b : modeGroup_->buttons()) b->setChecked(false);
+            modeGroup_->setExclusive(true);
+            break;
+    }
+}
+
+void TPage1Techno::ModeBtnClick(int mode) {
+    S.Settings.MainMode = mode;
+    SetMainMode();
+    if (mode == 1) Edit1_8->setFocus(Qt::OtherFocusReason);
+    if (mode == 2) Edit1_9->setFocus(Qt::OtherFocusReason);
+}
+
+void TPage1Techno::UpdatePage() {
+    Boxes->UpdatePage();
+}
+
+}  // namespace lumenor

@@ -1,0 +1,27 @@
+#pragma once
+// "Текущие показания": the meter's clock, registers per tariff, load, voltage, cover sensors and
+// state, read by "Считать данные".
+#include "pages/Page.h"
+
+class QPushButton;
+class QTableWidget;
+
+namespace lumenor {
+
+class TPage4Readings : public TPage {
+    Q_OBJECT
+public:
+    TPage4Readings(Session& session, QWidget* parent = nullptr);
+
+    void UpdatePage() override;  // UpdatePage4
+    void ReadBtn4Click();
+
+    QTableWidget* StringGrid4;
+    QPushButton* ReadBtn4;
+
+private:
+    QWidget* BuildGrid();
+    QWidget* BuildState();
+};
+
+}  // namespace lumenor

@@ -1,0 +1,217 @@
+#include "window/MainForm.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <clocale>
+
+#include "dialogs/AboutDlg.h"
+#include "dialogs/PasswordDlg.h"
+#include "link/PortNames.h"
+#include "meter/Password.h"
+#include "pages/Page1Techno.h"
+#include "pages/Page2Setup.h"
+#include "pages/Page3Parameters.h"
+#include "pages/Page4Readings.h"
+#include "pages/Page5Tariff.h"
+#include "pages/Page6Archive.h"
+#include "pages/Page7Events.h"
+#include "pages/Page9Group.h"
+#include "window/PageTabBar.h"
+#include "window/QtUserInterface.h"
+#include "window/StatusStrip.h"
+
+namespace lumenor {
+namespace {
+
+constexpr int SpeedEntries[] = {2400, 4800, 9600};
+constexpr int ParametersPage = 2;  // "Текущие параметры", the page shown first
+constexpr int FilledPages = 7;     // every page but the group page is drawn at the first activation
+
+template <typename P>
+TPage* Make(Session& s, QWidget* parent) {
+    return new P(s, parent);
+}
+
+struct PageEntry {
+    const char* Caption;
+    TPage* (*Create)(Session&, QWidget*);
+};
+
+const PageEntry PageTable[] = {
+    {"Технологические операции", &Make<TPage1Techno>},
+    {"Настройка", &Make<TPage2Setup>},
+    {"Текущие параметры", &Make<TPage3Parameters>},
+    {"Текущие показания", &Make<TPage4Readings>},
+    {"Тарифное расписание", &Make<TPage5Tariff>},
+    {"Архивные данные", &Make<TPage6Archive>},
+    {"Журнал событий", &Make<TPage7Events>},
+    {"Групповые запросы", &Make<TPage9Group>},
+};
+
+}  // namespace
+
+TMainForm::TMainForm(ProgramFiles files, QWidget* parent)
+    : QMainWindow(parent), ui_(std::make_unique<QtUserInterface>(this)) {
+    session_ = std::make_unique<Session>(*ui_, std::move(files));
+    FormCreate();
+}
+
+TMainForm::~TMainForm() {
+    // The pages hold references to the session: they go first.
+    delete takeCentralWidget();
+}
+
+void TMainForm::FormCreate() {
+    setObjectName("MainForm");
+    setWindowTitle(QStringLiteral("Lumenor"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(WindowWidth, WindowHeight);
+    // Numbers are written and read with the point, whatever the person's locale says.
+    std::setlocale(LC_NUMERIC, "C");
+
+    Menu = BuildMainMenu(*menuBar());
+    connect(Menu.N4, &QAction::triggered, this, &QWidget::close);
+    connect(Menu.N3, &QAction::triggered, this, &TMainForm::N3Click);
+    connect(Menu.N5, &QAction::triggered, this, &TMainForm::N5Click);
+
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(3, 3, 3, 1);
+    layout->setSpacing(3);
+    PageControl = new TPageControl(central);
+    PageControl->setObjectName("PageControl1");
+    PageControl->setDocumentMode(false);
+    Status = new TStatusStrip(central);
+    layout->addWidget(PageControl, 1);
+    layout->addWidget(Status);
+    setCentralWidget(central);
+    ui_->SetMessageLabel(Status->MessageLabel);
+    ui_->OnEnabled = [this] { UpdateAccessLevel(); };
+
+    AboutDlg = new TAboutDlg(this);
+    PasswordDlg = new TPasswordDlg(this);
+
+    BuildPages();
+    Status->ComCombo->setCurrentIndex(session_->Settings.ComPort);
+    Status->RefreshPortHints(session_->Settings.PortDevices);
+    Status->ComCombo->OnPopup = [this] { Status->RefreshPortHints(session_->Settings.PortDevices); };
+    connect(Status->ComCombo, &QComboBox::activated, this, &TMainForm::ComComboChange);
+    connect(Status->SpeedCombo, &QComboBox::activated, this, &TMainForm::SpeedComboChange);
+    Page1->SetMainMode();
+    UpdateAccessLevel();
+}
+
+void TMainForm::BuildPages() {
+    for (const PageEntry& entry : PageTable) {
+        TPage* page = entry.Create(*session_, PageControl);
+        const QString caption = QString::fromUtf8(entry.Caption);
+        if (page->objectName().isEmpty()) page->setObjectName(caption);
+        page->setAccessibleName(caption);
+        PageControl->addTab(page, caption);
+        Pages.push_back(page);
+    }
+    Page1 = static_cast<TPage1Techno*>(Pages.front());
+}
+
+void TMainForm::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (FirstRun) FormActivate();
+}
+
+void TMainForm::FormActivate() {
+    FirstRun = false;
+    AppSettings& st = session_->Settings;
+    PageControl->setCurrentIndex(ParametersPage);
+    LoadIni(session_->Files.IniName, st, [this] { Page1->SetMainMode(); });
+    ApplyRunPort();
+    if (st.PortPath.empty() && st.ComPort >= 0 && st.ComPort < TStatusStrip::PortEntries)
+        Status->ComCombo->setCurrentIndex(st.ComPort);
+    for (int i = 0; i < 3; ++i)
+        if (st.ComSpeed == SpeedEntries[i]) Status->SpeedCombo->setCurrentIndex(i);
+    Status->RefreshPortHints(st.PortDevices);
+    for (int i = 0; i < FilledPages; ++i) Pages[i]->UpdatePage();
+    UpdateAccessLevel();
+    // Centred on the screen the window opens on.
+    if (const QScreen* screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
+}
+
+void TMainForm::SetRunPort(const std::string& port) { runPort_ = port; }
+
+void TMainForm::ApplyRunPort() {
+    if (!runPort_) return;
+    AppSettings& st = session_->Settings;
+    fileComPort_ = st.ComPort;
+    if (const int n = ComNameNumber(*runPort_)) {
+        st.ComPort = n;
+        st.PortPath.clear();
+    } else {
+        st.PortPath = *runPort_;
+        Status->ShowRunDevice(QString::fromStdString(*runPort_));
+    }
+}
+
+void TMainForm::ComComboChange(int index) {
+    AppSettings& st = session_->Settings;
+    st.ComPort = index;
+    st.PortPath.clear();  // the person's choice replaces the port given for this run
+    fileComPort_.reset();
+    Status->RefreshPortHints(st.PortDevices);
+}
+
+void TMainForm::SpeedComboChange(int index) {
+    if (index >= 0 && index < 3) session_->Settings.ComSpeed = SpeedEntries[index];
+}
+
+void TMainForm::UpdateAccessLevel() {
+    QString text = QStringLiteral(" Уровень доступа: ");
+    if (session_->AccessLevel > 0) text += QString::number(session_->AccessLevel);
+    Status->AccessLabel->setText(text);
+}
+
+void TMainForm::N5Click() {
+    PasswordDlg->Prepare(QStringLiteral("Введите пароль счетчика"));
+    while (PasswordDlg->exec() == QDialog::Accepted) {
+        Password8 password{};
+        if (!PasswordFromText(PasswordDlg->PasswordText().toStdString(), password)) {
+            // A character a password byte cannot hold: say so and let the person type again.
+            ui_->ShowError(PasswordCharsetMessage);
+            PasswordDlg->Prepare(QStringLiteral("Введите пароль счетчика"));
+            continue;
+        }
+        session_->AccessLevel = PasswordDlg->Level();
+        session_->Password = password;
+        UpdateAccessLevel();
+        return;
+    }
+}
+
+void TMainForm::N3Click() { AboutDlg->exec(); }
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+    // The port belongs to the running operation until it ends.
+    if (session_->Settings.Starting || !isEnabled()) {
+        event->ignore();
+        return;
+    }
+    FormClose();
+    event->accept();
+}
+
+void TMainForm::FormClose() {
+    if (closed_) return;
+    closed_ = true;
+    session_->Link.Stop();
+    // Settings that were never read are not written over the file.
+    if (FirstRun) return;
+    AppSettings saved = session_->Settings;
+    if (fileComPort_) saved.ComPort = *fileComPort_;
+    SaveIni(session_->Files.IniName, saved);
+}
+
+}  // namespace lumenor

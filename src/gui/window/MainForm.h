@@ -1,0 +1,73 @@
+#pragma once
+// The main window: the menu, the eight pages, the status strip and the dialogs; it owns the session
+// (settings, port, records) for the whole run.
+#include <QMainWindow>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/Session.h"
+#include "window/MainMenu.h"
+
+class QTabWidget;
+
+namespace lumenor {
+
+class QtUserInterface;
+class TAboutDlg;
+class TPage;
+class TPage1Techno;
+class TPasswordDlg;
+class TStatusStrip;
+
+class TMainForm : public QMainWindow {
+    Q_OBJECT
+public:
+    static constexpr int WindowWidth = 904;
+    static constexpr int WindowHeight = 546;
+
+    explicit TMainForm(ProgramFiles files, QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    // A port for this run only (a "COMn" name or a device path); the settings file keeps its own.
+    void SetRunPort(const std::string& port);
+
+    Session& GetSession() { return *session_; }
+    QtUserInterface& Ui() { return *ui_; }
+
+    void UpdateAccessLevel();
+    void N5Click();  // "Пароль счетчика"
+    void N3Click();  // "О программе..."
+
+    QTabWidget* PageControl = nullptr;
+    TStatusStrip* Status = nullptr;
+    TMainMenu Menu;
+    TPasswordDlg* PasswordDlg = nullptr;
+    TAboutDlg* AboutDlg = nullptr;
+    TPage1Techno* Page1 = nullptr;
+    std::vector<TPage*> Pages;  // in tab order
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void FormCreate();
+    void FormActivate();
+    void FormClose();
+    void BuildPages();
+    void ComComboChange(int index);
+    void SpeedComboChange(int index);
+    void ApplyRunPort();
+
+    std::unique_ptr<QtUserInterface> ui_;
+    std::unique_ptr<Session> session_;
+    bool FirstRun = true;
+    bool closed_ = false;
+    std::optional<std::string> runPort_;
+    // The port the settings file named, written back when this run used a port of its own.
+    std::optional<int> fileComPort_;
+};
+
+}  // namespace lumenor

@@ -1,0 +1,102 @@
+#include "window/QtUserInterface.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+
+#include "dialogs/Confirmations.h"
+#include "dialogs/WaitDialog.h"
+
+
+namespace lumenor {
+namespace {
+
+QString Text(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+bool ExecBox(const MessageBoxRequest& r, QWidget* parent) {
+    QMessageBox box(r.Icon, QStringLiteral("Lumenor"), r.Text, QMessageBox::NoButton, parent);
+    if (!r.Question) {
+        box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+        box.exec();
+        return true;
+    }
+    QPushButton* yes = box.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(QStringLiteral("Нет"), QMessageBox::NoRole);
+    box.setDefaultButton(yes);
+    box.setEscapeButton(no);
+    box.exec();
+    return box.clickedButton() == yes;
+}
+
+}  // namespace
+
+QtUserInterface::QtUserInterface(QWidget* window) : window_(window), wait_(new TWaitDialog(nullptr)) {
+    Present = [this](const MessageBoxRequest& r) { return ExecBox(r, BoxParent()); };
+    PresentConfirmation = [this](Confirmation kind, std::string_view text) {
+        return PresentConfirmation(kind, text);
+    };
+}
+
+QtUserInterface::~QtUserInterface() { delete wait_; }
+
+QWidget* QtUserInterface::BoxParent() const {
+    // During an operation the window is disabled; the box then belongs to the wait dialog.
+    if (wait_->isVisible()) return wait_;
+    return window_ && window_->isEnabled() ? window_ : nullptr;
+}
+
+bool QtUserInterface::ShowBox(const MessageBoxRequest& request) { return Present(request); }
+
+void QtUserInterface::ShowError(std::string_view text) { ShowBox({QMessageBox::Critical, Text(text), false}); }
+
+void QtUserInterface::ShowInfo(std::string_view text) { ShowBox({QMessageBox::Information, Text(text), false}); }
+
+bool QtUserInterface::AskYesNo(std::string_view text) { return ShowBox({QMessageBox::Question, Text(text), true}); }
+
+bool QtUserInterface::Confirm(Confirmation kind, std::string_view text) {
+    return PresentConfirmation(kind, text);
+}
+
+void QtUserInterface::Beep() { QApplication::beep(); }
+
+void QtUserInterface::Note(std::string_view text) { SetMessage(Text(text)); }
+
+void QtUserInterface::SetMessage(const QString& text) {
+    if (!messageLabel_) return;
+    messageLabel_->setText(text);
+    messageLabel_->setToolTip(text);
+    messageLabel_->repaint();
+}
+
+void QtUserInterface::StartWaitDialog(std::string_view step) {
+    wait_->Start(Text(step));
+    SetMessage(Text(step));
+}
+
+void QtUserInterface::StopWaitDialog() {
+    SetMessage({});
+    wait_->hide();
+}
+
+void QtUserInterface::SetTryText(std::string_view text) { wait_->SetTryText(Text(text)); }
+
+void QtUserInterface::SetProgress(int percent) { wait_->SetProgress(percent); }
+
+bool QtUserInterface::WaitVisible() const { return wait_->isVisible(); }
+
+bool QtUserInterface::Cancelled() const { return wait_->Cancelled; }
+
+void QtUserInterface::SetCancelled(bool value) { wait_->Cancelled = value; }
+
+void QtUserInterface::DisableOnStart() {
+    if (window_) window_->setEnabled(false);
+}
+
+void QtUserInterface::EnableOnStop() {
+    if (window_) window_->setEnabled(true);
+    if (OnEnabled) OnEnabled();
+}
+
+void QtUserInterface::ProcessEvents() { QApplication::processEvents(QEventLoop::AllEvents); }
+
+}  // namespace lumenor
