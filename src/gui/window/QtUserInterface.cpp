@@ -33,7 +33,7 @@ bool ExecBox(const MessageBoxRequest& r, QWidget* parent) {
 QtUserInterface::QtUserInterface(QWidget* window) : window_(window), wait_(new TWaitDialog(nullptr)) {
     Present = [this](const MessageBoxRequest& r) { return ExecBox(r, BoxParent()); };
     PresentConfirmation = [this](Confirmation kind, std::string_view text) {
-        return PresentConfirmation(kind, text);
+        return ShowConfirmation(kind, text, BoxParent());
     };
 }
 

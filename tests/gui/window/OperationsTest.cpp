@@ -1,6 +1,7 @@
 // Operations from the window against the simulated meter: the reads of pages 3 and 4, a refused
 // password, "Прервать", an invalid address field and a port that does not open.
 #include <QAccessible>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -159,6 +160,24 @@ TEST_F(OperationsTest, NoPortChosenDoesNothingVisible) {
     emit form->Status->ComCombo->activated(0);
     Click("ReadBtn3");
     EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(RequestCodes().empty());
+}
+
+// The program's own confirmation dialogs (the erase warning, the one-time serial number) open
+// from the window's user interface; declining one sends nothing.
+TEST_F(OperationsTest, ConfirmationsOpenTheirDialogAndCanBeDeclined) {
+    Open();
+    for (const auto kind : {UserInterface::Confirmation::EraseMemory, UserInterface::Confirmation::SerialNumber}) {
+        QString shown;
+        QTimer::singleShot(0, [&] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            if (!dialog) return;
+            shown = dialog->metaObject()->className();
+            dialog->close();
+        });
+        EXPECT_FALSE(form->Ui().Confirm(kind, "Записать?"));
+        EXPECT_FALSE(shown.isEmpty()) << "a modal dialog was shown";
+    }
     EXPECT_TRUE(RequestCodes().empty());
 }
 
