@@ -14,6 +14,13 @@ struct ListColumn {
     int DataType;
 };
 
+// The summer/winter date lists of the setup and parameters pages: year, summer change, winter change.
+inline constexpr ListColumn SummerWinterColumns[] = {
+    {"Year", "Год", 40, true, dtInteger},
+    {"Summer", "Перех. на ЛВ", 84, true, dtInteger},
+    {"Winter", "Перех. на ЗВ", 84, true, dtInteger},
+};
+
 // Replaces the header by the columns, leaves no rows and gives the selected rows the colour that
 // every list of the window shares. Set the list's fonts first: the header font is made smaller
 // where a caption would otherwise be shortened.

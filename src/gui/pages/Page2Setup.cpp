@@ -23,11 +23,6 @@
 namespace lumenor {
 namespace {
 
-constexpr ListColumn DateColumns[] = {
-    {"Year", "Год", 40, true, dtInteger},
-    {"Summer", "Перех. на ЛВ", 84, true, dtInteger},
-    {"Winter", "Перех. на ЗВ", 84, true, dtInteger},
-};
 constexpr int YearColumn = 1, SummerColumn = 2, WinterColumn = 3;
 constexpr int FieldWidth = 100;
 
@@ -227,7 +222,7 @@ QGroupBox* TPage2Setup::BuildDatesBox(QWidget* parent) {
     ListView2 = new TBeListView(dates);
     ListView2->setObjectName("ListView2");
     ListView2->setAccessibleName(QStringLiteral("Даты перехода на летнее и зимнее время"));
-    SetUpListView(*ListView2, DateColumns);
+    SetUpListView(*ListView2, SummerWinterColumns);
     // Small enough that the column captions fit the columns' fixed widths.
     QFont font = ListView2->font();
     font.setPixelSize(11);

@@ -21,12 +21,6 @@
 namespace lumenor {
 namespace {
 
-// The summer/winter date lists of the setup page and of this page share these columns.
-constexpr ListColumn DateColumns[] = {
-    {"Year", "Год", 40, true, dtInteger},
-    {"Summer", "Перех. на ЛВ", 84, true, dtInteger},
-    {"Winter", "Перех. на ЗВ", 84, true, dtInteger},
-};
 constexpr int SummerColumn = 2, WinterColumn = 3;
 
 const char* const IdentFields[] = {"Edit3_1", "Edit3_2", "Edit3_12", "Edit3_3",
@@ -105,7 +99,7 @@ QWidget* TPage3Parameters::BuildStateAndDates() {
     QLabel* panel = TitlePanel("DatesPanel3", QStringLiteral(" Даты перехода на летнее и зимнее время"), column);
     ListView3 = new TBeListView(column);
     ListView3->setObjectName("ListView3");
-    SetUpListView(*ListView3, DateColumns);
+    SetUpListView(*ListView3, SummerWinterColumns);
     ListView3->setMinimumWidth(WidthForColumns(*ListView3));
     ListView3->OnItemPaint = [](TItemPaintArgs& a) {
         if (a.Column == SummerColumn || a.Column == WinterColumn)
