@@ -1,0 +1,255 @@
+#include "tariff/TemplateFile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/RecordingUi.h"
+#include "support/TempDir.h"
+#include "tariff/Schedule.h"
+#include "tariff/TemplatePassword.h"
+
+namespace lumenor {
+namespace {
+
+using test::RecordingUi;
+
+const std::string Refused = std::string("error: ") + TemplateRefused;
+
+struct Records {
+    TTariffList schedule;
+    TSetupData setup;
+    LoadedPrimaryFields fields;
+    Records() {
+        MeterRecords all;
+        InitCounterData(all);
+        schedule = all.TariffList;
+        setup = all.SetupData;
+    }
+};
+
+// Everything a load may touch, as text, to see that a refused file changed nothing.
+std::string Snapshot(const Records& r) {
+    TemplatePrimary p;
+    p.RelayModes = r.fields.RelayModes;
+    p.Pass1 = r.fields.Pass1.value_or("-");
+    p.Pass2 = r.fields.Pass2.value_or("-");
+    std::string text = TemplateText(r.schedule, r.setup, &p);
+    for (int v : {int(r.setup.Valid1), int(r.setup.SystemNumber), int(r.setup.Valid2), r.setup.LimPwr,
+                  r.setup.LimEng, r.setup.TimeOff, r.setup.FineTarif, int(r.setup.Valid3), r.setup.ComSpeed})
+        text += std::to_string(v) + ",";
+    for (int i = 0; i < TTariffList::CelebCapacity; ++i) text += std::to_string(r.schedule.Celeb[static_cast<std::size_t>(i)].Idx);
+    return text;
+}
+
+TZoneList Zones(std::initializer_list<TZoneItem> items) {
+    TZoneList zones;
+    for (const TZoneItem& z : items) zones.Zone[static_cast<std::size_t>(zones.Count++)] = z;
+    return zones;
+}
+
+TEST(TemplateFile, StartScheduleWithoutPrimaryBlock) {
+    const Records r;
+    const std::string text = TemplateText(r.schedule, r.setup, nullptr);
+    EXPECT_TRUE(text.starts_with(
+              "[Version]\r\nCounter=LUMENOR\r\nVersion=1\r\n\r\n[Primary]\r\nValid=0\r\n\r\n"
+              "[TariffList]\r\nCelebCount=0\r\nSeasonCount=12\r\n"))
+        << text;
+    std::string month12;
+    for (const char* day : {"SWeek", "SSat", "SSun"}) {
+        const std::string d = day;
+        month12 += d + "Count12=1\r\n" + d + "12_Hour1=0\r\n" + d + "12_Min1=0\r\n" + d + "12_Tarif1=1\r\n";
+    }
+    EXPECT_NE(text.find("SMonth12=12\r\n" + month12 + "Valid1=0\r\n"), std::string::npos) << text;
+    EXPECT_TRUE(text.ends_with("Valid1=0\r\n"));
+    EXPECT_EQ(text.find("CDates"), std::string::npos);
+}
+
+TEST(TemplateFile, SaveAndLoadReproduceScheduleAndPrimaryValues) {
+    test::TempDir dir;
+    const std::string file = dir.File("meter.dat");
+    Records source;
+    TTariffList& s = source.schedule;
+    s.CelebCount = 3;
+    s.Celeb[0] = {7, 1, 5, Zones({{0, 0, 2}, {7, 0, 1}, {23, 30, 3}})};
+    s.Celeb[1] = {9, 31, 13, Zones({})};                  // no such date: kept as it stands
+    s.Celeb[2] = {2, 7, 1, Zones({{12, 0, 4}, {7, 0, 8}})};  // out of order: kept too
+    s.Season[11].Sun = Zones({{0, 0, 5}, {6, 30, 6}});
+    s.Valid1 = true;
+    for (std::size_t k = 0; k < 20; ++k) s.CDates.Items[k] = k < 3 ? static_cast<Word>(0x21 + k) : 0xFFFF;
+    source.setup.SWDates.Count = 3;
+    source.setup.SWDates.Items[2] = {2031, 0x0C62, 0x8C62};
+    TemplatePrimary p;
+    p.RelayModes = {true, false, false, false, true, true};
+    p.LimPwr = "5000";
+    p.LimEng = "";
+    p.FineTarif = "3";
+    p.TimeOff = "120";
+    p.SpeedIndex = 1;
+    p.Pass1 = "ab";
+    p.Pass2 = "";
+    p.SystemNumber = "4000000000";
+    RecordingUi ui;
+    ASSERT_TRUE(SaveTemplate(ui, file, source.schedule, source.setup, &p));
+    const std::string text = test::ReadFile(file);
+    EXPECT_NE(text.find("\r\nTimeOff=3\r\nFineTarif=120\r\n"), std::string::npos);
+    EXPECT_NE(text.find("\r\nPass1=" + EncodeTemplatePassword("ab") + "\r\nPass2=\r\n"), std::string::npos);
+    EXPECT_EQ(EncodeTemplatePassword("ab").size(), 4u);
+    EXPECT_NE(text.find("\r\nCDates20=65535\r\n"), std::string::npos);
+
+    Records target;
+    target.fields.Pass2 = "kept";
+    bool loadPrimary = true;
+    ASSERT_TRUE(LoadTemplate(ui, file, loadPrimary, target.schedule, target.setup, target.fields));
+    EXPECT_TRUE(ui.Boxes().empty());
+    EXPECT_TRUE(loadPrimary);
+    // Saved again, the loaded records give the same file: every holiday, month and zone in order.
+    EXPECT_EQ(TemplateText(target.schedule, target.setup, &p), text);
+    EXPECT_EQ(target.schedule.Celeb[1].Month, 13);
+    EXPECT_EQ(target.schedule.Celeb[0].Idx, 0);  // Idx is not stored
+    const TSetupData& setup = target.setup;
+    EXPECT_EQ(std::vector<int>({setup.LimPwr, setup.LimEng, setup.FineTarif, setup.TimeOff, setup.ComSpeed}),
+              std::vector<int>({5000, -1, 3, 120, 4800}));
+    EXPECT_TRUE(setup.Valid1 && setup.Valid2 && setup.Valid3);
+    EXPECT_EQ(setup.SystemNumber, 4000000000u);
+    EXPECT_EQ(target.fields.RelayModes, p.RelayModes);
+    EXPECT_EQ(target.fields.Pass1, std::optional<std::string>("ab"));
+    EXPECT_FALSE(target.fields.Pass2.has_value());  // empty value: the fields keep their text
+}
+
+TEST(TemplateFile, PrimaryBlockRules) {
+    const std::string head = "[version]\r\ncounter=Lumenor\r\n[Primary]\r\n";
+    const std::string schedule = "[TariffList]\r\nCelebCount=1\r\nCDay1=8\r\nCMonth1=3\r\n";
+    {  // "Valid" 0: only the schedule changes, and the caller learns there was no primary block.
+        Records r;
+        const std::string before = Snapshot(r);
+        bool loadPrimary = true;
+        RecordingUi ui;
+        ASSERT_TRUE(LoadTemplateText(ui, head + "Valid=0\r\nLimPwr=7\r\n" + schedule, loadPrimary, r.schedule,
+                                     r.setup, r.fields));
+        EXPECT_FALSE(loadPrimary);
+        EXPECT_EQ(r.schedule.CelebCount, 1);
+        EXPECT_EQ(r.setup.LimPwr, 0);
+        EXPECT_FALSE(r.setup.Valid2);
+    }
+    {  // The caller may keep the primary block out.
+        Records r;
+        bool loadPrimary = false;
+        RecordingUi ui;
+        ASSERT_TRUE(LoadTemplateText(ui, head + "Valid=1\r\nLimPwr=7\r\n" + schedule, loadPrimary, r.schedule,
+                                     r.setup, r.fields));
+        EXPECT_EQ(r.setup.LimPwr, 0);
+        EXPECT_EQ(r.schedule.CelebCount, 1);
+    }
+    {  // Texts that do not convert, and a speed index out of the list, keep or clear without a box.
+        Records r;
+        r.setup.ComSpeed = 2400;
+        r.setup.SystemNumber = 77;
+        bool loadPrimary = true;
+        RecordingUi ui;
+        ASSERT_TRUE(LoadTemplateText(ui, head + "Valid=1\r\nLimPwr=\r\nLimEng=12a\r\nTimeOff=-4\r\nComSpeed=7\r\n"
+                                            "SystemNumber=-1\r\nRelay_Mode2=5\r\n",
+                                     loadPrimary, r.schedule, r.setup, r.fields));
+        EXPECT_TRUE(ui.Boxes().empty());
+        EXPECT_EQ(std::vector<int>({r.setup.LimPwr, r.setup.LimEng, r.setup.FineTarif, r.setup.ComSpeed}),
+                  std::vector<int>({-1, -1, -4, 2400}));
+        EXPECT_EQ(r.setup.SystemNumber, 77u);
+        EXPECT_FALSE(r.setup.Valid1);
+        EXPECT_EQ(r.setup.SWDates.Count, 0);  // missing count reads 0
+        EXPECT_EQ(r.fields.RelayModes, (std::array<bool, 6>{false, true, false, false, false, false}));
+        EXPECT_EQ(r.schedule.SeasonCount, 0);  // no "SeasonCount": no month entries
+    }
+}
+
+TEST(TemplateFile, BrokenFilesAreRefusedAndChangeNothing) {
+    const std::string ok = "[Version]\r\nCounter=LUMENOR\r\n";
+    const std::string primary = "[Primary]\r\nValid=1\r\nLimPwr=100\r\n";
+    const std::string tariff = "[TariffList]\r\nSeasonCount=1\r\nSMonth1=1\r\n";
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"empty file", ""},
+        {"no [Version]", primary + tariff},
+        {"another counter", "[Version]\r\nCounter=OTHER\r\n" + tariff},
+        {"counter in another section", "[Primary]\r\nCounter=LUMENOR\r\n" + tariff},
+        {"binary junk", std::string("\0\xFF[\x01=\x80\n\n=", 10)},
+        {"too many holidays", ok + tariff + "CelebCount=51\r\n"},
+        {"negative holiday count", ok + tariff + "CelebCount=-1\r\n"},
+        {"count that is no number", ok + tariff + "CelebCount=lots\r\n"},
+        {"count beyond 64 bits", ok + tariff + "CelebCount=99999999999999999999999\r\n"},
+        {"too many zones", ok + tariff + "SWeekCount1=257\r\n"},
+        {"hour beyond a byte", ok + tariff + "SWeekCount1=1\r\nSWeek1_Hour1=256\r\n"},
+        {"tariff negative", ok + tariff + "SWeekCount1=1\r\nSWeek1_Tarif1=-1\r\n"},
+        {"too many months", ok + "[TariffList]\r\nSeasonCount=13\r\n"},
+        {"date word beyond 16 bits", ok + tariff + "Valid1=1\r\nCDates20=65536\r\n"},
+        {"fault after good holidays", ok + tariff + "CelebCount=2\r\nCDay1=1\r\nCMonth1=1\r\nCDay2=300\r\n"},
+        {"too many time changes", ok + primary + "SWDatesCount=51\r\n" + tariff},
+        {"change word beyond 16 bits", ok + primary + "SWDatesCount=1\r\nSWDatesWin1=70000\r\n" + tariff},
+        {"primary flag no number", ok + "[Primary]\r\nValid=yes\r\n" + tariff},
+    };
+    for (const auto& c : cases) {
+        Records r;
+        r.schedule.Celeb[0].Idx = 4;
+        const std::string before = Snapshot(r);
+        bool loadPrimary = true;
+        RecordingUi ui;
+        EXPECT_FALSE(LoadTemplateText(ui, c.text, loadPrimary, r.schedule, r.setup, r.fields)) << c.name;
+        EXPECT_EQ(ui.Boxes(), std::vector<std::string>{Refused}) << c.name;
+        EXPECT_EQ(Snapshot(r), before) << c.name;
+        EXPECT_TRUE(loadPrimary) << c.name;
+    }
+}
+
+TEST(TemplateFile, FullSizedFileLoadsAndHostileZonesStayInTheDay) {
+    std::string text = "[Version]\r\nCounter=LUMENOR\r\n[TariffList]\r\nCelebCount=50\r\n";
+    for (int i = 1; i <= 50; ++i) {
+        const std::string n = std::to_string(i);
+        text += "CDay" + n + "=1\r\nCMonth" + n + "=255\r\nCZoneCount" + n + "=256\r\n";
+        for (int j = 1; j <= 256; ++j)
+            text += "CZone" + n + "_Hour" + std::to_string(j) + "=" + std::to_string(256 - j) + "\r\nCZone" + n +
+                    "_Tarif" + std::to_string(j) + "=255\r\n";
+    }
+    Records r;
+    bool loadPrimary = true;
+    RecordingUi ui;
+    ASSERT_TRUE(LoadTemplateText(ui, text, loadPrimary, r.schedule, r.setup, r.fields));
+    ASSERT_EQ(r.schedule.CelebCount, 50);
+    EXPECT_EQ(r.schedule.Celeb[49].Zones.Count, 256);
+    // Descending hours far past midnight, tariff 255: written as one day of the highest tariff.
+    const TCounterCelebTarif table = CelebTableForWriting(r.schedule, 49);
+    for (const Byte t : table.Celeb) EXPECT_EQ(t, 8);
+}
+
+TEST(TemplateFile, SaveReplacesTheFileOrSaysItCannot) {
+    test::TempDir dir;
+    const std::string file = dir.File("t.dat");
+    test::WriteFile(file, "old contents that are longer than nothing");
+    const Records r;
+    RecordingUi ui;
+    ASSERT_TRUE(SaveTemplate(ui, file, r.schedule, r.setup, nullptr));
+    EXPECT_EQ(test::ReadFile(file), TemplateText(r.schedule, r.setup, nullptr));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);  // no temporary left
+
+    EXPECT_FALSE(SaveTemplate(ui, dir.File("missing/t.dat"), r.schedule, r.setup, nullptr));
+    EXPECT_EQ(ui.Boxes(), std::vector<std::string>{std::string("error: ") + TemplateNotWritten});
+}
+
+TEST(TemplatePassword, MaskedHexRoundTrip) {
+    for (const std::string& password :
+         std::vector<std::string>{"90817263", "ab", "Z", "пароль", std::string("\x01\x7F\xFF", 3)}) {
+        const std::string text = EncodeTemplatePassword(password);
+        EXPECT_EQ(text.size(), password.size() * 2);
+        EXPECT_EQ(text.find_first_not_of("0123456789ABCDEF"), std::string::npos) << text;
+        EXPECT_EQ(DecodeTemplatePassword(text), password);
+    }
+    EXPECT_NE(EncodeTemplatePassword("90817263"), "3930383137323633");  // masked, not the plain codes
+    EXPECT_EQ(EncodeTemplatePassword(""), "");
+    EXPECT_FALSE(DecodeTemplatePassword("").has_value());
+    EXPECT_FALSE(DecodeTemplatePassword("zz").has_value());  // only upper-case digits count
+}
+
+}  // namespace
+}  // namespace lumenor
