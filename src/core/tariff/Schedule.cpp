@@ -77,12 +77,13 @@ void RebuildFromMeterTables(TTariffList& list) {
     if (list.Valid1 && list.Valid2) {
         for (int s = 0; s < 20; ++s) {
             const Word w = list.CDates.Items[static_cast<std::size_t>(s)];
-            if (w & 0xFC00) continue;  // bits 10..15: an empty slot
+            if (IsEmptyHolidaySlot(w)) continue;
+            const HolidayDate date = DecodeHolidayDate(w);
             TCelebItem& celeb = list.Celeb[static_cast<std::size_t>(list.CelebCount++)];
             celeb = TCelebItem{};
             celeb.Idx = static_cast<Byte>(s + 1);
-            celeb.Day = static_cast<Byte>(w & 0x1F);
-            celeb.Month = static_cast<Byte>((w >> 5) & 0x0F);
+            celeb.Day = static_cast<Byte>(date.Day);
+            celeb.Month = static_cast<Byte>(date.Month);
             const TCounterCelebTarif& table = list.CTarifs[static_cast<std::size_t>(s)];
             if (table.DayNum != 0) ZoneListFromSlots(table.Celeb, celeb.Zones);
         }
@@ -106,6 +107,8 @@ TCounterCelebTarif CelebTableForWriting(const TTariffList& list, int i) {
     return table;
 }
 
+// The month is not masked: a month beyond 15 (only a hand-edited template holds one) gives a word
+// the meter reads as an empty slot rather than another month's date.
 Word CelebDateWord(const TCelebItem& celeb) { return static_cast<Word>((celeb.Month << 5) | (celeb.Day & 0x1F)); }
 
 TCounterWorkTarif MonthTableForWriting(const TTariffList& list, int i) {
