@@ -1,0 +1,20 @@
+#pragma once
+// "Тарифное расписание" "Считать данные" / "Записать данные": the whole schedule between the
+// program and the meter, one operation each.
+#include <functional>
+
+#include "app/Session.h"
+
+namespace lumenor {
+
+// Reads the holiday dates, the 20 holiday tables and the 12 month tables into TariffList; the holiday
+// list and month zone lists are rebuilt only once every table has arrived.
+bool ReadBtn5Click(Session& s, const std::function<void()>& refresh = {});
+// Asks first when the meter does not count 8 tariffs, then clears the meter's holidays and writes every
+// holiday, every month and an empty reserve month table. TariffList is not changed.
+bool WriteBtn5Click(Session& s, const std::function<void()>& refresh = {});
+
+// The question before writing to a meter counting tariffCount tariffs; empty when there is none.
+const char* TariffCountQuestion(int tariffCount);
+
+}  // namespace lumenor
