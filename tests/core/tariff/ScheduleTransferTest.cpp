@@ -179,7 +179,14 @@ TEST_P(TariffCountQuestionTest, AsksBeforeWritingUnlessEightTariffs) {
     if (question.empty()) {
         EXPECT_TRUE(written);
         EXPECT_TRUE(ui.Boxes().empty());
-        EXPECT_EQ(Requests(Cmd::WriteCounterClearAllCelebs), 1);
+        // Without holidays: the clear-all, twelve months and the reserve record, in that order.
+        std::vector<std::string> steps{"Проверить счетчик...", "Открыть доступ к счетчику...",
+                                       "Считать состояние счетчика...", "Удалить все праздничные дни..."};
+        steps.insert(steps.end(), 12, "Записать тариф. расписание, месячные тарифы...");
+        steps.insert(steps.end(), {"Записать резерв. тариф. расписание, месячные тарифы...", "Закрыть счетчик..."});
+        EXPECT_EQ(Waits(), steps);
+        EXPECT_EQ(Requests(Cmd::WriteCounterCelebTarif), 0);
+        EXPECT_TRUE(redrawn);
         return;
     }
     EXPECT_FALSE(written);
