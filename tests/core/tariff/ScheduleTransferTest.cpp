@@ -160,6 +160,23 @@ TEST_F(ScheduleTransferTest, WriteReplacesTheMeterTables) {
     EXPECT_EQ(Waits().back(), "Закрыть счетчик...");
 }
 
+// The meter has 20 holiday slots: the 21st holiday is sent as such, and its refusal ends the write there.
+TEST_F(ScheduleTransferTest, RefusedHolidayStopsTheWrite) {
+    sim::SimState state = sim::DefaultState();
+    state.StateBits = StateBit::EightTariffs;
+    StartSim(state, false);
+    InitTariffList(Schedule());
+    for (int day = 1; day <= 21; ++day) AddCeleb(Schedule(), day, 4, {{0, 0, 2}});
+    bool redrawn = false;
+    EXPECT_FALSE(WriteBtn5Click(*session, [&] { redrawn = true; }));
+    EXPECT_FALSE(redrawn);
+    EXPECT_EQ(Requests(Cmd::WriteCounterCelebTarif), 21);
+    EXPECT_EQ(Requests(Cmd::WriteCounterWorkTarif), 0);
+    EXPECT_EQ(Requests(Cmd::CloseCounter), 0);
+    EXPECT_EQ(ui.Boxes(), std::vector<std::string>{"error: Неверная информация в поле \"Данные\""});
+    EXPECT_EQ(MeterState().CelebDates[19], EncodeHolidayDate(20, 4));
+}
+
 struct CountCase {
     std::uint32_t StateBits;
     const char* Question;  // empty: none asked
