@@ -5,18 +5,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "dialogs/DialogButton.h"
+
 namespace lumenor {
 namespace {
 
 constexpr int WarningLine = 2;  // "Запись может быть выполнена только один раз!"
-
-QPushButton* Button(const char* name, const QString& caption, QWidget* parent) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QString::fromUtf8(name));
-    button->setAccessibleName(caption);
-    button->setMinimumWidth(90);
-    return button;
-}
 
 }  // namespace
 
@@ -41,8 +35,8 @@ TSaveSerNumManDTDlg::TSaveSerNumManDTDlg(const QStringList& lines, QWidget* pare
         Lines.append(label);
     }
 
-    YesBtn = Button("YesBtn", QStringLiteral("Да"), this);
-    NoBtn = Button("NoBtn", QStringLiteral("Нет"), this);
+    YesBtn = DialogButton("YesBtn", QStringLiteral("Да"), this);
+    NoBtn = DialogButton("NoBtn", QStringLiteral("Нет"), this);
     NoBtn->setAutoDefault(false);
     YesBtn->setDefault(true);
     connect(YesBtn, &QPushButton::clicked, this, &QDialog::accept);

@@ -5,18 +5,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "dialogs/DialogButton.h"
+
 namespace lumenor {
 namespace {
 
 const QColor WarningColour(255, 200, 200);  // light red
-
-QPushButton* Button(const char* name, const QString& caption, QWidget* parent) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QString::fromUtf8(name));
-    button->setAccessibleName(caption);
-    button->setMinimumWidth(90);
-    return button;
-}
 
 }  // namespace
 
@@ -40,8 +34,8 @@ TWarningDlg::TWarningDlg(const QString& text, QWidget* parent) : QDialog(parent)
     TextLabel->setPalette(palette);
     TextLabel->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
 
-    EraseBtn = Button("EraseBtn", QStringLiteral("Стереть"), this);
-    CancelBtn = Button("CancelBtn", QStringLiteral("Отмена"), this);
+    EraseBtn = DialogButton("EraseBtn", QStringLiteral("Стереть"), this);
+    CancelBtn = DialogButton("CancelBtn", QStringLiteral("Отмена"), this);
     EraseBtn->setAutoDefault(false);
     // Erasing must be a deliberate choice: Enter and the first focus both mean "Отмена".
     CancelBtn->setDefault(true);
