@@ -148,11 +148,22 @@ std::string IniFile::Text() const {
 
 bool IniFile::Save(const std::string& fileName) const { return WriteFileAtomically(fileName, Text()); }
 
-bool WriteFileAtomically(const std::string& fileName, std::string_view text) {
+bool WriteFileAtomically(const std::string& fileName, std::string_view text, FileAccess access) {
     const std::string temp = fileName + ".tmp~";
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         if (!out) return false;
+        if (access == FileAccess::OwnerOnly) {
+            // Narrowed while the file is still empty, so no one else ever sees its content.
+            namespace fs = std::filesystem;
+            std::error_code ec;
+            fs::permissions(temp, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace, ec);
+            if (ec) {
+                out.close();
+                std::remove(temp.c_str());
+                return false;
+            }
+        }
         out.write(text.data(), static_cast<std::streamsize>(text.size()));
         out.flush();
         if (!out) {

@@ -49,7 +49,11 @@ private:
     std::size_t SectionEnd(std::size_t header) const;
 };
 
-// Writes text to fileName through a temporary file in the same folder and a rename.
-bool WriteFileAtomically(const std::string& fileName, std::string_view text);
+// Who may read a written file: the umask's choice, or its owner only (files that carry passwords).
+enum class FileAccess { Default, OwnerOnly };
+
+// Writes text to fileName through a temporary file in the same folder and a rename; a file of that
+// name stays as it was unless the whole text was written.
+bool WriteFileAtomically(const std::string& fileName, std::string_view text, FileAccess access = FileAccess::Default);
 
 }  // namespace lumenor

@@ -99,7 +99,7 @@ std::string TemplateText(const TTariffList& schedule, const TSetupData& setup, c
 
 bool SaveTemplate(UserInterface& ui, const std::string& fileName, const TTariffList& schedule,
                   const TSetupData& setup, const TemplatePrimary* primary) {
-    if (WriteFileAtomically(fileName, TemplateText(schedule, setup, primary))) return true;
+    if (WriteFileAtomically(fileName, TemplateText(schedule, setup, primary), FileAccess::OwnerOnly)) return true;
     ui.ShowError(TemplateNotWritten);
     return false;
 }
