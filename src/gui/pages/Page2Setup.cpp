@@ -421,4 +421,31 @@ void TPage2Setup::UpdatePage() {
     UpdateDelButton();
 }
 
+TemplatePrimary TPage2Setup::TemplateValues() const {
+    TemplatePrimary p;
+    for (int i = 0; i < RelayModeBoxes::Count; ++i) p.RelayModes[static_cast<std::size_t>(i)] = CB2[i]->isChecked();
+    p.LimPwr = Edit2_8->text().toStdString();
+    p.LimEng = Edit2_9->text().toStdString();
+    p.FineTarif = Edit2_10->text().toStdString();
+    p.TimeOff = Edit2_11->text().toStdString();
+    p.SpeedIndex = Combo2_1->currentIndex();
+    p.Pass1 = Edit2_17->text().toStdString();
+    p.Pass2 = Edit2_19->text().toStdString();
+    p.SystemNumber = Edit2_2->text().toStdString();
+    return p;
+}
+
+void TPage2Setup::ShowTemplate(const LoadedPrimaryFields& fields) {
+    const QString kept[4] = {Edit2_17->text(), Edit2_18->text(), Edit2_19->text(), Edit2_20->text()};
+    UpdatePage();
+    auto put = [](const std::optional<std::string>& loaded, QLineEdit* password, QLineEdit* check,
+                  const QString& keptPassword, const QString& keptCheck) {
+        password->setText(loaded ? QString::fromStdString(*loaded) : keptPassword);
+        check->setText(loaded ? QString::fromStdString(*loaded) : keptCheck);
+    };
+    put(fields.Pass1, Edit2_17, Edit2_18, kept[0], kept[1]);
+    put(fields.Pass2, Edit2_19, Edit2_20, kept[2], kept[3]);
+    for (int i = 0; i < RelayModeBoxes::Count; ++i) CB2[i]->setChecked(fields.RelayModes[static_cast<std::size_t>(i)]);
+}
+
 }  // namespace lumenor

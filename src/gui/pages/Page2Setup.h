@@ -8,6 +8,7 @@
 #include "pages/LineEditField.h"
 #include "pages/Page.h"
 #include "pages/SetupPage.h"
+#include "tariff/TemplateFile.h"
 
 class QCheckBox;
 class QComboBox;
@@ -29,6 +30,12 @@ public:
 
     // UpdatePage2: the page from SetupData, without any exchange.
     void UpdatePage() override;
+
+    // The controls' values as a template file keeps them.
+    TemplatePrimary TemplateValues() const;
+    // After a template's primary block went into SetupData: the page redrawn from it, then the
+    // relay boxes and the password fields the file carried (fields it left empty keep their text).
+    void ShowTemplate(const LoadedPrimaryFields& fields);
 
     // Shows the dates dialog modally; tests put their own answer here.
     std::function<bool(TWinSumDatesDlg&)> ExecDatesDialog;

@@ -79,6 +79,7 @@ void TMainForm::FormCreate() {
     connect(Menu.N4, &QAction::triggered, this, &QWidget::close);
     connect(Menu.N3, &QAction::triggered, this, &TMainForm::N3Click);
     connect(Menu.N5, &QAction::triggered, this, &TMainForm::N5Click);
+    ConnectTemplateMenu();
 
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
@@ -117,6 +118,8 @@ void TMainForm::BuildPages() {
         Pages.push_back(page);
     }
     Page1 = static_cast<TPage1Techno*>(Pages.front());
+    Page2 = static_cast<TPage2Setup*>(Pages[1]);
+    Page5 = Pages[4];
 }
 
 void TMainForm::showEvent(QShowEvent* event) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/Session.h"
+#include "dialogs/FileDialogs.h"
 #include "window/MainMenu.h"
 
 class QTabWidget;
@@ -18,6 +19,7 @@ class QtUserInterface;
 class TAboutDlg;
 class TPage;
 class TPage1Techno;
+class TPage2Setup;
 class TPasswordDlg;
 class TStatusStrip;
 
@@ -39,6 +41,17 @@ public:
     void UpdateAccessLevel();
     void N5Click();  // "Пароль счетчика"
     void N3Click();  // "О программе..."
+    void N6Click();  // "Открыть шаблон"
+    void N8Click();  // "Файл" / "Открыть файл шаблона..."
+    void N10Click();  // "Сохранить шаблон"
+    void N9Click();   // "Файл" / "Сохранить файл шаблона..."
+    // Loads a template into the schedule and, when it has one, its primary block into the setup
+    // record and page; a missing file does nothing.
+    void mLoadTemplate(const QString& fileName);
+    bool SaveTemplateFile(const QString& fileName);
+
+    // The file dialogs; tests answer here without a modal loop.
+    FileDialogFn ChooseFile;
 
     QTabWidget* PageControl = nullptr;
     TStatusStrip* Status = nullptr;
@@ -46,6 +59,8 @@ public:
     TPasswordDlg* PasswordDlg = nullptr;
     TAboutDlg* AboutDlg = nullptr;
     TPage1Techno* Page1 = nullptr;
+    TPage2Setup* Page2 = nullptr;
+    TPage* Page5 = nullptr;  // "Тарифное расписание"
     std::vector<TPage*> Pages;  // in tab order
 
 protected:
@@ -57,6 +72,7 @@ private:
     void FormActivate();
     void FormClose();
     void BuildPages();
+    void ConnectTemplateMenu();
     void ComComboChange(int index);
     void SpeedComboChange(int index);
     void ApplyRunPort();

@@ -24,14 +24,14 @@ TMainMenu BuildMainMenu(QMenuBar& bar) {
     TMainMenu m;
     QMenu* file = bar.addMenu(QStringLiteral("Файл"));
     file->setObjectName("N1");
-    m.FileOpenTemplate = Named(file->addAction(QStringLiteral("Открыть шаблон")), "FileOpenTemplate");
-    m.FileSaveTemplate = Named(file->addAction(QStringLiteral("Сохранить шаблон")), "FileSaveTemplate");
+    m.FileOpenTemplate = Named(file->addAction(QStringLiteral("Открыть файл шаблона...")), "N8");
+    m.FileSaveTemplate = Named(file->addAction(QStringLiteral("Сохранить файл шаблона...")), "N9");
     m.FileOpenTemplate->setVisible(false);
     m.FileSaveTemplate->setVisible(false);
     m.N4 = Named(file->addAction(QStringLiteral("Выход")), "N4");
     m.SaveText = NotYetUsable(Named(bar.addAction(QStringLiteral("Сохранить как текст")), "SaveText"));
-    m.OpenTemplate = NotYetUsable(Named(bar.addAction(QStringLiteral("Открыть шаблон")), "OpenTemplate"));
-    m.SaveTemplate = NotYetUsable(Named(bar.addAction(QStringLiteral("Сохранить шаблон")), "SaveTemplate"));
+    m.OpenTemplate = Named(bar.addAction(QStringLiteral("Открыть шаблон")), "N6");
+    m.SaveTemplate = Named(bar.addAction(QStringLiteral("Сохранить шаблон")), "N10");
     m.N5 = Named(bar.addAction(QStringLiteral("Пароль счетчика")), "N5");
     QMenu* help = bar.addMenu(QStringLiteral("Помощь"));
     help->setObjectName("N2");

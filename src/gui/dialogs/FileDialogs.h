@@ -1,0 +1,23 @@
+#pragma once
+// The file-open and file-save dialogs of the template and report commands.
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace lumenor {
+
+struct FileDialogRequest {
+    enum Kind { Open, Save } Mode = Open;
+    QString Filter;         // Qt form: "Файлы шаблона (*.dat)", entries separated by ";;"
+    QString DefaultSuffix;  // added when the typed name has none ("dat")
+    QString Folder;         // where the dialog starts
+};
+
+// The chosen file, or an empty text when the person cancelled. Opening requires an existing file;
+// saving asks before replacing one.
+QString AskFileName(QWidget* parent, const FileDialogRequest& request);
+
+using FileDialogFn = std::function<QString(const FileDialogRequest&)>;
+
+}  // namespace lumenor
