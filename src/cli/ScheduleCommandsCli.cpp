@@ -1,16 +1,32 @@
 // schedule-read and schedule-write: "Тарифное расписание" with a template file standing in for the page.
 #include "Cli.h"
 #include "CliCommands.h"
+#include "tariff/ScheduleText.h"
 #include "tariff/ScheduleTransfer.h"
 #include "tariff/TemplateFile.h"
 
 namespace lumenor::cli {
 namespace {
 
+constexpr char TextOption[] = "--text";
+
+// FILE and, in either place, --text: the schedule also printed, one line per holiday and day type.
 int ScheduleRead(CommandContext& c) {
+    std::vector<std::string> files;
+    bool text = false;
+    for (const std::string& a : c.args) {
+        if (a == TextOption)
+            text = true;
+        else
+            files.push_back(a);
+    }
+    if (files.size() != 1) return RefuseArgument(c, "schedule-read takes one FILE and, if wanted, --text");
     if (!ReadBtn5Click(c.session)) return Outcome(c, false);
     const MeterRecords& r = *c.session.Records;
-    return SaveTemplate(c.ui, c.args[0], r.TariffList, r.SetupData, nullptr) ? ExitOk : ExitFailed;
+    if (!SaveTemplate(c.ui, files[0], r.TariffList, r.SetupData, nullptr)) return ExitFailed;
+    if (text)
+        for (const std::string& line : ScheduleLines(r.TariffList)) c.out << line << '\n';
+    return ExitOk;
 }
 
 // A file the page would refuse to load is refused before anything is sent.
@@ -23,10 +39,10 @@ int ScheduleWrite(CommandContext& c) {
 }
 
 constexpr CliCommand Table[] = {
-    {"schedule-read", "schedule-read FILE",
+    {"schedule-read", "schedule-read FILE [--text]",
      "\"Тарифное расписание\" \"Считать данные\": the meter's schedule saved to FILE as a template file\n"
-     "without primary block.",
-     1, 1, ScheduleRead},
+     "without primary block; --text also prints it, one line per holiday and per day type of each month.",
+     1, 2, ScheduleRead},
     {"schedule-write", "schedule-write FILE",
      "\"Тарифное расписание\" \"Записать данные\": the schedule of template FILE (its primary block not\n"
      "applied) written to the meter; the tariff-count question is answered by --yes.",
