@@ -13,7 +13,11 @@
 namespace lumenor {
 namespace {
 
-constexpr int ToggleSize = 32;
+constexpr int ToggleWidth = 34, ToggleHeight = 30;
+// The button that is down has to be seen at once: the selected-row colour of the lists.
+constexpr char PressedStyle[] =
+    "QPushButton:checked { background-color: rgb(92, 116, 151); color: white; font-weight: bold;"
+    " border: 1px solid rgb(52, 73, 94); border-radius: 3px; }";
 
 QList<int> Range(int from, int to) {
     QList<int> values;
@@ -65,7 +69,7 @@ TZoneEditDlg::TZoneEditDlg(QWidget* parent) : QDialog(parent) {
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 10, 12, 10);
-    layout->setSpacing(10);
+    layout->setSpacing(14);
     layout->addWidget(hours);
     layout->addLayout(lower);
     layout->addStretch(1);
@@ -76,6 +80,7 @@ QGroupBox* TZoneEditDlg::ButtonBox(const char* name, const QString& title, const
                                    const QList<int>& values, int perRow, bool twoDigits) {
     auto* box = new QGroupBox(title, this);
     box->setObjectName(QString::fromUtf8(name));
+    box->setStyleSheet(QString::fromLatin1(PressedStyle));
     group = new QButtonGroup(box);
     group->setExclusive(true);
     auto* grid = new QGridLayout(box);
@@ -86,7 +91,7 @@ QGroupBox* TZoneEditDlg::ButtonBox(const char* name, const QString& title, const
         button->setObjectName(QString::fromUtf8(prefix) + text);
         button->setAccessibleName(text);
         button->setCheckable(true);
-        button->setFixedSize(ToggleSize, ToggleSize - 6);
+        button->setFixedSize(ToggleWidth, ToggleHeight);
         group->addButton(button, values[i]);
         grid->addWidget(button, i / perRow, i % perRow);
     }
