@@ -7,8 +7,11 @@
 
 #include "controls/BeListView.h"
 #include "controls/DataTypes.h"
+#include "dialogs/TariffEditDlg.h"
+#include "dialogs/ZoneEditDlg.h"
 #include "pages/CaptionPanel.h"
 #include "pages/ListViewSetup.h"
+#include "pages/ScheduleGlance.h"
 
 namespace lumenor {
 namespace {
@@ -46,17 +49,32 @@ struct TPage5Tariff::ListBlock {
     bool ButtonsShown = true;
 };
 
+struct TPage5Tariff::BuiltBlock {
+    QLayout* Layout;
+    TBeListView* View;
+    QPushButton* Add;
+    QPushButton* Del;
+};
+
 TPage5Tariff::TPage5Tariff(Session& session, QWidget* parent) : TPage(session, parent) {
     setObjectName("TabSheet4");
-    const ListBlock celebs{"CelebPanel", "Даты праздничных дней", QColor(50, 128, 128), "CelebView",
-                           CelebColumns, "AddCelebBtn", "DelCelebBtn"};
-    const ListBlock celebZones{"CelebZonesPanel", "Тариф. зоны для праздничных дней", QColor(50, 128, 128),
-                               "CelebZonesView", ZoneColumns, "AddCelebZonesBtn", "DelCelebZonesBtn"};
+    TariffEditDlg = new TTariffEditDlg(this);
+    ZoneEditDlg = new TZoneEditDlg(this);
+    ExecTariffDialog = [](TTariffEditDlg& dlg) { return dlg.exec() == QDialog::Accepted; };
+    ExecZoneDialog = [](TZoneEditDlg& dlg) { return dlg.exec() == QDialog::Accepted; };
+
+    const BuiltBlock celebs = BuildBlock({"CelebPanel", "Даты праздничных дней", QColor(50, 128, 128), "CelebView",
+                                          CelebColumns, "AddCelebBtn", "DelCelebBtn"});
+    CelebView = celebs.View, AddCelebBtn = celebs.Add, DelCelebBtn = celebs.Del;
+    const BuiltBlock celebZones =
+        BuildBlock({"CelebZonesPanel", "Тариф. зоны для праздничных дней", QColor(50, 128, 128), "CelebZonesView",
+                    ZoneColumns, "AddCelebZonesBtn", "DelCelebZonesBtn"});
+    zones_[static_cast<std::size_t>(ZoneListKind::Celeb)] = {celebZones.View, celebZones.Add, celebZones.Del};
     auto* holidays = new QVBoxLayout;
     holidays->setSpacing(Spacing);
-    holidays->addLayout(BuildBlock(celebs), 1);
+    holidays->addLayout(celebs.Layout, 1);
     holidays->addSpacing(Spacing);
-    holidays->addLayout(BuildBlock(celebZones), 1);
+    holidays->addLayout(celebZones.Layout, 1);
 
     auto* root = new QHBoxLayout(this);
     root->setContentsMargins(TightSpacing, Spacing, TightSpacing, Spacing);
@@ -64,6 +82,7 @@ TPage5Tariff::TPage5Tariff(Session& session, QWidget* parent) : TPage(session, p
     root->addLayout(holidays);
     root->addLayout(BuildMonthColumn());
     root->addLayout(BuildZoneColumns(), 1);
+    ConnectHandlers();
 }
 
 // The caption may mark its Alt letter with "&"; the accessible name is the caption as shown.
@@ -72,13 +91,10 @@ QPushButton* TPage5Tariff::Button(const char* name, const QString& caption, cons
     button->setObjectName(QString::fromUtf8(name));
     button->setAccessibleName(QString(caption).remove(u'&'));
     button->setAccessibleDescription(target);
-    // Editing and transferring the schedule are not built yet: until they are, the buttons
-    // are shown but cannot be pressed.
-    button->setEnabled(false);
     return button;
 }
 
-QLayout* TPage5Tariff::BuildBlock(const ListBlock& block) {
+TPage5Tariff::BuiltBlock TPage5Tariff::BuildBlock(const ListBlock& block) {
     const QString caption = QString::fromUtf8(block.Caption);
     QLabel* panel = ColouredPanel(block.PanelName, caption, block.Colour, this);
     panel->setWordWrap(true);
@@ -94,10 +110,13 @@ QLayout* TPage5Tariff::BuildBlock(const ListBlock& block) {
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(Spacing);
+    QPushButton* pair[2] = {};
+    int i = 0;
     for (const auto& [name, text] : {std::pair{block.AddName, "Добавить"}, std::pair{block.DelName, "Удалить"}}) {
         QPushButton* button = Button(name, QString::fromUtf8(text), caption);
         button->setVisible(block.ButtonsShown);
         buttons->addWidget(button);
+        pair[i++] = button;
     }
 
     auto* layout = new QVBoxLayout;
@@ -106,39 +125,53 @@ QLayout* TPage5Tariff::BuildBlock(const ListBlock& block) {
     layout->addWidget(view, 1);
     layout->addSpacing(Spacing - 2);
     layout->addLayout(buttons);
-    return layout;
+    return {layout, view, pair[0], pair[1]};
 }
 
 QLayout* TPage5Tariff::BuildMonthColumn() {
     // The months are always the twelve of the year: their buttons are never shown.
-    QLayout* months = BuildBlock({"SeasonPanel", "Месяцы", QColor(128, 50, 128), "SeasonView", SeasonColumns,
-                                  "AddSeasonBtn", "DelSeasonBtn", false});
+    const BuiltBlock months = BuildBlock({"SeasonPanel", "Месяцы", QColor(128, 50, 128), "SeasonView", SeasonColumns,
+                                          "AddSeasonBtn", "DelSeasonBtn", false});
+    SeasonView = months.View, AddSeasonBtn = months.Add, DelSeasonBtn = months.Del;
+    ReadBtn5 = Button("ReadBtn5", QStringLiteral("&Считать данные"), QString());
+    WriteBtn5 = Button("WriteBtn5", QStringLiteral("&Записать данные"), QString());
 
     auto* column = new QVBoxLayout;
     column->setSpacing(Spacing);
-    column->addLayout(months, 1);
-    column->addWidget(Button("ReadBtn5", QStringLiteral("&Считать данные"), QString()));
-    column->addWidget(Button("WriteBtn5", QStringLiteral("&Записать данные"), QString()));
+    column->addLayout(months.Layout, 1);
+    column->addWidget(ReadBtn5);
+    column->addWidget(WriteBtn5);
     return column;
 }
 
 QLayout* TPage5Tariff::BuildZoneColumns() {
-    const ListBlock days[] = {
-        {"WeekPanel", "Тариф. зоны для рабочих дней", QColor(128, 128, 128), "WeekView", ZoneColumns,
-         "AddWorkBtn", "DelWorkBtn"},
-        {"SatPanel", "Тариф. зоны для субботних дней", QColor(0, 180, 0), "SatView", ZoneColumns, "AddSatBtn",
-         "DelSatBtn"},
-        {"SunPanel", "Тариф. зоны для воскресных дней", QColor(200, 50, 50), "SunView", ZoneColumns, "AddSunBtn",
-         "DelSunBtn"},
+    const struct {
+        ZoneListKind Kind;
+        ListBlock Block;
+    } days[] = {
+        {ZoneListKind::Work, {"WeekPanel", "Тариф. зоны для рабочих дней", QColor(128, 128, 128), "WeekView",
+                              ZoneColumns, "AddWorkBtn", "DelWorkBtn"}},
+        {ZoneListKind::Sat, {"SatPanel", "Тариф. зоны для субботних дней", QColor(0, 180, 0), "SatView",
+                             ZoneColumns, "AddSatBtn", "DelSatBtn"}},
+        {ZoneListKind::Sun, {"SunPanel", "Тариф. зоны для воскресных дней", QColor(200, 50, 50), "SunView",
+                             ZoneColumns, "AddSunBtn", "DelSunBtn"}},
     };
     auto* lists = new QHBoxLayout;
     lists->setSpacing(TightSpacing);
-    for (const ListBlock& day : days) lists->addLayout(BuildBlock(day), 1);
+    for (const auto& day : days) {
+        const BuiltBlock built = BuildBlock(day.Block);
+        zones_[static_cast<std::size_t>(day.Kind)] = {built.View, built.Add, built.Del};
+        lists->addLayout(built.Layout, 1);
+    }
 
+    ZonePanel = ColouredPanel("ZonePanel", QStringLiteral(" Сезон 1"), QColor(50, 50, 200), this);
+    Glance = new TScheduleGlance(this);
     auto* column = new QVBoxLayout;
     column->setSpacing(2);
-    column->addWidget(ColouredPanel("ZonePanel", QStringLiteral(" Сезон 1"), QColor(50, 50, 200), this));
+    column->addWidget(ZonePanel);
     column->addLayout(lists, 1);
+    column->addSpacing(Spacing);
+    column->addWidget(Glance);
     return column;
 }
 

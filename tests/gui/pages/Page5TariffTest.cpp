@@ -1,6 +1,7 @@
 // The tariff page as the window builds it: its lists, caption panels and buttons.
 #include <QPushButton>
 
+#include "Page5Support.h"
 #include "ViewPagesSupport.h"
 #include "controls/DataTypes.h"
 #include "pages/ListViewSetup.h"
@@ -72,23 +73,41 @@ TEST_F(Page5Tariff, CaptionPanelsShowTheirTextsInTheirColours) {
     }
 }
 
-TEST_F(Page5Tariff, ButtonsAreShownButNotYetUsable) {
+TEST_F(Page5Tariff, AtStartTheMonthsShowOneZoneEachAndNoHoliday) {
+    page->UpdatePage();
+    ASSERT_TRUE(host.Show());
+    EXPECT_EQ(Find<TBeListView>("CelebView")->RowCount(), 0);
+    EXPECT_EQ(Find<TBeListView>("CelebZonesView")->RowCount(), 0);
+    auto* months = Find<TBeListView>("SeasonView");
+    ASSERT_EQ(months->RowCount(), 12);
+    EXPECT_EQ(months->ItemIndex(), 0);
+    EXPECT_EQ(PaintedRow(months, 0), QStringList({"1", "Январь"}));
+    EXPECT_EQ(PaintedRow(months, 11), QStringList({"12", "Декабрь"}));
+    for (const char* name : {"WeekView", "SatView", "SunView"}) {
+        auto* view = Find<TBeListView>(name);
+        ASSERT_EQ(view->RowCount(), 1) << name;
+        EXPECT_EQ(PaintedRow(view, 0), QStringList({"00", "00", "1"})) << name;
+    }
+    EXPECT_EQ(Find<QLabel>("ZonePanel")->text(), " Январь");
+
     const struct {
         const char* Name;
         const char* Caption;
+        bool Enabled;
     } buttons[] = {
-        {"AddCelebBtn", "Добавить"},      {"DelCelebBtn", "Удалить"},     {"AddCelebZonesBtn", "Добавить"},
-        {"DelCelebZonesBtn", "Удалить"},  {"AddWorkBtn", "Добавить"},     {"DelWorkBtn", "Удалить"},
-        {"AddSatBtn", "Добавить"},        {"DelSatBtn", "Удалить"},       {"AddSunBtn", "Добавить"},
-        {"DelSunBtn", "Удалить"},         {"ReadBtn5", "Считать данные"}, {"WriteBtn5", "Записать данные"},
+        {"AddCelebBtn", "Добавить", true},      {"DelCelebBtn", "Удалить", false},
+        {"AddCelebZonesBtn", "Добавить", false}, {"DelCelebZonesBtn", "Удалить", false},
+        {"AddWorkBtn", "Добавить", true},       {"DelWorkBtn", "Удалить", false},
+        {"AddSatBtn", "Добавить", true},        {"DelSatBtn", "Удалить", false},
+        {"AddSunBtn", "Добавить", true},        {"DelSunBtn", "Удалить", false},
+        {"ReadBtn5", "Считать данные", true},   {"WriteBtn5", "Записать данные", true},
     };
-    ASSERT_TRUE(host.Show());
     for (const auto& b : buttons) {
         auto* button = Find<QPushButton>(b.Name);
         ASSERT_NE(button, nullptr) << b.Name;
         EXPECT_EQ(WithoutMnemonic(button->text()), QString::fromUtf8(b.Caption)) << b.Name;
         EXPECT_TRUE(button->isVisible()) << b.Name;
-        EXPECT_FALSE(button->isEnabled()) << b.Name;
+        EXPECT_EQ(button->isEnabled(), b.Enabled) << b.Name;
     }
     for (const char* hidden : {"AddSeasonBtn", "DelSeasonBtn"}) {
         ASSERT_NE(Find(hidden), nullptr) << hidden;
@@ -106,9 +125,12 @@ TEST_F(Page5Tariff, FitsThePageAndNamesEveryControl) {
     for (TBeListView* view : page->findChildren<TBeListView*>())
         EXPECT_GE(view->width(), WidthForColumns(*view)) << NameOf(view).toStdString();
     EXPECT_EQ(Find("WeekView")->accessibleName(), "Тариф. зоны для рабочих дней");
-    // Holidays, then months, then the month's day types left to right (the buttons are disabled).
-    EXPECT_EQ(TabOrder(page),
-              QStringList({"CelebView", "CelebZonesView", "SeasonView", "WeekView", "SatView", "SunView"}));
+    // Holidays, then months, then the month's day types left to right.
+    EXPECT_EQ(TabOrder(page).join(","),
+              "CelebView,AddCelebBtn,DelCelebBtn,CelebZonesView,AddCelebZonesBtn,DelCelebZonesBtn,SeasonView,"
+              "ReadBtn5,WriteBtn5,WeekView,AddWorkBtn,DelWorkBtn,SatView,AddSatBtn,DelSatBtn,SunView,AddSunBtn,"
+              "DelSunBtn");
+    EXPECT_EQ(Find("ScheduleGlance")->accessibleName(), "Тарифы по получасам суток");
     EXPECT_TRUE(host.SaveShot("page5-tariff.png"));
 }
 

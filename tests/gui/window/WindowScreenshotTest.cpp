@@ -45,6 +45,9 @@ TEST_F(WindowScreenshotTest, EveryPageFitsTheWindow) {
     Click("ReadBtn3");
     form->PageControl->setCurrentIndex(3);
     Click("ReadBtn4");
+    // The tariff page shows the meter's schedule: its holidays and two zones a day.
+    form->PageControl->setCurrentIndex(4);
+    Click("ReadBtn5");
     ASSERT_TRUE(boxes.empty());
     for (int i = 0; i < form->PageControl->count(); ++i) {
         form->PageControl->setCurrentIndex(i);
