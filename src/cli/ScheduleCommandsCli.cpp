@@ -1,7 +1,7 @@
 // schedule-read and schedule-write: "Тарифное расписание" with a template file standing in for the page.
 #include "Cli.h"
 #include "CliCommands.h"
-#include "tariff/ScheduleText.h"
+#include "tariff/ScheduleLines.h"
 #include "tariff/ScheduleTransfer.h"
 #include "tariff/TemplateFile.h"
 

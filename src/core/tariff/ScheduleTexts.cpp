@@ -1,20 +1,12 @@
 #include "tariff/ScheduleTexts.h"
 
-#include <array>
+#include "base/MonthNames.h"
 
 namespace lumenor {
-namespace {
-
-constexpr std::array<const char*, 12> MonthNames = {
-    "Январь", "Февраль", "Март",     "Апрель",  "Май",    "Июнь",
-    "Июль",   "Август",  "Сентябрь", "Октябрь", "Ноябрь", "Декабрь",
-};
-
-}  // namespace
 
 std::string MonthCellText(int month) {
-    if (month >= 1 && month <= 12) return MonthNames[static_cast<std::size_t>(month - 1)];
-    return std::to_string(month);
+    const std::string_view name = MonthName(month);
+    return name.empty() ? std::to_string(month) : std::string(name);
 }
 
 std::string HourCellText(int hour) {

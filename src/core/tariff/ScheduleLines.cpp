@@ -1,19 +1,14 @@
-#include "tariff/ScheduleText.h"
+#include "tariff/ScheduleLines.h"
 
 #include <algorithm>
 
 #include "base/MonthNames.h"
+#include "tariff/ScheduleTexts.h"
 
 namespace lumenor {
 namespace {
 
 std::string TwoDigits(int v) { return (v < 10 ? "0" : "") + std::to_string(v); }
-
-// A month number the list cannot name (from a hand-edited template) is shown as the number.
-std::string MonthText(int month) {
-    const std::string_view name = MonthName(month);
-    return name.empty() ? "(" + std::to_string(month) + ")" : std::string(name);
-}
 
 }  // namespace
 
@@ -23,7 +18,7 @@ std::string ZonesText(const TZoneList& zones) {
     for (int i = 0; i < count; ++i) {
         const TZoneItem& z = zones.Zone[static_cast<std::size_t>(i)];
         if (i > 0) text += "  ";
-        text += TwoDigits(z.Hour) + ":" + TwoDigits(z.Min) + " Т" + std::to_string(z.Tarif);
+        text += HourCellText(z.Hour) + ":" + MinuteCellText(z.Min) + " Т" + TariffCellText(z.Tarif);
     }
     return text;
 }
@@ -41,7 +36,7 @@ std::vector<std::string> ScheduleLines(const TTariffList& schedule) {
     const int seasons = std::clamp(schedule.SeasonCount, 0, static_cast<int>(schedule.Season.size()));
     for (int i = 0; i < seasons; ++i) {
         const TSeasonItem& s = schedule.Season[static_cast<std::size_t>(i)];
-        const std::string month = MonthText(s.Month);
+        const std::string month = MonthCellText(s.Month);
         lines.push_back(month + "\tРабочие дни\t" + ZonesText(s.Work));
         lines.push_back(month + "\tСубботы\t" + ZonesText(s.Sat));
         lines.push_back(month + "\tВоскресенья\t" + ZonesText(s.Sun));

@@ -1,4 +1,4 @@
-#include "tariff/ScheduleText.h"
+#include "tariff/ScheduleLines.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@ TZoneList Zones(std::initializer_list<TZoneItem> items) {
     return zones;
 }
 
-TEST(ScheduleText, OneLinePerHolidayAndDayTypeWithItsZones) {
+TEST(ScheduleLines, OneLinePerHolidayAndDayTypeWithItsZones) {
     TTariffList s;
     s.CelebCount = 2;
     s.Celeb[0] = {0, 7, 1, Zones({{0, 0, 1}, {8, 0, 2}})};
@@ -25,14 +25,14 @@ TEST(ScheduleText, OneLinePerHolidayAndDayTypeWithItsZones) {
         "Январь\tРабочие дни\t00:00 Т1  07:30 Т2  23:00 Т1",
         "Январь\tСубботы\t00:00 Т2",
         "Январь\tВоскресенья\t",
-        "(0)\tРабочие дни\t",
-        "(0)\tСубботы\t",
-        "(0)\tВоскресенья\t",
+        "0\tРабочие дни\t",
+        "0\tСубботы\t",
+        "0\tВоскресенья\t",
     };
     EXPECT_EQ(ScheduleLines(s), expected);
 }
 
-TEST(ScheduleText, CountsBeyondTheRecordAreNotFollowed) {
+TEST(ScheduleLines, CountsBeyondTheRecordAreNotFollowed) {
     TTariffList s;
     s.CelebCount = 10000;
     s.SeasonCount = -3;
