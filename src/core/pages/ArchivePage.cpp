@@ -50,9 +50,10 @@ ArchiveRow MonthRow(const TCounterReadingsMonths& months, const TCounterReadings
     return row;
 }
 
-ArchiveRow SliceRow(const THalfHourValue& slice) {
+ArchiveRow SliceRow(const THalfHourValue& slice, int index) {
     ArchiveRow row;
     row.Type = ArchiveRow::Day;
+    row.Slice = index;
     row.Status2 = slice.Value == NoValue ? 0 : 1;
     DateTimeParts p;
     if (DecodeDateTime(slice.DT, p)) row.Date = p.day * 65536 + p.month * 256 + (p.year - 2000);
@@ -90,7 +91,7 @@ std::vector<ArchiveRow> UpdatePage6Rows(const TArchiveData& a) {
     if (a.Valid1)
         for (int i = 0; i < a.Months.Count; ++i) rows.push_back(MonthRow(a.Months, a.Months.Items[static_cast<std::size_t>(i)]));
     if (a.Valid2)
-        for (int i = 0; i < a.MinCount; ++i) rows.push_back(SliceRow(a.Mins[static_cast<std::size_t>(i)]));
+        for (int i = 0; i < a.MinCount; ++i) rows.push_back(SliceRow(a.Mins[static_cast<std::size_t>(i)], i));
     return rows;
 }
 

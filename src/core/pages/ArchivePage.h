@@ -25,6 +25,7 @@ struct ArchiveRow {
     TDateTime Time = 0;  // the time of day a slice starts
     std::array<double, 8> T{};  // kWh
     double Sum = 0;             // kWh
+    int Slice = -1;             // a slice row's place among the slices (and the load chart's bars)
 };
 
 // One row per month, then one per slice, in archive order.

@@ -7,7 +7,8 @@
 namespace lumenor {
 
 // Month archive from first (month, year-2000) on; goes on while the answer says more and the next first month
-// is before stopBefore (the page: the current month), or not after it when includeStop is true (the report).
+// is before the last month (the page: the current month), or not after it when includeLast is true (the report).
+// It also ends when the next first month would not move forward (a meter answering older months).
 bool ReadMonthArchive(OperationContext& c, TArchiveData& a, Byte firstMonth, Byte firstYear,
                       Byte lastMonth, Byte lastYear, bool includeLast);
 // Slices from 00:00 of firstDay until endOfRange (exclusive), count slices asked per request.

@@ -28,9 +28,13 @@ TLoadChart::TLoadChart(QLabel* hoverLabel, QWidget* parent) : QWidget(parent), F
 void TLoadChart::SetBars(std::vector<LoadBar> bars) {
     FBars = std::move(bars);
     FPeak = LoadChartPeak(FBars);
-    FHovered = -1;
+    FSelected = -1;
     Hover(-1);
-    update();
+}
+
+void TLoadChart::SetSelected(int index) {
+    FSelected = index >= 0 && index < static_cast<int>(FBars.size()) ? index : -1;
+    ShowText();
 }
 
 QRect TLoadChart::Plot() const { return rect().adjusted(Margin, Margin, -Margin, -Margin - AxisRoom); }
@@ -72,7 +76,7 @@ void TLoadChart::paintEvent(QPaintEvent*) {
         } else if (FPeak > 0) {
             const int h = static_cast<int>(static_cast<long long>(plot.height()) * bar.Wh / FPeak);
             p.fillRect(QRect(inner.left(), plot.bottom() - h + 1, inner.width(), h),
-                       i == FHovered ? HoverColour : BarColour);
+                       i == FHovered || i == FSelected ? HoverColour : BarColour);
         }
         // An hour mark every three hours of a day's chart.
         if (n <= 48 && i % 6 == 0) {
@@ -85,9 +89,14 @@ void TLoadChart::paintEvent(QPaintEvent*) {
 
 void TLoadChart::Hover(int index) {
     FHovered = index;
-    const QString text = index >= 0 ? Text(FBars[static_cast<std::size_t>(index)].Text) : QString();
-    setToolTip(text);
-    if (FHoverLabel) FHoverLabel->setText(text);
+    setToolTip(index >= 0 ? Text(FBars[static_cast<std::size_t>(index)].Text) : QString());
+    ShowText();
+}
+
+// The label names the bar under the pointer, else the one chosen in the list.
+void TLoadChart::ShowText() {
+    const int shown = FHovered >= 0 ? FHovered : FSelected;
+    if (FHoverLabel) FHoverLabel->setText(shown >= 0 ? Text(FBars[static_cast<std::size_t>(shown)].Text) : QString());
     update();
 }
 

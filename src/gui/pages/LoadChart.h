@@ -1,7 +1,8 @@
 #pragma once
 // The half-hour load of the slices read as a bar chart: one bar per half hour, a grey mark where
 // the meter had no value; the bar under the pointer is named, with its time and value, in the
-// chart's caption line and as its tooltip.
+// chart's caption line and as its tooltip. The bar of the slice chosen in the list is marked too,
+// so the keyboard reaches every value as well.
 #include <QWidget>
 #include <vector>
 
@@ -22,6 +23,8 @@ public:
     int BarAt(QPoint point) const;
     QRect BarRect(int index) const;  // the column of the bar's half hour
     int Hovered() const { return FHovered; }
+    void SetSelected(int index);  // -1 for none
+    int Selected() const { return FSelected; }
 
     QSize sizeHint() const override { return {600, 110}; }
     QSize minimumSizeHint() const override { return {200, 60}; }
@@ -34,10 +37,12 @@ protected:
 private:
     QRect Plot() const;
     void Hover(int index);
+    void ShowText();
 
     std::vector<LoadBar> FBars;
     Word FPeak = 0;
     int FHovered = -1;
+    int FSelected = -1;
     QLabel* FHoverLabel;
 };
 

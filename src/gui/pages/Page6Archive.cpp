@@ -79,6 +79,12 @@ TPage6Archive::TPage6Archive(Session& session, QWidget* parent) : TPage(session,
         a.Text = QString::fromStdString(ArchiveCellText(FRows[static_cast<std::size_t>(a.Row)],
                                                         static_cast<ArchiveColumn>(a.Column - 1)));
     };
+    // A slice chosen in the list is marked in the chart.
+    ListView6->OnChange = [this] {
+        const int row = ListView6->ItemIndex();
+        const bool inList = row >= 0 && row < static_cast<int>(FRows.size());
+        LoadChart6->SetSelected(inList ? FRows[static_cast<std::size_t>(row)].Slice : -1);
+    };
 
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(Spacing, Spacing, Spacing, Spacing);
@@ -132,9 +138,9 @@ void TPage6Archive::UpdatePage() {
         ListView6->AddLine();
     }
     ListView6->EndUpdate();
+    LoadChart6->SetBars(LoadChartBars(S.Records->ArchData));
     if (const int keep = KeptRow(previous, static_cast<int>(FRows.size())); keep >= 0) ListView6->SetItemIndex(keep);
     ListView6->Update();
-    LoadChart6->SetBars(LoadChartBars(S.Records->ArchData));
 }
 
 }  // namespace lumenor

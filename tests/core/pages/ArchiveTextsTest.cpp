@@ -35,6 +35,8 @@ TEST(ArchiveRows, MonthsThenSlicesWithTheirTexts) {
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[0].Date, 3 * 256 + 13);
     EXPECT_EQ(rows[1].Date, 5 * 65536 + 3 * 256 + 13);
+    EXPECT_EQ(rows[0].Slice, -1);
+    EXPECT_EQ(rows[3].Slice, 2);  // the chart's bar of the row
     using C = ArchiveColumn;
     const struct {
         int row;

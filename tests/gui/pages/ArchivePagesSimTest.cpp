@@ -60,9 +60,19 @@ TEST_F(Page6ArchiveSim, ReadFillsTheListAndTheChartAndKeepsTheSelectedRow) {
     EXPECT_EQ(chart->toolTip(), hovered);
     EXPECT_TRUE(SaveShot(window.get(), "page6-archive-data.png"));
 
+    // A slice chosen in the list is the bar the chart marks.
+    list->SetItemIndex(15 + 30);
+    EXPECT_EQ(chart->Selected(), 30);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(chart, &leave);
+    EXPECT_TRUE(Find<QLabel>("ChartValue6")->text().contains(QStringLiteral(" 15:00–15:30: ")));
+    list->SetItemIndex(3);
+    EXPECT_EQ(chart->Selected(), -1);
+
     list->SetItemIndex(40);
     Click("ReadBtn6");
     EXPECT_EQ(list->ItemIndex(), 40);
+    EXPECT_EQ(chart->Selected(), 40 - 15);
 }
 
 TEST_F(Page6ArchiveSim, MissingHalfHoursAreAbsentFromTheChart) {
