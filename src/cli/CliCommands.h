@@ -43,6 +43,7 @@ int RunSubcommand(CommandContext& c, std::span<const CliCommand> table, const ch
 
 std::span<const CliCommand> Commands();
 std::span<const CliCommand> ReadingCommands();
+std::span<const CliCommand> ArchiveCommands();
 std::span<const CliCommand> ScheduleCommands();
 std::span<const CliCommand> SetupCommands();
 std::span<const CliCommand> FactoryCommands();

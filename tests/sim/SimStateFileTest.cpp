@@ -2,6 +2,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "SimMeter.h"
 #include "base/IniFile.h"
 #include "core/meter/CommandFixture.h"
@@ -23,6 +25,7 @@ sim::SimState ChangedState() {
     s.StateBits = 0x01A00010;
     s.ClockOffsetMs = -123456789;
     s.SlicesSince = ConvertDateTime(EncodeDate(2014, 3, 10));
+    s.SlicesPerAnswer = 20;
     s.Metro.const_clock = 0x0000FFFF00000001;
     s.Metro.MetroCalibDT = {1, 2, 3, 4, 5, 6};
     s.SummerWinter[40] = {0x8C62, 0xA865};
@@ -70,6 +73,21 @@ TEST(SimStateFileTest, MalformedTablesAreNamed) {
         EXPECT_FALSE(sim::LoadState(file, state, error));
         EXPECT_THAT(error, HasSubstr(c.error));
     }
+}
+
+TEST(SimStateFileTest, FullArchiveKeyFillsTheArchivesAndListedRowsStillWin) {
+    TempDir dir;
+    WriteFile(dir.File("full.ini"), "[Meter]\r\nFullArchive=1\r\n");
+    sim::SimState s = sim::DefaultState();
+    std::string error;
+    ASSERT_TRUE(sim::LoadState(dir.File("full.ini"), s, error)) << error;
+    EXPECT_EQ(s.Months.size(), 50u);
+    const auto sessions = std::count_if(s.Events.begin(), s.Events.end(), [](const sim::SimEvent& e) { return e.Type == 7; });
+    EXPECT_EQ(sessions, 500);
+
+    WriteFile(dir.File("full.ini"), "[Meter]\r\nFullArchive=1\r\nMonthCount=1\r\nMonth1=13 3 1 2 3 4 0 0 0 0\r\n");
+    ASSERT_TRUE(sim::LoadState(dir.File("full.ini"), s, error)) << error;
+    EXPECT_EQ(s.Months.size(), 1u);
 }
 
 TEST(SimStateFileTest, FaultSpecCanGiveTheAnswerData) {

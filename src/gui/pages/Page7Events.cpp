@@ -7,6 +7,8 @@
 #include <QPushButton>
 
 #include "controls/DataTypes.h"
+#include "pages/Guarded.h"
+#include "pages/PageFormat.h"
 #include "pages/ReportPageParts.h"
 
 namespace lumenor {
@@ -19,8 +21,7 @@ constexpr ListColumn EventColumns[] = {
     {"SpecHex", "Специфич. данные (Hex)", 140, true, dtString},
 };
 
-constexpr const char* Periods[] = {"Год", "Месяц", "Неделя", "День"};
-constexpr int WeekPeriod = 2;
+constexpr int DateColumn = 2;
 constexpr int EventRowsDropped = 30;
 constexpr int Spacing = 6;
 
@@ -40,24 +41,24 @@ QComboBox* Combo(const char* name, const QString& caption, QGridLayout* grid, QW
 
 TPage7Events::TPage7Events(Session& session, QWidget* parent) : TPage(session, parent) {
     setObjectName("TabSheet7");
-    QPushButton* read = ReadFromMeterButton("ReadBtn8", this);
+    ReadBtn8 = ReadFromMeterButton("ReadBtn8", this);
+    connect(ReadBtn8, &QPushButton::clicked, this, &TPage7Events::ReadBtn8Click);
 
     auto* fields = new QGridLayout;
     fields->setHorizontalSpacing(Spacing);
     fields->setVerticalSpacing(Spacing);
-    QComboBox* types = Combo("RegCombo8", QStringLiteral("Тип события"), fields, this);
-    const TRegistryList& events = S.Records->RegistryList;
-    for (int i = 0; i < events.Count; ++i) types->addItem(QString::fromStdString(events.Items[i].Name));
-    types->setMaxVisibleItems(EventRowsDropped);
-    types->setCurrentIndex(0);
-    types->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    QComboBox* period = Combo("RegCombo8_1", QStringLiteral("Период"), fields, this);
-    for (const char* name : Periods) period->addItem(QString::fromUtf8(name));
-    period->setCurrentIndex(WeekPeriod);
+    RegCombo8 = Combo("RegCombo8", QStringLiteral("Тип события"), fields, this);
+    FillTypes();
+    RegCombo8->setMaxVisibleItems(EventRowsDropped);
+    RegCombo8->setCurrentIndex(0);
+    RegCombo8->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    RegCombo8_1 = Combo("RegCombo8_1", QStringLiteral("Период"), fields, this);
+    for (const char* name : EventPeriods) RegCombo8_1->addItem(QString::fromUtf8(name));
+    RegCombo8_1->setCurrentIndex(EventPeriodWeek);
 
     auto* top = new QHBoxLayout;
     top->setSpacing(Spacing);
-    top->addWidget(read, 0, Qt::AlignTop);
+    top->addWidget(ReadBtn8, 0, Qt::AlignTop);
     top->addSpacing(3 * Spacing);
     top->addLayout(fields);
     top->addStretch(1);
@@ -68,6 +69,43 @@ TPage7Events::TPage7Events(Session& session, QWidget* parent) : TPage(session, p
     root->addLayout(top);
     root->addLayout(
         TitledRecordList("ListView8", "TitlePanel8", QStringLiteral(" Журнал работы"), EventColumns, this), 1);
+    ListView8 = findChild<TBeListView*>("ListView8");
+    ListView8->OnItemPaint = [this](TItemPaintArgs& a) {
+        if (a.Column != DateColumn || a.Row < 0 || a.Row >= static_cast<int>(FRows.size())) return;
+        a.Text = QString::fromStdString(FRows[static_cast<std::size_t>(a.Row)].DateText);
+    };
+}
+
+void TPage7Events::FillTypes() {
+    const int previous = RegCombo8->currentIndex();
+    const std::vector<std::string> names = EventTypeNames(S.Records->RegistryList);
+    RegCombo8->clear();
+    for (const std::string& name : names) RegCombo8->addItem(QString::fromStdString(name));
+    RegCombo8->setCurrentIndex(KeptChoice(previous, static_cast<int>(names.size())));
+}
+
+void TPage7Events::ReadBtn8Click() {
+    Guarded(S.Ui, [this] {
+        ReadEvents(S, RegCombo8->currentIndex(), RegCombo8_1->currentIndex(), [this] { UpdatePage(); });
+    });
+}
+
+void TPage7Events::UpdatePage() {
+    FillTypes();
+    const int previous = ListView8->ItemIndex();
+    FRows = UpdatePage8Rows(S.Records->RegistryData);
+    ListView8->BeginUpdate();
+    ListView8->Clear();
+    for (const EventRow& row : FRows) {
+        ListView8->SetBufferCell(1, TVariant::Integer(row.EType));
+        ListView8->SetBufferCell(2, TVariant::DateTime(row.Date));
+        ListView8->SetBufferCell(3, TVariant::String(row.Spec));
+        ListView8->SetBufferCell(4, TVariant::String(row.SpecHex));
+        ListView8->AddLine();
+    }
+    ListView8->EndUpdate();
+    if (const int keep = KeptRow(previous, static_cast<int>(FRows.size())); keep >= 0) ListView8->SetItemIndex(keep);
+    ListView8->Update();
 }
 
 }  // namespace lumenor

@@ -12,8 +12,6 @@ QPushButton* ReadFromMeterButton(const char* name, QWidget* parent) {
     auto* button = new QPushButton(QStringLiteral("&") + caption, parent);
     button->setObjectName(QString::fromUtf8(name));
     button->setAccessibleName(caption);
-    // Reading is not built yet: until it is, the button is shown but cannot be pressed.
-    button->setEnabled(false);
     return button;
 }
 

@@ -48,11 +48,11 @@ TEST_F(Page6Archive, DateOfTheSlicesIsTodayWithoutTime) {
     EXPECT_EQ(date->Text(), "10.03.2014");
 }
 
-TEST_F(Page6Archive, ReadButtonIsShownButNotYetUsable) {
+TEST_F(Page6Archive, ReadButtonIsUsable) {
     auto* read = page->findChild<QPushButton*>("ReadBtn6");
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(WithoutMnemonic(read->text()), "Считать данные из счетчика");
-    EXPECT_FALSE(read->isEnabled());
+    EXPECT_TRUE(read->isEnabled());
 }
 
 TEST_F(Page6Archive, FitsThePageAndNamesEveryControl) {
@@ -62,7 +62,7 @@ TEST_F(Page6Archive, FitsThePageAndNamesEveryControl) {
     EXPECT_EQ(page->objectName(), "TabSheet5");
     EXPECT_EQ(page->findChild<QWidget*>("Date6")->accessibleName(), "Дата сут. срезов");
     EXPECT_EQ(page->findChild<QWidget*>("ListView6")->accessibleName(), "Архивные показания счетчиков");
-    EXPECT_EQ(TabOrder(page), QStringList({"Date6", "ListView6"}));
+    EXPECT_EQ(TabOrder(page), QStringList({"ReadBtn6", "Date6", "ListView6"}));
     EXPECT_TRUE(host.SaveShot("page6-archive.png"));
 }
 

@@ -51,11 +51,11 @@ TEST_F(Page7Events, PeriodOffersYearToDayWithWeekChosen) {
     EXPECT_EQ(period->currentText(), "Неделя");
 }
 
-TEST_F(Page7Events, ReadButtonIsShownButNotYetUsable) {
+TEST_F(Page7Events, ReadButtonIsUsable) {
     auto* read = page->findChild<QPushButton*>("ReadBtn8");
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(WithoutMnemonic(read->text()), "Считать данные из счетчика");
-    EXPECT_FALSE(read->isEnabled());
+    EXPECT_TRUE(read->isEnabled());
 }
 
 TEST_F(Page7Events, FitsThePageAndNamesEveryControl) {
@@ -65,7 +65,7 @@ TEST_F(Page7Events, FitsThePageAndNamesEveryControl) {
     EXPECT_EQ(page->objectName(), "TabSheet7");
     EXPECT_EQ(page->findChild<QWidget*>("RegCombo8")->accessibleName(), "Тип события");
     EXPECT_EQ(page->findChild<QWidget*>("RegCombo8_1")->accessibleName(), "Период");
-    EXPECT_EQ(TabOrder(page), QStringList({"RegCombo8", "RegCombo8_1", "ListView8"}));
+    EXPECT_EQ(TabOrder(page), QStringList({"ReadBtn8", "RegCombo8", "RegCombo8_1", "ListView8"}));
     EXPECT_TRUE(host.SaveShot("page7-events.png"));
 }
 

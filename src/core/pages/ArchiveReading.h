@@ -1,0 +1,21 @@
+#pragma once
+// The loops that read the meter's two energy archives into ArchData: month-end registers in pages
+// with continuation, and half-hour slices over a range of days. The archive page and the text
+// report both run them inside their operation.
+#include "app/Session.h"
+
+namespace lumenor {
+
+// Month archive from first (month, year-2000) on; goes on while the answer says more and the next first month
+// is before the last month (the page: the current month), or not after it when includeLast is true (the report).
+// It also ends when the next first month would not move forward (a meter answering older months).
+bool ReadMonthArchive(OperationContext& c, TArchiveData& a, Byte firstMonth, Byte firstYear,
+                      Byte lastMonth, Byte lastYear, bool includeLast);
+// Slices from 00:00 of firstDay until endOfRange (exclusive), count slices asked per request.
+bool ReadSliceArchive(OperationContext& c, TArchiveData& a, TDateTime firstDay, TDateTime endOfRange, Byte count);
+
+// Both parts emptied, as every read starts.
+void ClearMonthArchive(TArchiveData& a);
+void ClearSliceArchive(TArchiveData& a);
+
+}  // namespace lumenor

@@ -1,0 +1,107 @@
+// archive and events of lumenor-cli against lumenor-sim, as processes.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "base/DateTime.h"
+#include "support/Process.h"
+#include "support/TempDir.h"
+
+namespace lumenor::test {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::MatchesRegex;
+using ::testing::StartsWith;
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+class CliArchiveTest : public ::testing::Test {
+protected:
+    ProcessResult Cli(const std::string& device, std::vector<std::string> args) {
+        args.insert(args.begin(), {"--port", device, "--log", dir.File("exchange.log"), "--timeout", "1000"});
+        return RunProgram(BuiltProgram("lumenor-cli"), args);
+    }
+    std::string Log() const { return ReadFile(dir.File("exchange.log")); }
+    TempDir dir;
+    const TDateTime day = DateOf(Now()) - 2;
+};
+
+TEST_F(CliArchiveTest, ArchivePrintsMonthRowsThenTheSlicesOfTheDay) {
+    SimProcess sim;
+    const ProcessResult r = Cli(sim.Device(), {"archive", FormatDateTime("dd.mm.yyyy", day)});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err;
+    const std::vector<std::string> lines = Lines(r.Out);
+    ASSERT_EQ(lines.size(), 15u + 48u);  // the simulated meter's fifteen months, then the day
+    EXPECT_THAT(lines[0], MatchesRegex("М\t[0-9]{2}\\.20[0-9]{2}\t(\t[0-9]+\\.[0-9]+){9}"));
+    EXPECT_THAT(lines[15], StartsWith("С\t" + FormatDateTime("dd.mm.yyyy", day) + "\t00:00:00\t--\t--\t--\t--\t--\t--\t--\t--\t0."));
+    EXPECT_THAT(lines[62], StartsWith("С\t" + FormatDateTime("dd.mm.yyyy", day) + "\t23:30:00\t"));
+}
+
+TEST_F(CliArchiveTest, ArchiveAsCsvHasAHeaderAndIsoDates) {
+    SimProcess sim;
+    const ProcessResult r = Cli(sim.Device(), {"archive", "--csv", FormatDateTime("dd.mm.yyyy", day)});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err;
+    const std::vector<std::string> lines = Lines(r.Out);
+    ASSERT_EQ(lines.size(), 1u + 15u + 48u);
+    EXPECT_EQ(lines[0], "Тип,Дата,Время,Т1,Т2,Т3,Т4,Т5,Т6,Т7,Т8,Сумма");
+    EXPECT_THAT(lines[1], MatchesRegex("М,20[0-9]{2}-[0-9]{2},(,[0-9]+\\.[0-9]+){9}"));
+    EXPECT_THAT(lines[16], StartsWith("С," + FormatDateTime("yyyy-mm-dd", day) + ",00:00:00,,,,,,,,,0."));
+}
+
+TEST_F(CliArchiveTest, ArchiveRefusesAnImpossibleDateBeforeSending) {
+    SimProcess sim;
+    const ProcessResult r = Cli(sim.Device(), {"archive", "31.02.2014"});
+    EXPECT_EQ(r.ExitCode, 2);
+    EXPECT_THAT(r.Err, HasSubstr("archive takes DD.MM.YYYY"));
+    EXPECT_EQ(Log(), "");
+}
+
+TEST_F(CliArchiveTest, EventsPrintNewestFirstWithTheirTexts) {
+    SimProcess sim;
+    const ProcessResult r = Cli(sim.Device(), {"events", "10", "year"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err;
+    const std::vector<std::string> lines = Lines(r.Out);
+    ASSERT_EQ(lines.size(), 3u);
+    for (const std::string& line : lines)
+        EXPECT_THAT(line, MatchesRegex("[0-9]{2}\\.[0-9]{2}\\.20[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}\t"
+                                       "Причина отключения:  превышен лимит мощ\\. нагрузки\t 01 00 00 00"));
+    EXPECT_GT(lines[0].substr(6, 4) + lines[0].substr(3, 2) + lines[0].substr(0, 2),
+              lines[2].substr(6, 4) + lines[2].substr(3, 2) + lines[2].substr(0, 2));
+}
+
+TEST_F(CliArchiveTest, EventsAsCsv) {
+    SimProcess sim;
+    const ProcessResult r = Cli(sim.Device(), {"events", "11", "year", "--csv"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err;
+    const std::vector<std::string> lines = Lines(r.Out);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "Дата и время,Специфические данные,Специфич. данные (Hex)");
+    EXPECT_THAT(lines[1], MatchesRegex("20[0-9]{2}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2},"
+                                       "Причина включения:  команда через послед\\. интерфейс,02 00 00 00"));
+}
+
+TEST_F(CliArchiveTest, EventsOfAFullMeterOverAYear) {
+    SimProcess sim({"--full-archive"});
+    const ProcessResult r = Cli(sim.Device(), {"events", "7", "year"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err;
+    EXPECT_EQ(Lines(r.Out).size(), 500u);
+}
+
+TEST_F(CliArchiveTest, EventsRefuseAnUnknownTypeOrPeriod) {
+    SimProcess sim;
+    for (const auto& args : {std::vector<std::string>{"events", "15", "week"}, {"events", "3", "fortnight"}}) {
+        const ProcessResult r = Cli(sim.Device(), args);
+        EXPECT_EQ(r.ExitCode, 2) << args[1];
+    }
+    EXPECT_EQ(Log(), "");
+}
+
+}  // namespace
+}  // namespace lumenor::test
