@@ -83,7 +83,7 @@ TEST_F(CliTest, HelpListsOptionsAndCommands) {
     EXPECT_EQ(r.ExitCode, 0);
     EXPECT_THAT(r.Out, HasSubstr("--group-password TEXT"));
     EXPECT_THAT(r.Out, HasSubstr("  check"));
-    EXPECT_THAT(r.Out, HasSubstr("  schedule-read FILE\n  schedule-write FILE\n"));
+    EXPECT_THAT(r.Out, HasSubstr("  schedule-read FILE [--text]\n  schedule-write FILE\n"));
     EXPECT_THAT(r.Out, HasSubstr("a password on the command line is visible to every user"));
     EXPECT_THAT(r.Out, HasSubstr("LUMENOR_PASSWORD (meter password) or LUMENOR_GROUP_PASSWORD (group password)"));
     const ProcessResult one = RunProgram(BuiltProgram("lumenor-cli"), {"check", "--help"});

@@ -107,10 +107,16 @@ bool ReadEventLog(OperationContext& c, TRegistryData& r, Byte event, TDateTime f
     return true;
 }
 
+// A selection sort in which a later entry takes the place only when strictly larger: entries of
+// the same second come out in exactly the order the list and the report have always shown them.
 void SortEventsNewestFirst(TRegistryData& r) {
-    // Stable, so that entries of the same second keep the meter's order.
-    std::stable_sort(r.Items.begin(), r.Items.begin() + r.Count,
-                     [](const TRegistryItem& a, const TRegistryItem& b) { return a.DT > b.DT; });
+    const int count = std::clamp(r.Count, 0, TRegistryData::Capacity);
+    for (int i = 0; i < count - 1; ++i) {
+        int newest = i;
+        for (int j = i + 1; j < count; ++j)
+            if (r.Items[static_cast<std::size_t>(j)].DT > r.Items[static_cast<std::size_t>(newest)].DT) newest = j;
+        if (newest != i) std::swap(r.Items[static_cast<std::size_t>(i)], r.Items[static_cast<std::size_t>(newest)]);
+    }
 }
 
 std::string EventSpecText(Byte regType, const TRegistryItem& item, bool forReport) {

@@ -154,6 +154,20 @@ TEST(EventRows, NewestFirstWithDateTextsAndInvalidStampsWithoutTime) {
     EXPECT_TRUE(UpdatePage8Rows(r).empty());
 }
 
+// Entries of the same second: the selection sort moves the first of them up and swaps the one it
+// displaces behind, so their order follows the swaps, not the meter's order.
+TEST(EventRows, EqualStampsComeOutInSelectionSortOrder) {
+    TRegistryData r;
+    r.Count = 3;
+    r.Items[0] = Item({0xA}, Stamp(2014, 3, 5, 8, 0, 0));
+    r.Items[1] = Item({0xB}, Stamp(2014, 3, 5, 8, 0, 0));
+    r.Items[2] = Item({0xC}, Stamp(2014, 3, 6, 8, 0, 0));
+    SortEventsNewestFirst(r);
+    EXPECT_EQ(r.Items[0].Data[0], 0xC);
+    EXPECT_EQ(r.Items[1].Data[0], 0xB);  // a stable sort would put A here
+    EXPECT_EQ(r.Items[2].Data[0], 0xA);
+}
+
 }  // namespace
 }  // namespace lumenor::test
 
