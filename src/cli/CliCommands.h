@@ -44,6 +44,7 @@ int RunSubcommand(CommandContext& c, std::span<const CliCommand> table, const ch
 std::span<const CliCommand> Commands();
 std::span<const CliCommand> ReadingCommands();
 std::span<const CliCommand> ScheduleCommands();
+std::span<const CliCommand> ReportCommands();
 std::span<const CliCommand> SetupCommands();
 std::span<const CliCommand> FactoryCommands();
 std::span<const CliCommand> GroupCommands();

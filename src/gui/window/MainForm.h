@@ -19,6 +19,7 @@ class TAboutDlg;
 class TPage;
 class TPage1Techno;
 class TPasswordDlg;
+class TSaveTextDlg;
 class TStatusStrip;
 
 class TMainForm : public QMainWindow {
@@ -39,12 +40,14 @@ public:
     void UpdateAccessLevel();
     void N5Click();  // "Пароль счетчика"
     void N3Click();  // "О программе..."
+    void N11Click();  // "Сохранить как текст"
 
     QTabWidget* PageControl = nullptr;
     TStatusStrip* Status = nullptr;
     TMainMenu Menu;
     TPasswordDlg* PasswordDlg = nullptr;
     TAboutDlg* AboutDlg = nullptr;
+    TSaveTextDlg* SaveTextDlg = nullptr;
     TPage1Techno* Page1 = nullptr;
     std::vector<TPage*> Pages;  // in tab order
 

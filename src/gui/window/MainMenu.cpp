@@ -29,7 +29,7 @@ TMainMenu BuildMainMenu(QMenuBar& bar) {
     m.FileOpenTemplate->setVisible(false);
     m.FileSaveTemplate->setVisible(false);
     m.N4 = Named(file->addAction(QStringLiteral("Выход")), "N4");
-    m.SaveText = NotYetUsable(Named(bar.addAction(QStringLiteral("Сохранить как текст")), "SaveText"));
+    m.SaveText = Named(bar.addAction(QStringLiteral("Сохранить как текст")), "SaveText");
     m.OpenTemplate = NotYetUsable(Named(bar.addAction(QStringLiteral("Открыть шаблон")), "OpenTemplate"));
     m.SaveTemplate = NotYetUsable(Named(bar.addAction(QStringLiteral("Сохранить шаблон")), "SaveTemplate"));
     m.N5 = Named(bar.addAction(QStringLiteral("Пароль счетчика")), "N5");
