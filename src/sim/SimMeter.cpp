@@ -43,6 +43,11 @@ int SimMeter::RequestCount(std::uint8_t code) const {
 
 std::vector<std::uint8_t> SimMeter::LastRequest(std::uint8_t code) const { return Lookup(lastRequests_, code); }
 
+std::vector<std::vector<std::uint8_t>> SimMeter::Requests(std::uint8_t code) const {
+    const auto it = requestHistory_.find(code);
+    return it == requestHistory_.end() ? std::vector<std::vector<std::uint8_t>>{} : it->second;
+}
+
 std::vector<std::uint8_t> SimMeter::LastFrame(std::uint8_t code) const { return Lookup(lastFrames_, code); }
 
 std::vector<Fault> SimMeter::FaultsFor(std::uint8_t code, int tryNumber) const {
@@ -115,6 +120,7 @@ std::vector<std::vector<std::uint8_t>> SimMeter::Handle(const std::vector<std::u
     const std::vector<std::uint8_t> data(decoded.begin() + DataPos, decoded.begin() + DataPos + dataLength);
     ++framesSeen_;
     lastRequests_[code] = data;
+    requestHistory_[code].push_back(data);
     lastFrames_[code] = encoded;
     if (kind == KindGroup) {
         ApplyGroup(address, code, data);

@@ -51,6 +51,8 @@ public:
     // (empty when none came), and the bytes received up to its end as they came.
     std::vector<std::uint8_t> LastRequest(std::uint8_t code) const;
     std::vector<std::uint8_t> LastFrame(std::uint8_t code) const;
+    // The data fields of every request of that code seen on the line, oldest first.
+    std::vector<std::vector<std::uint8_t>> Requests(std::uint8_t code) const;
     int FramesSeen() const { return framesSeen_; }  // request frames of any kind and address
 
 private:
@@ -66,6 +68,7 @@ private:
     int framesSeen_ = 0;
     int run55_ = 0, calibrationEnds_ = 0;
     std::map<std::uint8_t, std::vector<std::uint8_t>> lastRequests_, lastFrames_;
+    std::map<std::uint8_t, std::vector<std::vector<std::uint8_t>>> requestHistory_;
     std::map<std::pair<std::uint8_t, int>, std::vector<Fault>> faults_;
 };
 

@@ -79,7 +79,9 @@ SimReply HalfHours(SimContext& c, Data d) {
     }
     SimReply r{Bytes(d.begin(), d.begin() + 5)};
     const long long begin = SliceOf(start);
-    for (long long s = begin; s < begin + std::min<int>(d[5], MaxSlices); ++s)
+    int count = std::min<int>(d[5], MaxSlices);
+    if (c.State.SlicesPerAnswer > 0) count = std::min(count, c.State.SlicesPerAnswer);
+    for (long long s = begin; s < begin + count; ++s)
         PutLe(r.Data, s >= first && s < now ? SliceValue(s) : NoValue, 2);
     return r;
 }

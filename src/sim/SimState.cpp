@@ -94,6 +94,25 @@ SimState DefaultState() {
     return s;
 }
 
+void FillFullArchive(SimState& s, TDateTime now) {
+    DateTimeParts p;
+    DecodeDateTime(now, p);
+    s.Months.clear();
+    for (int k = FullArchiveMonths; k >= 1; --k) {  // oldest first
+        const int index = p.year * 12 + p.month - 1 - k;
+        SimMonth m{index / 12 - 2000, index % 12 + 1, {}};
+        for (int i = 0; i < 4; ++i) m.Cntr[i] = s.Registers[i] - s.Registers[i] / 60 * static_cast<std::uint32_t>(k);
+        s.Months.push_back(m);
+    }
+    std::erase_if(s.Events, [](const SimEvent& e) { return e.Type == FullArchiveEventType; });
+    // Whole seconds, oldest first, the newest an hour ago.
+    const double step = 364.0 / FullArchiveEvents;
+    for (int j = FullArchiveEvents; j >= 1; --j) {
+        const TDateTime when = now - 1.0 / 24 - step * (j - 1) - 0.25;
+        s.Events.push_back({FullArchiveEventType, Packed(when), {static_cast<std::uint8_t>(j), 0, 0, 0}});
+    }
+}
+
 TDateTime MeterNow(const SimState& state) { return Now() + static_cast<double>(state.ClockOffsetMs) / MSecsPerDay; }
 
 void SetMeterClock(SimState& state, TDateTime value) {

@@ -62,6 +62,7 @@ struct SimState {
     std::array<std::uint32_t, 8> Registers{};  // hundredths of a kWh, answered in BCD
     std::vector<SimMonth> Months;              // month-end archive, oldest first
     std::uint32_t SlicesSince = 0;             // packed date-time; earlier half hours hold no value
+    int SlicesPerAnswer = 0;                   // at most this many slices per answer; 0 = as many as asked
     std::vector<SimEvent> Events;
 
     TCounterMetroConsts Metro;
@@ -81,7 +82,16 @@ struct SimState {
 // values, events of every type, a summer/winter table and a two-zone schedule.
 SimState DefaultState();
 
-// Unknown keys are ignored, missing ones keep the values the state already has.
+// As much history as the meter can hold: the 50 months before the current one and 500 events of
+// type 7 (a session over the line) spread over the past year. The slices of the last 64 days are
+// always there.
+inline constexpr int FullArchiveMonths = 50;
+inline constexpr int FullArchiveEvents = 500;
+inline constexpr std::uint8_t FullArchiveEventType = 7;
+void FillFullArchive(SimState& state, TDateTime now);
+
+// Unknown keys are ignored, missing ones keep the values the state already has. FullArchive=1
+// fills the archive first (as FillFullArchive); Month and Event rows of the file still replace it.
 bool LoadState(const std::string& fileName, SimState& state, std::string& error);
 bool SaveState(const std::string& fileName, const SimState& state);
 

@@ -38,6 +38,7 @@ void Scalars(State& s, F&& f) {
     f("RemTimeOff", s.RemTimeOff);
     f("ClockOffsetMs", s.ClockOffsetMs);
     f("SlicesSince", s.SlicesSince);
+    f("SlicesPerAnswer", s.SlicesPerAnswer);
     f("ClockCalibration", s.ClockCalibration);
     f("HighConstMode", s.HighConstMode);
     f("ConstClock", s.Metro.const_clock);
@@ -243,6 +244,7 @@ bool LoadState(const std::string& fileName, SimState& s, std::string& error) {
     Passwords(s, [&](const char* key, Password8& field) { load.Password(key, field); });
     HexRows(s, [&](const std::string& key, auto& field) { load.Hex(key, field); });
     NumberRows(s, [&](const char* key, auto& field) { load.Row(key, field); });
+    if (const auto full = ini.Find(Section, "FullArchive"); full && *full == "1") FillFullArchive(s, MeterNow(s));
     load.List("Month", 10, s.Months, [](const std::vector<std::int64_t>& r) {
         SimMonth m{static_cast<int>(r[0]), static_cast<int>(r[1]), {}};
         for (std::size_t i = 0; i < 8; ++i) m.Cntr[i] = static_cast<std::uint32_t>(r[2 + i]);

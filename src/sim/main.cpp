@@ -15,8 +15,10 @@ void OnSignal(int) { stopRequested = true; }
 
 int Usage(const char* why) {
     if (why) std::cerr << "lumenor-sim: " << why << "\n";
-    std::cerr << "usage: lumenor-sim [--state FILE] [--save FILE] [--fault CODE[:TRY]=KIND[,KIND...]]...\n"
+    std::cerr << "usage: lumenor-sim [--state FILE] [--full-archive] [--save FILE] [--fault CODE[:TRY]=KIND[,KIND...]]...\n"
                  "  --state FILE  load the meter's state (section [Meter]) from FILE\n"
+                 "  --full-archive  fill the archives as full as the meter holds them (50 months, 500 events\n"
+                 "                of type 7)\n"
                  "  --save FILE   write the meter's state to FILE on exit\n"
                  "  --fault SPEC  answer request CODE (every time, or only its TRY-th time) with a fault:\n"
                  "                silent, echo, noise, badsum, error:N, othercode, split, altkind,\n"
@@ -40,6 +42,10 @@ int main(int argc, char** argv) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
         if (arg == "--help" || arg == "-h") return Usage(nullptr);
+        if (arg == "--full-archive") {
+            FillFullArchive(state, MeterNow(state));
+            continue;
+        }
         if (!hasValue) return Usage(("missing value for " + arg).c_str());
         const std::string value = argv[++i];
         if (arg == "--state") {
