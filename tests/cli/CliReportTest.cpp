@@ -33,6 +33,20 @@ TEST_F(CliReportTest, WritesTheReportWithoutArchivesWhenNoOptionIsGiven) {
     EXPECT_THAT(text, Not(HasSubstr(Utf8ToCp1251("для пред. месяцев")))) << "no archive without its option";
 }
 
+// The simulated meter holds the last 15 months, the slices of 64 days and three events of each type.
+TEST_F(CliReportTest, OptionsAddTheArchivesAndEventLogs) {
+    SimProcess sim;
+    const ProcessResult r = Cli(sim.Device(), {"report", dir.File("meter.txt"), "--events", "11,10", "01.01.2012",
+                                               "01.01.2030", "--months", "01.2012", "12.2030", "--slices", "05.03.2013",
+                                               "05.03.2013"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err;
+    const std::string text = ReadFile(dir.File("meter.txt"));
+    EXPECT_THAT(text, HasSubstr(Utf8ToCp1251("\r\n\r\nПоказания счетчиков электроэнергии для пред. месяцев\r\n")));
+    EXPECT_THAT(text, HasSubstr(Utf8ToCp1251("\r\n05.03.2013 23:30:00\t Сумма: --\r\n\r\nЖурнал работы\r\n10. Отключение")))
+        << "one day of slices ends at 23:30; the event types follow in list order";
+    EXPECT_THAT(text, HasSubstr(Utf8ToCp1251("\r\n11. Включение нагрузки\r\n")));
+}
+
 TEST_F(CliReportTest, RefusesBadOptionsBeforeSending) {
     SimProcess sim;
     const struct {

@@ -29,6 +29,9 @@ void AddStateLines(ReportLines& out, const TVariablesData& vars);
 // Archives: nothing when no record arrived.
 void AddMonthArchiveLines(ReportLines& out, const TArchiveData& arch);
 void AddSliceLines(ReportLines& out, const TArchiveData& arch);
+// One event type's entries in the record's order under its name; the heading "Журнал работы"
+// goes before the first type only.
+void AddEventLines(ReportLines& out, const std::string& typeName, const TRegistryData& events, bool withHeading);
 
 // Small formats the sections share.
 const char* MonthName(int month);  // "Январь" ... "Декабрь"; empty outside 1..12

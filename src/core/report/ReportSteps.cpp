@@ -2,6 +2,7 @@
 // page that shows it and then appends its section's lines.
 #include "meter/Encodings.h"
 #include "pages/PageFormat.h"
+#include "report/ReportSteps.h"
 #include "report/TextReport.h"
 #include "tariff/Schedule.h"
 #include "tariff/ScheduleTransfer.h"
@@ -128,7 +129,7 @@ bool State(OperationContext& c, const ReportOptions&, ReportLines& out) {
 
 constexpr ReportStep Steps[] = {
     Identification, Variables, Parameters, SummerWinterDates, MetroConsts, GroupAddress,
-    Schedule,       Clock,     Registers,  State,
+    Schedule,       Clock,     Registers,  State,       MonthArchiveStep, SliceArchiveStep, EventLogSteps,
 };
 
 }  // namespace

@@ -164,6 +164,29 @@ TEST(ReportLines, SlicesWithoutValueShowDashes) {
                           "05.03.2013 15:00:00\t Сумма: --"}));
 }
 
+TEST(ReportLines, EventLogsUnderOneHeading) {
+    auto item = [](int day, std::initializer_list<Byte> data) {
+        TRegistryItem i;
+        i.DT = ConvertDateTime(EncodeDateTime(2014, 3, day, 8, 9, 10));
+        i.DataSize = static_cast<Byte>(data.size());
+        std::copy(data.begin(), data.end(), i.Data.begin());
+        return i;
+    };
+    TRegistryData off, errors, covers;
+    off.RegType = 10, off.Count = 1, off.Items[0] = item(1, {0});
+    errors.RegType = 14, errors.Count = 1, errors.Items[0] = item(2, {0x03});
+    covers.RegType = 1, covers.Count = 2, covers.Items[0] = item(3, {}), covers.Items[1] = item(4, {0xAB});
+    covers.Items[1].DT = 0xFFFFFFFFu;  // no date-time: an empty time field
+    Lines out;
+    AddEventLines(out, "10. Отключение нагрузки", off, true);
+    AddEventLines(out, "14. Ошибка", errors, false);
+    AddEventLines(out, "1. Снятие крышки корпуса", covers, false);
+    EXPECT_EQ(out, (Lines{"", "Журнал работы", "10. Отключение нагрузки", "01.03.2014 08:09:10\tПричина отключения: \t( 00)",
+                          "14. Ошибка",
+                          "02.03.2014 08:09:10\tКод ошибки: холодный старт микроконтроллера, теплый старт микроконтроллера\t( 03)",
+                          "1. Снятие крышки корпуса", "03.03.2014 08:09:10\t()", "\t( AB)"}));
+}
+
 TEST(ReportFile, Cp1251BytesAndCrLfAfterEveryLine) {
     EXPECT_EQ(ReportFileBytes({"Аб\tЯя", "", "Ёё №1 x"}),
               "\xC0\xE1\t\xDF\xFF\r\n\r\n\xA8\xB8 \xB9"

@@ -143,8 +143,8 @@ protected:
         Fault(Cmd::ReadCounterDateTime, 0, sim::FaultKind::Reply);
         std::get<2>(faults.back()).Data = FixedClock;
     }
-    void Start() {
-        StartSim(KnownMeter(), false);
+    void Start(sim::SimState state = KnownMeter()) {
+        StartSim(std::move(state), false);
         session->Records->InfoData.GroupAddr = 77;
     }
     static ReportOptions NoArchives() {
@@ -191,17 +191,70 @@ TEST_F(TextReportTest, ImpossibleClockAndMissingGroupAddressAreLeftOut) {
 }
 
 TEST_F(TextReportTest, FailedStepLeavesTheEarlierFileUntouched) {
-    Fault(Cmd::ReadCounterReadings, 0, sim::FaultKind::Silent);
+    Fault(Cmd::ReadCounterReadingsPrev30Mins, 2, sim::FaultKind::Silent);
     Start();
     session->Settings.MaxTries = 1;
     session->Settings.MaxTimeout = 100;
     WriteFile(File(), "earlier report");
+    ReportOptions o = NoArchives();
+    o.Slices = true;
+    o.SliceFrom = EncodeDate(2013, 3, 5), o.SliceTo = EncodeDate(2013, 3, 6);
 
-    EXPECT_FALSE(SaveTextReport(*session, NoArchives(), File()));
+    EXPECT_FALSE(SaveTextReport(*session, o, File()));
+    EXPECT_EQ(Requests(Cmd::ReadCounterReadingsPrev30Mins), 2) << "the second request of the slices failed";
     EXPECT_EQ(ReadFile(File()), "earlier report");
     EXPECT_EQ(Requests(Cmd::CloseCounter), 0);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 2) << "the report and the log only";
     for (const std::string& box : ui.Boxes()) EXPECT_EQ(box.find("info:"), std::string::npos) << box;
+}
+
+// Months January to May 2013: the meter sends four, says more, and the continuation asks for May.
+// Two days of slices long gone (no value) in two requests of 48; two event types, newest first.
+TEST_F(TextReportTest, ArchivesAndEventLogsAsChosen) {
+    sim::SimState s = KnownMeter();
+    s.Months.clear();
+    for (int month = 1; month <= 6; ++month) s.Months.push_back({13, month, {12345, 50, 0, 0, 0, 0, 0, 0}});
+    const auto at = [](int day, int hour) { return ConvertDateTime(EncodeDateTime(2014, 3, day, hour, 0, 0)); };
+    s.Events = {{10, at(1, 10), {0, 0, 0, 0}},
+                {10, at(2, 11), {0x05, 0, 0, 0}},
+                {14, at(3, 12), {0x08, 0, 0, 0}},
+                {1, at(4, 13), {}},
+                {10, at(28, 0), {}}};  // after the period
+    Start(s);
+    ReportOptions o;
+    o.FirstMonth = 1, o.FirstYear = 13, o.LastMonth = 5, o.LastYear = 13;
+    o.SliceFrom = EncodeDate(2013, 3, 5), o.SliceTo = EncodeDate(2013, 3, 6) + 0.7;
+    o.EventChecked[9] = o.EventChecked[13] = true;
+    o.EventFrom = EncodeDate(2014, 3, 1), o.EventTo = EncodeDate(2014, 3, 5);
+    ASSERT_TRUE(SaveTextReport(*session, o, File()));
+
+    Lines months = {"", "Показания счетчиков электроэнергии для пред. месяцев"};
+    for (const char* name : {"Январь", "Февраль", "Март", "Апрель", "Май"})
+        months.push_back(std::string(name) +
+                         ", 2013\tT1: 123.45\tT2: 0.5\tT3: 0.0\tT4: 0.0\tT5: 0.0\tT6: 0.0\tT7: 0.0\tT8: 0.0\t Сумма: 123.95");
+    Lines slices = {"", "30-мин. срезы электроэнергии для пред. 64 суток"};
+    for (const char* day : {"05", "06"})
+        for (int k = 0; k < 48; ++k)
+            slices.push_back(std::string(day) + ".03.2013 " + (k < 20 ? "0" : "") + std::to_string(k / 2) +
+                             (k % 2 ? ":30:00" : ":00:00") + "\t Сумма: --");
+    const Lines events = {
+        "",
+        "Журнал работы",
+        "10. Отключение нагрузки",
+        "02.03.2014 11:00:00\tПричина отключения:  превышен лимит мощ. нагрузки, высокое сетевое напряжение\t( 05 00 00 00)",
+        "01.03.2014 10:00:00\tПричина отключения: \t( 00 00 00 00)",
+        "14. Ошибка",
+        "03.03.2014 12:00:00\tКод ошибки: разряд резервной батарейки\t( 08 00 00 00)"};
+    ExpectReport(ReadFile(File()), Join({ExpectedStart(), GroupAddressLines, ExpectedSchedule(), ClockLines,
+                                         ReadingAndStateLines, months, slices, events}));
+
+    std::lock_guard<std::mutex> guard(simulator->MeterLock());
+    const auto monthAsks = simulator->Meter().Requests(Cmd::ReadCounterReadingsPrevMonths);
+    ASSERT_EQ(monthAsks.size(), 2u);
+    EXPECT_EQ(std::vector<int>(monthAsks[1].begin() + 2, monthAsks[1].end()), (std::vector<int>{5, 13, 5, 13}));
+    const auto sliceAsks = simulator->Meter().Requests(Cmd::ReadCounterReadingsPrev30Mins);
+    ASSERT_EQ(sliceAsks.size(), 2u);
+    for (const auto& ask : sliceAsks) EXPECT_EQ(ask[5], 48) << "one day per request, as the archive page asks";
 }
 
 TEST_F(TextReportTest, ReversedSliceRangeIsRefusedBeforeAnythingIsSent) {
