@@ -79,10 +79,16 @@ bool ParseReportOptions(const Args& args, ReportOptions& o, std::string& error) 
     for (std::size_t i = 1; i < args.size();) {
         const auto* spec = std::find_if(std::begin(ReportOptionTable), std::end(ReportOptionTable),
                                         [&](const ReportOption& r) { return args[i] == r.Name; });
-        if (spec == std::end(ReportOptionTable)) return error = "report does not take " + args[i], false;
+        if (spec == std::end(ReportOptionTable)) {
+            error = "report does not take " + args[i];
+            return false;
+        }
         const Args values(args.begin() + static_cast<std::ptrdiff_t>(std::min(args.size(), i + 1)),
                           args.begin() + static_cast<std::ptrdiff_t>(std::min(args.size(), i + 1 + spec->Values)));
-        if (values.size() != spec->Values || !spec->Apply(values, o)) return error = std::string("report takes ") + spec->Form, false;
+        if (values.size() != spec->Values || !spec->Apply(values, o)) {
+            error = std::string("report takes ") + spec->Form;
+            return false;
+        }
         i += 1 + spec->Values;
     }
     return true;

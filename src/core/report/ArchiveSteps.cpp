@@ -4,7 +4,7 @@
 
 #include "pages/ArchiveReading.h"
 #include "pages/EventLogReading.h"
-#include "report/ReportSteps.h"
+#include "report/ArchiveSteps.h"
 
 namespace lumenor {
 namespace {

@@ -62,7 +62,8 @@ void AddIdentificationLines(ReportLines& out, const TInfoData& d) {
     out.push_back("Серийный номер: \t" + std::to_string(d.SerialNumber));
     out.push_back("Системный номер: \t" + std::to_string(d.SystemNumber));
     out.push_back("Групповой адрес: \t" + std::to_string(d.GroupAddr));
-    out.push_back("Дата производства: \t" + FormatDateTime("dd.mm.yyyy", d.ProductDate));
+    // 0 stands for no date, not for 30 December 1899.
+    out.push_back("Дата производства: \t" + (d.ProductDate != 0 ? FormatDateTime("dd.mm.yyyy", d.ProductDate) : ""));
     out.push_back("Версия аппаратной части: \t" + WordToHex(d.VerHard));
     out.push_back("Версия встроенного ПО: \t" + WordToHex(d.VerSoft));
     out.push_back("Имя встроенного ПО: \t" + HexPair(d.NameSoft));

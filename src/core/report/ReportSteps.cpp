@@ -2,7 +2,7 @@
 // page that shows it and then appends its section's lines.
 #include "meter/Encodings.h"
 #include "pages/PageFormat.h"
-#include "report/ReportSteps.h"
+#include "report/ArchiveSteps.h"
 #include "report/TextReport.h"
 #include "tariff/Schedule.h"
 #include "tariff/ScheduleTransfer.h"
@@ -127,9 +127,10 @@ bool State(OperationContext& c, const ReportOptions&, ReportLines& out) {
     return true;
 }
 
+// In the order of the report's sections; the closing command follows in the operation runner.
 constexpr ReportStep Steps[] = {
-    Identification, Variables, Parameters, SummerWinterDates, MetroConsts, GroupAddress,
-    Schedule,       Clock,     Registers,  State,       MonthArchiveStep, SliceArchiveStep, EventLogSteps,
+    Identification, Variables, Parameters, SummerWinterDates, MetroConsts, GroupAddress, Schedule,
+    Clock, Registers, State, MonthArchiveStep, SliceArchiveStep, EventLogSteps,
 };
 
 }  // namespace

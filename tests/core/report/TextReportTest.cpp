@@ -257,6 +257,12 @@ TEST_F(TextReportTest, ArchivesAndEventLogsAsChosen) {
     for (const auto& ask : sliceAsks) EXPECT_EQ(ask[5], 48) << "one day per request, as the archive page asks";
 }
 
+TEST_F(TextReportTest, AFileThatCannotBeWrittenIsReportedNotPraised) {
+    Start();
+    EXPECT_FALSE(SaveTextReport(*session, NoArchives(), dir.File("no such folder/report.txt")));
+    EXPECT_EQ(ui.Boxes(), Lines{std::string("error: ") + ReportNotWrittenMessage});
+}
+
 TEST_F(TextReportTest, ReversedSliceRangeIsRefusedBeforeAnythingIsSent) {
     Start();
     ReportOptions o;
