@@ -35,7 +35,8 @@ constexpr CliCommand GroupCommand = {"group", "group SUBCOMMAND ...",
 const std::vector<CliCommand>& Table() {
     static const std::vector<CliCommand> table = [] {
         std::vector<CliCommand> t{CheckCommand};
-        for (auto part : {ReadingCommands(), ArchiveCommands(), ScheduleCommands(), SetupCommands()}) t.insert(t.end(), part.begin(), part.end());
+        for (auto part : {ReadingCommands(), ArchiveCommands(), ScheduleCommands(), ReportCommands(), SetupCommands()})
+            t.insert(t.end(), part.begin(), part.end());
         t.push_back(FactoryCommand);
         t.push_back(GroupCommand);
         return t;

@@ -45,6 +45,7 @@ std::span<const CliCommand> Commands();
 std::span<const CliCommand> ReadingCommands();
 std::span<const CliCommand> ArchiveCommands();
 std::span<const CliCommand> ScheduleCommands();
+std::span<const CliCommand> ReportCommands();
 std::span<const CliCommand> SetupCommands();
 std::span<const CliCommand> FactoryCommands();
 std::span<const CliCommand> GroupCommands();

@@ -14,8 +14,9 @@ constexpr int Months = 12;
 
 std::string Numbered(const char* text, int n) { return text + std::to_string(n) + ")..."; }
 
-// Steps 2 to 4 of a read; false at the first table that did not arrive.
-bool ReadTables(OperationContext& c, TTariffList& t) {
+}  // namespace
+
+bool ReadScheduleTables(OperationContext& c, TTariffList& t) {
     Meter& m = c.S.Counter;
     if (!c.Step("Считать тарифное расписание, даты праздничных дней...",
                 [&] { return m.ReadCounterCelebDates(c.Serial, t.CDates); }))
@@ -37,6 +38,8 @@ bool ReadTables(OperationContext& c, TTariffList& t) {
     }
     return true;
 }
+
+namespace {
 
 // The state word decides whether the user must agree first; the wait dialog stays hidden while asking.
 bool TariffCountAgreed(OperationContext& c) {
@@ -96,7 +99,7 @@ bool ReadBtn5Click(Session& s, const std::function<void()>& refresh) {
     return s.RunOperation(
         [&](OperationContext& c) {
             t.Valid1 = t.Valid2 = t.Valid3 = false;
-            if (!ReadTables(c, t)) return StepsEnd::Failed;
+            if (!ReadScheduleTables(c, t)) return StepsEnd::Failed;
             RebuildFromMeterTables(t);
             return StepsEnd::Close;
         },

@@ -14,6 +14,10 @@ bool ReadBtn5Click(Session& s, const std::function<void()>& refresh = {});
 // holiday, every month and an empty reserve month table. TariffList is not changed.
 bool WriteBtn5Click(Session& s, const std::function<void()>& refresh = {});
 
+// The holiday dates, the 20 holiday tables and the 12 month tables into TariffList's meter tables, each
+// with its wait text; false at the first table that did not arrive. The lists are not rebuilt.
+bool ReadScheduleTables(OperationContext& c, TTariffList& t);
+
 // The question before writing to a meter counting tariffCount tariffs; empty when there is none.
 const char* TariffCountQuestion(int tariffCount);
 

@@ -6,7 +6,7 @@ namespace lumenor {
 
 QString AskFileName(QWidget* parent, const FileDialogRequest& request) {
     QFileDialog dialog(parent, QString(), request.Folder, request.Filter);
-    dialog.setObjectName(request.Mode == FileDialogRequest::Save ? "SaveDialog" : "OpenDialog");
+    dialog.setObjectName(request.Name);
     if (request.Mode == FileDialogRequest::Save) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);  // the overwrite question is on by default

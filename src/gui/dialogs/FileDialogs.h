@@ -12,6 +12,7 @@ struct FileDialogRequest {
     QString Filter;         // Qt form: "Файлы шаблона (*.dat)", entries separated by ";;"
     QString DefaultSuffix;  // added when the typed name has none ("dat")
     QString Folder;         // where the dialog starts
+    QString Name;           // the dialog's object name
 };
 
 // The chosen file, or an empty text when the person cancelled. Opening requires an existing file;

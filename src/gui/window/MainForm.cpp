@@ -11,6 +11,7 @@
 
 #include "dialogs/AboutDlg.h"
 #include "dialogs/PasswordDlg.h"
+#include "dialogs/SaveTextDlg.h"
 #include "link/PortNames.h"
 #include "meter/Password.h"
 #include "pages/Page1Techno.h"
@@ -21,6 +22,7 @@
 #include "pages/Page6Archive.h"
 #include "pages/Page7Events.h"
 #include "pages/Page9Group.h"
+#include "report/TextReport.h"
 #include "window/PageTabBar.h"
 #include "window/QtUserInterface.h"
 #include "window/StatusStrip.h"
@@ -79,7 +81,9 @@ void TMainForm::FormCreate() {
     connect(Menu.N4, &QAction::triggered, this, &QWidget::close);
     connect(Menu.N3, &QAction::triggered, this, &TMainForm::N3Click);
     connect(Menu.N5, &QAction::triggered, this, &TMainForm::N5Click);
+    ChooseFile = [this](const FileDialogRequest& request) { return AskFileName(this, request); };
     ConnectTemplateMenu();
+    connect(Menu.SaveText, &QAction::triggered, this, &TMainForm::N11Click);
 
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
@@ -97,6 +101,7 @@ void TMainForm::FormCreate() {
 
     AboutDlg = new TAboutDlg(this);
     PasswordDlg = new TPasswordDlg(this);
+    SaveTextDlg = new TSaveTextDlg(session_->Records->RegistryList, session_->Ui.CurrentTime(), this);
 
     BuildPages();
     Status->ComCombo->setCurrentIndex(session_->Settings.ComPort);
@@ -195,6 +200,16 @@ void TMainForm::N5Click() {
 }
 
 void TMainForm::N3Click() { AboutDlg->exec(); }
+
+void TMainForm::N11Click() {
+    if (SaveTextDlg->exec() != QDialog::Accepted) return;
+    const QString file = ChooseFile({FileDialogRequest::Save, QStringLiteral("Текстовые файлы (*.txt);;Все файлы (*.*)"),
+                                     QStringLiteral("txt"), QString::fromStdString(session_->Files.MainPath),
+                                     QStringLiteral("SaveDialog1")});
+    if (file.isEmpty()) return;
+    // The pages are not redrawn: they show what the read-out stored at their next refresh.
+    SaveTextReport(*session_, SaveTextDlg->Options(), file.toStdString());
+}
 
 void TMainForm::closeEvent(QCloseEvent* event) {
     // The port belongs to the running operation until it ends.

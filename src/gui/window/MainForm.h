@@ -21,6 +21,7 @@ class TPage;
 class TPage1Techno;
 class TPage2Setup;
 class TPasswordDlg;
+class TSaveTextDlg;
 class TStatusStrip;
 
 class TMainForm : public QMainWindow {
@@ -52,12 +53,14 @@ public:
 
     // The file dialogs; tests answer here without a modal loop.
     FileDialogFn ChooseFile;
+    void N11Click();  // "Сохранить как текст"
 
     QTabWidget* PageControl = nullptr;
     TStatusStrip* Status = nullptr;
     TMainMenu Menu;
     TPasswordDlg* PasswordDlg = nullptr;
     TAboutDlg* AboutDlg = nullptr;
+    TSaveTextDlg* SaveTextDlg = nullptr;
     TPage1Techno* Page1 = nullptr;
     TPage2Setup* Page2 = nullptr;
     TPage* Page5 = nullptr;  // "Тарифное расписание"

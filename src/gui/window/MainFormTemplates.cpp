@@ -12,13 +12,13 @@ namespace lumenor {
 namespace {
 
 FileDialogRequest TemplateDialog(FileDialogRequest::Kind kind, const std::string& folder) {
-    return {kind, QStringLiteral("Файлы шаблона (*.dat)"), QStringLiteral("dat"), QString::fromStdString(folder)};
+    return {kind, QStringLiteral("Файлы шаблона (*.dat)"), QStringLiteral("dat"), QString::fromStdString(folder),
+            kind == FileDialogRequest::Save ? QStringLiteral("SaveDialog") : QStringLiteral("OpenDialog")};
 }
 
 }  // namespace
 
 void TMainForm::ConnectTemplateMenu() {
-    ChooseFile = [this](const FileDialogRequest& request) { return AskFileName(this, request); };
     connect(Menu.OpenTemplate, &QAction::triggered, this, &TMainForm::N6Click);
     connect(Menu.FileOpenTemplate, &QAction::triggered, this, &TMainForm::N8Click);
     connect(Menu.SaveTemplate, &QAction::triggered, this, &TMainForm::N10Click);

@@ -12,12 +12,6 @@ QAction* Named(QAction* action, const char* name) {
     return action;
 }
 
-// Entries whose work belongs to the report and the template file: present, not yet usable.
-QAction* NotYetUsable(QAction* action) {
-    action->setEnabled(false);
-    return action;
-}
-
 }  // namespace
 
 TMainMenu BuildMainMenu(QMenuBar& bar) {
@@ -29,7 +23,7 @@ TMainMenu BuildMainMenu(QMenuBar& bar) {
     m.FileOpenTemplate->setVisible(false);
     m.FileSaveTemplate->setVisible(false);
     m.N4 = Named(file->addAction(QStringLiteral("Выход")), "N4");
-    m.SaveText = NotYetUsable(Named(bar.addAction(QStringLiteral("Сохранить как текст")), "SaveText"));
+    m.SaveText = Named(bar.addAction(QStringLiteral("Сохранить как текст")), "N11");
     m.OpenTemplate = Named(bar.addAction(QStringLiteral("Открыть шаблон")), "N6");
     m.SaveTemplate = Named(bar.addAction(QStringLiteral("Сохранить шаблон")), "N10");
     m.N5 = Named(bar.addAction(QStringLiteral("Пароль счетчика")), "N5");

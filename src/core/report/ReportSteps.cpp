@@ -1,0 +1,144 @@
+// The read-out of the text report, one step per section: each reads into the same record as the
+// page that shows it and then appends its section's lines.
+#include "meter/Encodings.h"
+#include "pages/PageFormat.h"
+#include "report/ArchiveSteps.h"
+#include "report/TextReport.h"
+#include "tariff/Schedule.h"
+#include "tariff/ScheduleTransfer.h"
+
+namespace lumenor {
+namespace {
+
+using ReportStep = bool (*)(OperationContext&, const ReportOptions&, ReportLines&);
+
+bool Identification(OperationContext& c, const ReportOptions&, ReportLines& out) {
+    TInfoData& d = c.S.Records->InfoData;
+    d.GroupAddrValid = d.Valid1 = d.Valid2 = d.Valid3 = d.Valid4 = d.Valid5 = false;
+    if (!c.Step("Считать идентификаторы счетчика...", [&] {
+            return c.S.Counter.ReadCounterIds(c.Serial, d.VerHard, d.NameSoft, d.VerSoft, d.Firmware_CRC,
+                                              d.ProductDate, d.SerialNumber, d.SystemNumber);
+        }))
+        return false;
+    d.Valid1 = true;
+    AddIdentificationLines(out, d);  // the group address of an earlier read: this one comes later
+    return true;
+}
+
+bool Variables(OperationContext& c, const ReportOptions&, ReportLines& out) {
+    TInfoData& d = c.S.Records->InfoData;
+    if (!c.Step("Считать переменные счетчика...",
+                [&] { return c.S.Counter.ReadCounterVars(c.Serial, d.LimPwr, d.LimEng, d.TimeOff, d.FineTarif); }))
+        return false;
+    d.Valid2 = true;
+    AddVariablesLines(out, d);  // the tariff count of an earlier state read: this one comes next
+    return true;
+}
+
+bool Parameters(OperationContext& c, const ReportOptions&, ReportLines& out) {
+    TInfoData& d = c.S.Records->InfoData;
+    if (!ReadStateStep(c, d)) return false;
+    AddParametersLines(out, d);
+    return true;
+}
+
+bool SummerWinterDates(OperationContext& c, const ReportOptions&, ReportLines& out) {
+    TInfoData& d = c.S.Records->InfoData;
+    Byte first = 12, last = 50;
+    if (!c.Step("Считать даты перехода на летнее/зимнее время...",
+                [&] { return c.S.Counter.ReadCounterSummerWinterDates(c.Serial, first, last, d.SWDates); }))
+        return false;
+    d.Valid4 = true;
+    AddSummerWinterLines(out, d.SWDates);
+    return true;
+}
+
+bool MetroConsts(OperationContext& c, const ReportOptions&, ReportLines& out) {
+    TInfoData& d = c.S.Records->InfoData;
+    if (!c.Step("Считать метрологические константы счетчика...",
+                [&] { return c.S.Counter.ReadCounterMetroConsts(c.Serial, d.CMC); }))
+        return false;
+    d.Valid5 = true;
+    AddMetroLines(out, d.CMC);
+    return true;
+}
+
+// A meter without a group address still gives a complete report, so its failure is silent, as on
+// the parameters page.
+bool GroupAddress(OperationContext& c, const ReportOptions&, ReportLines& out) {
+    TInfoData& d = c.S.Records->InfoData;
+    Word address = 0;
+    if (c.SilentStep("Считать групповой адрес счетчика электроэнергии",
+                     [&] { return c.S.Counter.ReadGroupAddressCounter(c.Serial, address); })) {
+        d.GroupAddr = address;
+        d.GroupAddrValid = true;
+        AddGroupAddressLines(out, address);
+    }
+    return true;
+}
+
+bool Schedule(OperationContext& c, const ReportOptions&, ReportLines& out) {
+    TTariffList& t = c.S.Records->TariffList;
+    t.Valid1 = t.Valid2 = t.Valid3 = false;
+    if (!ReadScheduleTables(c, t)) return false;
+    RebuildFromMeterTables(t);
+    AddScheduleLines(out, t);
+    return true;
+}
+
+bool PlausibleClock(const TCounterDateTime& t) {
+    return t.Sec < 60 && t.Min < 60 && t.Hour < 24 && t.Day >= 1 && t.Day <= 31 && t.Month >= 1 && t.Month <= 12;
+}
+
+bool Clock(OperationContext& c, const ReportOptions&, ReportLines& out) {
+    TVariablesData& d = c.S.Records->VarData;
+    d.Valid1 = d.Valid2 = d.Valid3 = false;
+    TCounterDateTime t;
+    if (!c.Step("Считать показания часов/календаря...", [&] { return c.S.Counter.ReadCounterDateTime(c.Serial, t); }))
+        return false;
+    if (!PlausibleClock(t)) return true;  // an impossible clock is left out, the read-out goes on
+    d.Valid1 = true;
+    d.i_second = t.Sec, d.i_minute = t.Min, d.i_hour = t.Hour, d.i_year = t.Year;
+    d.i_month = t.Month, d.i_day = t.Day, d.i_day_of_week = t.DOW;
+    AddClockLines(out, d);
+    return true;
+}
+
+bool Registers(OperationContext& c, const ReportOptions&, ReportLines& out) {
+    TVariablesData& d = c.S.Records->VarData;
+    TCounterReadings r;
+    constexpr Byte AllTariffs = 0xFF, WithSum = 0x01;
+    if (!c.Step("Считать показания счетчиков электроэнергии...",
+                [&] { return c.S.Counter.ReadCounterReadings(c.Serial, AllTariffs, WithSum, r); }))
+        return false;
+    d.Valid2 = true;
+    d.cntr_status1 = AllTariffs;
+    d.cntr_status2 = WithSum;
+    for (std::size_t i = 0; i < 8; ++i) d.cntr[i] = GetBCDValueDW(r.Cntr[i]);
+    d.cntr_sum = GetBCDValueDW(r.Sum);
+    AddRegisterLines(out, d);
+    return true;
+}
+
+bool State(OperationContext& c, const ReportOptions&, ReportLines& out) {
+    TVariablesData& d = c.S.Records->VarData;
+    if (!ReadStateStep(c, d)) return false;
+    AddStateLines(out, d);
+    return true;
+}
+
+// In the order of the report's sections; the closing command follows in the operation runner.
+constexpr ReportStep Steps[] = {
+    Identification, Variables, Parameters, SummerWinterDates, MetroConsts, GroupAddress, Schedule,
+    Clock, Registers, State, MonthArchiveStep, SliceArchiveStep, EventLogSteps,
+};
+
+}  // namespace
+
+bool ReadReport(OperationContext& c, const ReportOptions& o, ReportLines& lines) {
+    for (const ReportStep step : Steps)
+        if (!step(c, o, lines)) return false;
+    return true;
+}
+
+}  // namespace lumenor

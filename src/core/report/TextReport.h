@@ -1,0 +1,33 @@
+#pragma once
+// "Сохранить как текст": one operation that reads everything the program can read from one meter
+// and, only when all of it arrived and the meter was closed, writes the text report.
+#include <string>
+#include <string_view>
+
+#include "app/Session.h"
+#include "report/ReportLines.h"
+#include "report/ReportOptions.h"
+
+namespace lumenor {
+
+inline constexpr char ReportSavedMessage[] = "Файл отчета успешно сохранен.";
+inline constexpr char ReportNotWrittenMessage[] = "Не удалось записать файл отчета.";
+inline constexpr char SliceRangeReversedMessage[] = "Дата конца суточных срезов раньше даты начала";
+inline constexpr char EventRangeReversedMessage[] = "Дата конца журнала событий раньше даты начала";
+
+// Refuses (with a box) options that must not reach the meter: a date range that ends before it
+// begins. True when nothing is wrong.
+bool ReportOptionsAccepted(UserInterface& ui, const ReportOptions& o);
+
+// The read-out steps on an open meter; they fill the records and append the report's lines.
+// False at the first command that failed for good.
+bool ReadReport(OperationContext& c, const ReportOptions& o, ReportLines& lines);
+
+// The file's bytes: code page 1251, CR LF after every line.
+std::string ReportFileBytes(const ReportLines& lines);
+
+// The whole command after both dialogs: validation, the operation, the file, the box. An earlier
+// file of that name is replaced only after a complete read-out. True when the file was written.
+bool SaveTextReport(Session& s, const ReportOptions& o, const std::string& fileName);
+
+}  // namespace lumenor

@@ -1,0 +1,59 @@
+// "Сохранить как текст" from the menu: the dialog, the save dialog, the read-out and its box.
+#include <QApplication>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QPushButton>
+#include <QTimer>
+
+#include "MainFormFixture.h"
+#include "dialogs/SaveTextDlg.h"
+
+namespace lumenor::test {
+namespace {
+
+class ReportMenuTest : public MainFormFixture {
+protected:
+    // Answers the next modal dialog of type Dialog once it runs.
+    template <typename Dialog>
+    void Answer(std::function<void(Dialog&)> act) {
+        QTimer::singleShot(0, [act] {
+            auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            act(*dialog);
+        });
+    }
+};
+
+TEST_F(ReportMenuTest, DialogThenFileThenReadOut) {
+    Open();
+    ASSERT_TRUE(form->Menu.SaveText->isEnabled());
+    const std::string file = dir.File("meter.txt");
+    Answer<TSaveTextDlg>([&](TSaveTextDlg& d) {
+        d.CB1->setChecked(false);
+        d.CB2->setChecked(false);
+        Answer<QFileDialog>([&](QFileDialog& f) {
+            EXPECT_EQ(f.objectName(), "SaveDialog1");
+            EXPECT_EQ(f.defaultSuffix(), "txt");
+            EXPECT_EQ(f.nameFilters(), (QStringList{"Текстовые файлы (*.txt)", "Все файлы (*.*)"}));
+            EXPECT_EQ(f.directory().absolutePath(), QString::fromStdString(dir.Path().string()));
+            f.selectFile(QString::fromStdString(dir.File("meter")));
+            static_cast<QDialog&>(f).accept();  // as the save button does
+        });
+        d.OKBtn->click();
+    });
+    form->Menu.SaveText->trigger();
+
+    EXPECT_EQ(boxes, std::vector<std::string>{"Файл отчета успешно сохранен."});
+    EXPECT_EQ(ReadFile(file).rfind("\xC8", 0), 0u) << "the report, in code page 1251, with its default suffix";
+}
+
+TEST_F(ReportMenuTest, CancelledDialogSendsNothing) {
+    Open();
+    Answer<TSaveTextDlg>([](TSaveTextDlg& d) { d.CancelBtn->click(); });
+    form->Menu.SaveText->trigger();
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(RequestCodes().empty());
+}
+
+}  // namespace
+}  // namespace lumenor::test
