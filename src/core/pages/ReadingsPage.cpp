@@ -20,9 +20,6 @@ constexpr StateBox StateBoxes[] = {
     {"CB4_8", "неисправность внешнего ПЗУ при записи ", StateBit::MemoryWriteFault},
 };
 
-bool PlausibleClock(const TCounterDateTime& t) {
-    return t.Sec < 60 && t.Min < 60 && t.Hour < 24 && t.Day >= 1 && t.Day <= 31 && t.Month >= 1 && t.Month <= 12;
-}
 
 void FillLabels(Page4View& p) {
     static constexpr const char* Labels[Page4View::Rows] = {
@@ -77,6 +74,10 @@ void FillState(Page4View& p, const TVariablesData& v) {
 }
 
 }  // namespace
+
+bool PlausibleClock(const TCounterDateTime& t) {
+    return t.Sec < 60 && t.Min < 60 && t.Hour < 24 && t.Day >= 1 && t.Day <= 31 && t.Month >= 1 && t.Month <= 12;
+}
 
 Page4View UpdatePage4View(const TVariablesData& v) {
     Page4View p;

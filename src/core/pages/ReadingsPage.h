@@ -10,6 +10,8 @@
 namespace lumenor {
 
 bool ReadReadings(Session& s, const std::function<void()>& refresh = {});
+// A clock answer that forms a time of day and a calendar date; an impossible one is not shown.
+bool PlausibleClock(const TCounterDateTime& t);
 
 struct Page4View {
     static constexpr int Rows = 19;

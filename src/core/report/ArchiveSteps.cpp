@@ -12,6 +12,10 @@ namespace {
 // As the archive page asks: one day's slices per request, whatever the range.
 constexpr Byte SlicesPerRequest = 48;
 constexpr int FirstEvent = 1, LastEvent = 14;
+constexpr TDateTime OneSecond = 1.0 / 86400;
+
+// The last second of the end date: a range "to 5 March" holds the events of 5 March too.
+TDateTime EndOfDay(TDateTime day) { return DateOf(day) + 1 - OneSecond; }
 
 }  // namespace
 
@@ -43,7 +47,7 @@ bool EventLogSteps(OperationContext& c, const ReportOptions& o, ReportLines& out
         if (!o.EventChecked[static_cast<std::size_t>(i)] || type.Event < FirstEvent || type.Event > LastEvent) continue;
         r.Valid = false;
         r.Count = 0;
-        if (!ReadEventLog(c, r, static_cast<Byte>(type.Event), DateOf(o.EventFrom), DateOf(o.EventTo))) return false;
+        if (!ReadEventLog(c, r, static_cast<Byte>(type.Event), DateOf(o.EventFrom), EndOfDay(o.EventTo))) return false;
         SortEventsNewestFirst(r);
         AddEventLines(out, type.Name, r, first);
         first = false;

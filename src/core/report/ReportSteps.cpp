@@ -2,6 +2,7 @@
 // page that shows it and then appends its section's lines.
 #include "meter/Encodings.h"
 #include "pages/PageFormat.h"
+#include "pages/ReadingsPage.h"
 #include "report/ArchiveSteps.h"
 #include "report/TextReport.h"
 #include "tariff/Schedule.h"
@@ -84,10 +85,6 @@ bool Schedule(OperationContext& c, const ReportOptions&, ReportLines& out) {
     RebuildFromMeterTables(t);
     AddScheduleLines(out, t);
     return true;
-}
-
-bool PlausibleClock(const TCounterDateTime& t) {
-    return t.Sec < 60 && t.Min < 60 && t.Hour < 24 && t.Day >= 1 && t.Day <= 31 && t.Month >= 1 && t.Month <= 12;
 }
 
 bool Clock(OperationContext& c, const ReportOptions&, ReportLines& out) {

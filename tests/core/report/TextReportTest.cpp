@@ -219,7 +219,8 @@ TEST_F(TextReportTest, ArchivesAndEventLogsAsChosen) {
                 {10, at(2, 11), {0x05, 0, 0, 0}},
                 {14, at(3, 12), {0x08, 0, 0, 0}},
                 {1, at(4, 13), {}},
-                {10, at(28, 0), {}}};  // after the period
+                {10, at(5, 23), {0x08, 0, 0, 0}},  // on the end date: inside the period
+                {10, at(6, 0), {}}};               // after the period
     Start(s);
     ReportOptions o;
     o.FirstMonth = 1, o.FirstYear = 13, o.LastMonth = 5, o.LastYear = 13;
@@ -241,6 +242,7 @@ TEST_F(TextReportTest, ArchivesAndEventLogsAsChosen) {
         "",
         "Журнал работы",
         "10. Отключение нагрузки",
+        "05.03.2014 23:00:00\tПричина отключения:  команда через последовательный интерфейс\t( 08 00 00 00)",
         "02.03.2014 11:00:00\tПричина отключения:  превышен лимит мощ. нагрузки, высокое сетевое напряжение\t( 05 00 00 00)",
         "01.03.2014 10:00:00\tПричина отключения: \t( 00 00 00 00)",
         "14. Ошибка",
