@@ -1,6 +1,7 @@
 // The simulated meter's state file: section [Meter] of a settings-style file. Single values are
 // numbers; tables are one key per row (numbers separated by blanks) or hexadecimal text.
 #include <charconv>
+#include <cstdio>
 #include <sstream>
 
 #include "SimState.h"
@@ -244,6 +245,16 @@ bool LoadState(const std::string& fileName, SimState& s, std::string& error) {
     Passwords(s, [&](const char* key, Password8& field) { load.Password(key, field); });
     HexRows(s, [&](const std::string& key, auto& field) { load.Hex(key, field); });
     NumberRows(s, [&](const char* key, auto& field) { load.Row(key, field); });
+    if (const auto clock = ini.Find(Section, "Clock")) {
+        // A meter read on a day of its own, whenever the simulator runs: "DD.MM.YYYY hh:nn:ss".
+        int day = 0, month = 0, year = 0, hour = 0, minute = 0, second = 0;
+        TDateTime at = 0;
+        if (std::sscanf(clock->c_str(), "%2d.%2d.%4d %2d:%2d:%2d", &day, &month, &year, &hour, &minute, &second) == 6 &&
+            TryEncodeDateTime({year, month, day, hour, minute, second, 0}, at))
+            SetMeterClock(s, at);
+        else if (error.empty())
+            error = fileName + ": Clock is not DD.MM.YYYY hh:nn:ss";
+    }
     if (const auto full = ini.Find(Section, "FullArchive"); full && *full == "1") FillFullArchive(s, MeterNow(s));
     load.List("Month", 10, s.Months, [](const std::vector<std::int64_t>& r) {
         SimMonth m{static_cast<int>(r[0]), static_cast<int>(r[1]), {}};

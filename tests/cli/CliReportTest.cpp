@@ -47,6 +47,31 @@ TEST_F(CliReportTest, OptionsAddTheArchivesAndEventLogs) {
     EXPECT_THAT(text, HasSubstr(Utf8ToCp1251("\r\n11. Включение нагрузки\r\n")));
 }
 
+// A meter read on 10 March 2014 (its clock says so): every section a technician expects, each from
+// the data that meter holds.
+TEST_F(CliReportTest, AMeterReadInMarch2014GivesEverySection) {
+    SimProcess sim({"--state", std::string(LUMENOR_SIM_STATES_DIR) + "/march-2014.ini"});
+    const ProcessResult r = Cli(sim.Device(), {"report", dir.File("out.txt"), "--months", "01.2013", "12.2014",
+                                               "--slices", "01.03.2014", "02.03.2014", "--events", "1,5,10,14",
+                                               "01.01.2013", "31.12.2014"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err;
+    const std::string text = ReadFile(dir.File("out.txt"));
+    auto has = [&](const std::string& utf8) { EXPECT_THAT(text, HasSubstr(Utf8ToCp1251(utf8))) << utf8; };
+    has("\r\nПоказания часов/календаря\r\n10.03.2014 12:00:");
+    has("\r\n\r\nПоказания счетчиков электроэнергии для пред. месяцев\r\nЯнварь, 2013\tT1: 1723.11\tT2: 651.23\t"
+        "T3: 398.7\tT4: 120.11\tT5: 0.0\tT6: 0.0\tT7: 0.0\tT8: 0.0\t Сумма: 2893.15\r\n");
+    has("\r\nФевраль, 2014\tT1: 8523.54\tT2: 3267.22\tT3: 1681.8\tT4: 511.54\tT5: 0.0\tT6: 0.0\tT7: 0.0\tT8: 0.0\t"
+        " Сумма: 13984.1\r\n\r\n30-мин. срезы электроэнергии для пред. 64 суток\r\n01.03.2014 00:00:00\t Сумма: 0.");
+    has("\r\n02.03.2014 23:30:00\t Сумма: 0.143\r\n\r\nЖурнал работы\r\n1. Снятие крышки корпуса\r\n"
+        "03.02.2014 15:02:05\t( 00 00 00 00)\r\n17.04.2013 09:12:40\t( 00 00 00 00)\r\n5. ");
+    has("\r\n14.01.2014 10:30:00\tСтарое дата и время: 14.01.2014 10:41:17\t( 51 AA 5C 38)\r\n");
+    has("\r\n31.12.2013 23:59:58\tПричина отключения:  превышен лимит мощ. нагрузки, высокое сетевое напряжение\t"
+        "( 05 00 00 00)\r\n");
+    has("\r\n14. Ошибка\r\n28.02.2014 13:00:00\tКод ошибки: разряд резервной батарейки\t( 08 00 00 00)\r\n");
+    EXPECT_THAT(text, Not(HasSubstr(Utf8ToCp1251("Март, 2014")))) << "the running month has no month-end value yet";
+    EXPECT_THAT(text, Not(HasSubstr(Utf8ToCp1251("Сумма: --")))) << "the meter holds every half hour of those days";
+}
+
 TEST_F(CliReportTest, RefusesBadOptionsBeforeSending) {
     SimProcess sim;
     const struct {

@@ -62,6 +62,7 @@ TEST(SimStateFileTest, MalformedTablesAreNamed) {
         {"Registers=1 2 3", "Registers needs 8 numbers"},
         {"MonthCount=2\nMonth1=14 1 0 0 0 0 0 0 0 0", "Month2 is missing"},
         {"Password1=пароль", "Password1 cannot be a meter password"},
+        {"Clock=31.02.2014 12:00:00", "Clock is not DD.MM.YYYY hh:nn:ss"},
     };
     TempDir dir;
     for (const Case& c : cases) {
