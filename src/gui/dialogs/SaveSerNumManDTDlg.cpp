@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "dialogs/DialogButton.h"
+#include "dialogs/DialogParts.h"
 
 namespace lumenor {
 namespace {

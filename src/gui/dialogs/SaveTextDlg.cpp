@@ -10,7 +10,7 @@
 #include <tuple>
 
 #include "controls/BeDateTime.h"
-#include "dialogs/DialogButton.h"
+#include "dialogs/DialogParts.h"
 #include "dialogs/MonthNames.h"
 
 namespace lumenor {
@@ -21,10 +21,7 @@ constexpr int StartYear = 2013;
 constexpr int MonthRows = 15;
 
 QLabel* Caption(const QString& text, QWidget* buddy, QWidget* parent) {
-    auto* label = new QLabel(QStringLiteral("&") + text, parent);
-    label->setBuddy(buddy);
-    buddy->setAccessibleName(text);
-    return label;
+    return BuddyCaption(QStringLiteral("&") + text, buddy, parent);
 }
 
 QCheckBox* Box(const char* name, const QString& caption, QWidget* parent) {

@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "dialogs/DialogButton.h"
+#include "dialogs/DialogParts.h"
 #include "dialogs/MonthNames.h"
 
 namespace lumenor {
@@ -16,31 +16,11 @@ namespace {
 
 constexpr int FirstYear = 2012, LastYear = 2030;
 
-QComboBox* Combo(const char* name, QWidget* parent, int rows) {
-    auto* combo = new QComboBox(parent);
-    combo->setObjectName(QString::fromUtf8(name));
-    combo->setMaxVisibleItems(rows);
-    return combo;
-}
-
-QLabel* Caption(const QString& text, QWidget* buddy, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setBuddy(buddy);
-    buddy->setAccessibleName(QString(text).remove(u'&'));
-    return label;
-}
-
 QCheckBox* Mark(const char* name, const QString& text, QWidget* parent) {
     auto* box = new QCheckBox(text, parent);
     box->setObjectName(QString::fromUtf8(name));
     box->setAccessibleName(text);
     return box;
-}
-
-void Choose(QComboBox* combo, int index) { combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : -1); }
-
-int Chosen(const QComboBox* combo, int base, int old) {
-    return combo->currentIndex() < 0 ? old : combo->currentIndex() + base;
 }
 
 }  // namespace
@@ -50,20 +30,20 @@ TTariffEditDlg::TTariffEditDlg(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Даты праздничных дней"));
     setFixedSize(317, 157);
 
-    DayCombo = Combo("DayCombo", this, 28);
+    DayCombo = NamedCombo("DayCombo", this, 28);
     for (int day = 1; day <= 31; ++day) DayCombo->addItem(QString::number(day));
-    MonthCombo = Combo("MonthCombo", this, 12);
+    MonthCombo = NamedCombo("MonthCombo", this, 12);
     MonthCombo->addItems(MonthNames());
-    YearCombo = Combo("YearCombo", this, 30);
+    YearCombo = NamedCombo("YearCombo", this, 30);
     for (int year = FirstYear; year <= LastYear; ++year) YearCombo->addItem(QString::number(year));
     SaCB = Mark("SaCB", QStringLiteral("Сб"), this);
     SuCB = Mark("SuCB", QStringLiteral("Вс"), this);
 
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(10);
-    QLabel* yearLabel = Caption(QStringLiteral("Год"), YearCombo, this);
-    grid->addWidget(Caption(QStringLiteral("&День"), DayCombo, this), 0, 0);
-    grid->addWidget(Caption(QStringLiteral("&Месяц"), MonthCombo, this), 0, 1);
+    QLabel* yearLabel = BuddyCaption(QStringLiteral("Год"), YearCombo, this);
+    grid->addWidget(BuddyCaption(QStringLiteral("&День"), DayCombo, this), 0, 0);
+    grid->addWidget(BuddyCaption(QStringLiteral("&Месяц"), MonthCombo, this), 0, 1);
     grid->addWidget(yearLabel, 0, 2);
     grid->addWidget(DayCombo, 1, 0);
     grid->addWidget(MonthCombo, 1, 1);
@@ -76,18 +56,7 @@ TTariffEditDlg::TTariffEditDlg(QWidget* parent) : QDialog(parent) {
                        static_cast<QWidget*>(SaCB), static_cast<QWidget*>(SuCB)})
         w->hide();
 
-    OkBtn = DialogButton("OkBtn", QStringLiteral("Ввод"), this);
-    OkBtn->setDefault(true);
-    CancelBtn = DialogButton("CancelBtn", QStringLiteral("Отмена"), this);
-    connect(OkBtn, &QPushButton::clicked, this, [this] {
-        Store();
-        accept();
-    });
-    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(OkBtn);
-    buttons->addWidget(CancelBtn);
+    QHBoxLayout* buttons = EnterCancelRow(this, OkBtn, CancelBtn, [this] { Store(); });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 10, 12, 10);
@@ -97,17 +66,17 @@ TTariffEditDlg::TTariffEditDlg(QWidget* parent) : QDialog(parent) {
 }
 
 void TTariffEditDlg::Load() {
-    Choose(DayCombo, bNewItem ? 0 : Day - 1);
-    Choose(MonthCombo, bNewItem ? 0 : Month - 1);
-    Choose(YearCombo, bNewItem ? 0 : Year - FirstYear);
+    ChooseIndex(DayCombo, bNewItem ? 0 : Day - 1);
+    ChooseIndex(MonthCombo, bNewItem ? 0 : Month - 1);
+    ChooseIndex(YearCombo, bNewItem ? 0 : Year - FirstYear);
     SaCB->setChecked(!bNewItem && Sa != 0);
     SuCB->setChecked(!bNewItem && Su != 0);
 }
 
 void TTariffEditDlg::Store() {
-    Day = Chosen(DayCombo, 1, Day);
-    Month = Chosen(MonthCombo, 1, Month);
-    Year = Chosen(YearCombo, FirstYear, Year);
+    Day = ChosenValue(DayCombo, 1, Day);
+    Month = ChosenValue(MonthCombo, 1, Month);
+    Year = ChosenValue(YearCombo, FirstYear, Year);
     Sa = SaCB->isChecked() ? 1 : 0;
     Su = SuCB->isChecked() ? 1 : 0;
 }

@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "dialogs/DialogButton.h"
+#include "dialogs/DialogParts.h"
 
 namespace lumenor {
 namespace {
@@ -50,18 +50,7 @@ TZoneEditDlg::TZoneEditDlg(QWidget* parent) : QDialog(parent) {
     QGroupBox* tariffs = ButtonBox("TarifGroup", QStringLiteral("Тариф"), "TarifBtn", TarifButtons, Range(1, 8), 8,
                                    false);
 
-    OkBtn = DialogButton("OkBtn", QStringLiteral("Ввод"), this);
-    OkBtn->setDefault(true);
-    CancelBtn = DialogButton("CancelBtn", QStringLiteral("Отмена"), this);
-    connect(OkBtn, &QPushButton::clicked, this, [this] {
-        Store();
-        accept();
-    });
-    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(OkBtn);
-    buttons->addWidget(CancelBtn);
+    QHBoxLayout* buttons = EnterCancelRow(this, OkBtn, CancelBtn, [this] { Store(); });
 
     auto* lower = new QHBoxLayout;
     lower->addWidget(minutes);
