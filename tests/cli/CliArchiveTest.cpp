@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "base/DateTime.h"
+#include "CliFixture.h"
 #include "support/Process.h"
 #include "support/TempDir.h"
 
@@ -22,14 +23,8 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
-class CliArchiveTest : public ::testing::Test {
+class CliArchiveTest : public CliFixture {
 protected:
-    ProcessResult Cli(const std::string& device, std::vector<std::string> args) {
-        args.insert(args.begin(), {"--port", device, "--log", dir.File("exchange.log"), "--timeout", "1000"});
-        return RunProgram(BuiltProgram("lumenor-cli"), args);
-    }
-    std::string Log() const { return ReadFile(dir.File("exchange.log")); }
-    TempDir dir;
     const TDateTime day = DateOf(Now()) - 2;
 };
 

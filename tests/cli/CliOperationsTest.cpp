@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "CliFixture.h"
 #include "support/Process.h"
 #include "support/TempDir.h"
 
@@ -11,15 +12,7 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-class CliOperationsTest : public ::testing::Test {
-protected:
-    ProcessResult Cli(const std::string& device, std::vector<std::string> args) {
-        args.insert(args.begin(), {"--port", device, "--log", dir.File("exchange.log"), "--timeout", "1000"});
-        return RunProgram(BuiltProgram("lumenor-cli"), args);
-    }
-    std::string Log() const { return ReadFile(dir.File("exchange.log")); }
-    TempDir dir;
-};
+class CliOperationsTest : public CliFixture {};
 
 TEST_F(CliOperationsTest, ParamsPrintsTheIdentification) {
     SimProcess sim;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "report/Cp1251.h"
+#include "CliFixture.h"
 #include "support/Process.h"
 #include "support/TempDir.h"
 
@@ -13,14 +14,7 @@ using ::testing::HasSubstr;
 using ::testing::Not;
 using ::testing::StartsWith;
 
-class CliReportTest : public ::testing::Test {
-protected:
-    ProcessResult Cli(const std::string& device, std::vector<std::string> args) {
-        args.insert(args.begin(), {"--port", device, "--log", dir.File("exchange.log"), "--timeout", "1000"});
-        return RunProgram(BuiltProgram("lumenor-cli"), args);
-    }
-    TempDir dir;
-};
+class CliReportTest : public CliFixture {};
 
 TEST_F(CliReportTest, WritesTheReportWithoutArchivesWhenNoOptionIsGiven) {
     SimProcess sim;

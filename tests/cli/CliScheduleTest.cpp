@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "CliFixture.h"
 #include "support/Process.h"
 #include "support/TempDir.h"
 
@@ -12,14 +13,7 @@ namespace {
 
 using ::testing::HasSubstr;
 
-class CliScheduleTest : public ::testing::Test {
-protected:
-    ProcessResult Cli(const std::string& device, std::vector<std::string> args) {
-        args.insert(args.begin(), {"--port", device, "--log", dir.File("exchange.log"), "--timeout", "1000"});
-        return RunProgram(BuiltProgram("lumenor-cli"), args);
-    }
-    TempDir dir;
-};
+class CliScheduleTest : public CliFixture {};
 
 // The simulator starts with holidays 1.1, 7.1 and 8.3 and counts 4 tariffs.
 TEST_F(CliScheduleTest, ReadSavesATemplateAndWriteSendsOneBack) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ZoneLists.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,6 +16,8 @@
 
 namespace lumenor {
 namespace {
+
+using test::Zones;
 
 using test::RecordingUi;
 
@@ -42,12 +46,6 @@ std::string Describe(const TTariffList& t) {
 std::string Celebs(const TTariffList& t) {
     const std::string text = Describe(t);
     return text.substr(0, text.find('|'));
-}
-
-TZoneList Zones(std::initializer_list<TZoneItem> items) {
-    TZoneList zones;
-    for (const TZoneItem& z : items) zones.Zone[static_cast<std::size_t>(zones.Count++)] = z;
-    return zones;
 }
 
 class ScheduleEdits : public ::testing::Test {

@@ -2,14 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "ZoneLists.h"
+
 namespace lumenor {
 namespace {
 
-TZoneList Zones(std::initializer_list<TZoneItem> items) {
-    TZoneList zones;
-    for (const TZoneItem& z : items) zones.Zone[static_cast<std::size_t>(zones.Count++)] = z;
-    return zones;
-}
+using test::Zones;
 
 TEST(ScheduleLines, OneLinePerHolidayAndDayTypeWithItsZones) {
     TTariffList s;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ZoneLists.h"
+
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -10,11 +12,7 @@
 namespace lumenor {
 namespace {
 
-TZoneList Zones(std::initializer_list<TZoneItem> items) {
-    TZoneList zones;
-    for (const TZoneItem& z : items) zones.Zone[static_cast<std::size_t>(zones.Count++)] = z;
-    return zones;
-}
+using test::Zones;
 
 // "k..l=t" runs, easier to read in a failure than 48 numbers.
 std::string Runs(const TariffSlots& slots) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ZoneLists.h"
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,6 +15,8 @@
 
 namespace lumenor {
 namespace {
+
+using test::Zones;
 
 using test::RecordingUi;
 
@@ -42,12 +46,6 @@ std::string Snapshot(const Records& r) {
         text += std::to_string(v) + ",";
     for (int i = 0; i < TTariffList::CelebCapacity; ++i) text += std::to_string(r.schedule.Celeb[static_cast<std::size_t>(i)].Idx);
     return text;
-}
-
-TZoneList Zones(std::initializer_list<TZoneItem> items) {
-    TZoneList zones;
-    for (const TZoneItem& z : items) zones.Zone[static_cast<std::size_t>(zones.Count++)] = z;
-    return zones;
 }
 
 TEST(TemplateFile, StartScheduleWithoutPrimaryBlock) {
