@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the dependencies, builds Lumenor and runs every test: once in a normal build with
-# warnings as errors, once with the address and undefined-behaviour sanitizers.
+# warnings as errors, once with the address and undefined-behaviour sanitizers, then the fuzzers
+# for a short while each.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -21,3 +22,6 @@ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DLUMENOR_WERROR=ON -DLUME
 cmake --build build-sanitize -j"$jobs"
 echo "== Tests under sanitizers"
 ctest --test-dir build-sanitize --output-on-failure -j"$jobs"
+
+echo "== Fuzzing (30 s per target; scripts/fuzz.sh SECONDS for longer runs)"
+scripts/fuzz.sh 30

@@ -164,7 +164,8 @@ bool WriteSummerWinterDates(Session& s, const std::vector<SummerWinterRow>& rows
     return s.RunOperation(
         [&](OperationContext& c) {
             if (d.SWDates.Count == 0) return StepsEnd::Close;
-            const auto [year1, year2] = SummerWinterYears(d.SWDates);
+            const std::pair<Byte, Byte> years = SummerWinterYears(d.SWDates);
+            const Byte year1 = years.first, year2 = years.second;
             return c.Step("Записать даты перехода на летнее/зимнее время...",
                           [&] { return s.Counter.WriteCounterSummerWinterDates(c.Serial, year1, year2, d.SWDates); })
                        ? StepsEnd::Close

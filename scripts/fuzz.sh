@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang and runs each for a while (default 30 s) from the seed
+# corpora in tests/fuzz/corpus; new inputs go to build-fuzz/corpus. A crash stops the run and
+# leaves its input as build-fuzz/crash-*: reproduce with `build-fuzz/bin/TARGET FILE`.
+#   scripts/fuzz.sh            every target, 30 s each
+#   scripts/fuzz.sh 600 AnswersFuzz
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-30}
+shift || true
+targets=("$@")
+[ ${#targets[@]} -eq 0 ] && targets=(FrameDecoderFuzz AnswersFuzz TextFilesFuzz)
+
+cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMENOR_FUZZ=ON \
+      -DLUMENOR_WERROR=ON > /dev/null
+cmake --build build-fuzz -j"$(nproc 2>/dev/null || echo 2)" --target "${targets[@]}"
+for target in "${targets[@]}"; do
+  echo "== Fuzzing $target for $seconds s"
+  mkdir -p "build-fuzz/corpus/$target"
+  status=0
+  (cd build-fuzz && "bin/$target" -max_total_time="$seconds" -max_len=600 -print_final_stats=0 \
+      "corpus/$target" "../tests/fuzz/corpus/$target" > "$target.log" 2>&1) || status=$?
+  grep -E "^(Done|==[0-9]+==|SUMMARY)" "build-fuzz/$target.log" || true
+  if [ "$status" -ne 0 ]; then
+    echo "$target found a fault (exit $status); its output is in build-fuzz/$target.log" >&2
+    exit "$status"
+  fi
+done
