@@ -22,7 +22,8 @@ echo "== Windows build (mingw-w64, warnings are errors)"
 cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DLUMENOR_WERROR=ON -DLUMENOR_BENCH=OFF
 cmake --build build-win -j"$jobs" --target lumenor-cli core_tests
 echo "== Linux simulator and lumenor-cli (for the comparison)"
-cmake -S . -B build -DLUMENOR_WERROR=ON -DLUMENOR_BENCH=OFF
+# The normal build folder when there is one already (CI has just built it), else a small one.
+[ -f build/CMakeCache.txt ] || cmake -S . -B build -DLUMENOR_WERROR=ON -DLUMENOR_GUI=OFF -DLUMENOR_BENCH=OFF
 cmake --build build -j"$jobs" --target lumenor-sim lumenor-cli
 
 export WINEPREFIX=$root/build-win/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
