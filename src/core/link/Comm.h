@@ -30,8 +30,9 @@ struct TCommData {
 int LineBaudRate(int requested);
 
 // The device a port name stands for: a path is used as it is; "COMn" (any case) is looked up in
-// the [Ports] map, else taken as the n-th of the serial devices present, USB adapters first
-// (ttyUSB*, then ttyACM*, each in number order), then the built-in ports ttyS0, ttyS1, ...
+// the [Ports] map, else on Windows it is the device \\.\COMn, and here the n-th of the serial
+// devices present, USB adapters first (ttyUSB*, then ttyACM*, each in number order), then the
+// built-in ports ttyS0, ttyS1, ...
 std::string ResolvePortDevice(const std::string& name, const std::map<int, std::string>& ports);
 
 // Opens and configures the port; true on success. On failure LastResult and LastError say why.
