@@ -32,6 +32,7 @@ wine=$(command -v wine64 || command -v wine)
 # The server is started by hand so that what it prints when stopped (its object table) stays out
 # of this log.
 start_wineserver() { wineserver -p5 >"$root/build-win/wineserver.log" 2>&1; }
+mkdir -p "$WINEPREFIX"
 start_wineserver
 [ -d "$WINEPREFIX/drive_c" ] || wineboot -i
 
