@@ -1,5 +1,6 @@
 #pragma once
-// The terminal on standard input, for passwords typed by a person.
+// The terminal or console: passwords typed by a person, and what the program writes to it
+// (TerminalPosix.cpp, TerminalWin32.cpp).
 #include <atomic>
 #include <memory>
 
@@ -21,5 +22,10 @@ private:
 // Waits until standard input holds a whole line (or has ended). False when interrupted was set
 // meanwhile (Ctrl+C), so a prompt never holds the program.
 bool WaitForInputLine(std::atomic<bool>& interrupted);
+
+// Sets the console up for the program's UTF-8 text (a terminal here needs nothing).
+void PrepareConsole();
+bool StdinIsTerminal();
+bool StderrIsTerminal();
 
 }  // namespace lumenor::cli

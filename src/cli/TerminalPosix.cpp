@@ -35,4 +35,10 @@ bool WaitForInputLine(std::atomic<bool>& interrupted) {
     }
 }
 
+void PrepareConsole() {}
+
+bool StdinIsTerminal() { return ::isatty(STDIN_FILENO) != 0; }
+
+bool StderrIsTerminal() { return ::isatty(STDERR_FILENO) != 0; }
+
 }  // namespace lumenor::cli

@@ -1,11 +1,10 @@
 // lumenor-cli: runs the meter operations of the Lumenor window from the command line.
-#include <unistd.h>
-
 #include <csignal>
 #include <iostream>
 
 #include "Cli.h"
 #include "ConsoleUi.h"
+#include "Terminal.h"
 #include "base/Paths.h"
 
 namespace {
@@ -14,10 +13,11 @@ void OnInterrupt(int) { lumenor::cli::ConsoleUi::InterruptRequested = true; }
 
 int main(int argc, char** argv) {
     std::signal(SIGINT, OnInterrupt);
+    lumenor::cli::PrepareConsole();
     const std::vector<std::string> args(argv + 1, argv + argc);
     std::string self = lumenor::ProgramPath();
     if (self.empty()) self = argv[0];
-    const lumenor::cli::Console console{std::cin, std::cout, std::cerr, ::isatty(STDERR_FILENO) != 0,
-                                        ::isatty(STDIN_FILENO) != 0};
+    const lumenor::cli::Console console{std::cin, std::cout, std::cerr, lumenor::cli::StderrIsTerminal(),
+                                        lumenor::cli::StdinIsTerminal()};
     return lumenor::cli::RunCli(args, self, console);
 }

@@ -35,7 +35,6 @@ namespace fuzz {
 void SetAnswerData(std::vector<std::uint8_t> data) { answerData = std::move(data); }
 }  // namespace fuzz
 
-int LineBaudRate(int requested) { return requested; }
 std::string ResolvePortDevice(const std::string& name, const std::map<int, std::string>&) { return name; }
 
 bool OpenPort(TCommData& port) {

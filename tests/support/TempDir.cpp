@@ -1,17 +1,18 @@
 #include "support/TempDir.h"
 
-#include <unistd.h>
-
 #include <atomic>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 namespace lumenor::test {
 
 TempDir::TempDir() {
+    // A random part keeps test programs that run side by side apart; the counter, one program's folders.
+    static const unsigned processPart = std::random_device{}();
     static std::atomic<int> counter{0};
     path_ = std::filesystem::temp_directory_path() /
-            ("lumenor-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+            ("lumenor-test-" + std::to_string(processPart) + "-" + std::to_string(counter++));
     std::filesystem::remove_all(path_);
     std::filesystem::create_directories(path_);
 }

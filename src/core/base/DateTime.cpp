@@ -4,6 +4,8 @@
 #include <cmath>
 #include <ctime>
 
+#include "base/LocalTime.h"
+
 namespace lumenor {
 namespace {
 
@@ -112,7 +114,7 @@ TDateTime Now() {
     const std::time_t secs = system_clock::to_time_t(now);
     const int ms = static_cast<int>(duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000);
     std::tm local{};
-    localtime_r(&secs, &local);
+    ToLocalTime(secs, local);
     return EncodeDateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
                           local.tm_min, local.tm_sec, ms);
 }

@@ -7,11 +7,8 @@
 #include <memory>
 
 #include "base/Hex.h"
+#include "base/LogFile.h"
 #include "base/Paths.h"
-
-#if !defined(_WIN32)
-#include <sys/file.h>
-#endif
 
 namespace lumenor {
 namespace {
@@ -61,11 +58,8 @@ void AppendLog(const std::string& fileName, bool emptyLine, std::string_view lab
                std::span<const std::uint8_t> bytes, TDateTime stamp,
                std::span<const std::uint8_t> hidden) {
     RemoveIfOversized(fileName);
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(fileName.c_str(), "ab"));
+    std::unique_ptr<std::FILE, FileCloser> file(OpenLogForAppend(fileName));
     if (!file) Fail(fileName);
-#if !defined(_WIN32)
-    flock(fileno(file.get()), LOCK_EX);  // released when the file is closed
-#endif
     if (std::fseek(file.get(), 0, SEEK_END) != 0) Fail(fileName);
     std::string text = std::ftell(file.get()) == 0 ? Bom : "";
     text += LogLine(emptyLine, label, bytes, stamp, hidden);

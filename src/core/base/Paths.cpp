@@ -1,9 +1,9 @@
 #include "base/Paths.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
+
+#include "base/PathsPlatform.h"
 
 namespace lumenor {
 namespace fs = std::filesystem;
@@ -52,22 +52,10 @@ ProgramFiles DeriveProgramFiles(const std::string& programPath) {
     return f;
 }
 
-std::string ProgramPath() {
-    std::error_code ec;
-    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? std::string() : self.string();
-}
-
 bool GetUserDataFolder(int kind, const std::string& subFolder, std::string& path) {
     if (kind != 0) return false;
-    std::string root;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == PathDelim) {
-        root = xdg;
-    } else if (const char* home = std::getenv("HOME"); home && home[0] == PathDelim) {
-        root = std::string(home) + "/.local/share";
-    } else {
-        return false;
-    }
+    const std::string root = UserDataRoot();
+    if (root.empty()) return false;
     const std::string folder = IncludeTrailingDelimiter(IncludeTrailingDelimiter(root) + subFolder);
     std::error_code ec;
     fs::create_directories(folder, ec);
@@ -82,14 +70,10 @@ bool IsFolderWritable(const std::string& folder) {
     // own, and a file that was there already is never truncated or deleted.
     for (int n = 1; n <= 10001; ++n) {
         const std::string name = base + "temp" + std::to_string(n) + ".tmp";
-        std::FILE* f = std::fopen(name.c_str(), "w+bx");
-        if (!f) {
-            if (errno == EEXIST) continue;
-            return false;
-        }
-        const bool closed = std::fclose(f) == 0;
+        const ScratchFile made = CreateScratchFile(name);
+        if (made == ScratchFile::Exists) continue;
         std::error_code ec;
-        return closed && fs::remove(name, ec);
+        return made == ScratchFile::Created && fs::remove(name, ec);
     }
     return false;
 }

@@ -6,7 +6,10 @@
 
 namespace lumenor {
 
-inline constexpr char PathDelim = '/';
+// '/' here, '\\' on Windows.
+extern const char PathDelim;
+// The environment variable naming the user's data folder: "XDG_DATA_HOME" here, "APPDATA" on Windows.
+extern const char* const UserDataVariable;
 
 struct ProgramFiles {
     std::string MainPath;      // folder of the program file, with a trailing delimiter
@@ -29,8 +32,8 @@ std::string UserProgramFolder();
 std::string ProgramPath();
 
 std::string IncludeTrailingDelimiter(std::string folder);
-// The user's data folder (XDG_DATA_HOME, else ~/.local/share) plus subFolder, created and checked
-// for writing. Kind 0 is the only kind.
+// The user's data folder (XDG_DATA_HOME, else ~/.local/share; on Windows "APPDATA") plus
+// subFolder, created and checked for writing. Kind 0 is the only kind.
 bool GetUserDataFolder(int kind, const std::string& subFolder, std::string& path);
 // Creates and deletes a scratch file "tempN.tmp" (the first N free) in the folder.
 bool IsFolderWritable(const std::string& folder);

@@ -1,5 +1,5 @@
 #pragma once
-// The serial port: one narrow interface, implemented per platform (CommPosix.cpp here). The port
+// The serial port: one narrow interface, implemented per platform (CommPosix.cpp, CommWin32.cpp). The port
 // is opened exclusively with the line fixed at 8 data bits, no parity, one stop bit, no flow
 // control; it stays open for one operation only.
 #include <cstddef>
@@ -7,6 +7,7 @@
 #include <map>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace lumenor {
 
@@ -16,7 +17,9 @@ struct TCommData {
     std::string ComPort;      // the name the user chose: "COM3" or a device path
     std::string Device;       // the device that name stands for
     int ComSpeed = 9600;      // requested baud rate
-    int Handle = -1;          // open descriptor; -1 when closed
+    std::intptr_t Handle = -1;  // open descriptor or handle; -1 when closed
+    // Bytes the platform had to take off the port while waiting for input; read before the port.
+    std::vector<std::uint8_t> Pending;
     PortResult LastResult = PortResult::Ok;
     std::string LastError;    // the operating system's words for the last failure
 
@@ -27,8 +30,9 @@ struct TCommData {
 int LineBaudRate(int requested);
 
 // The device a port name stands for: a path is used as it is; "COMn" (any case) is looked up in
-// the [Ports] map, else taken as the n-th of the serial devices present, USB adapters first
-// (ttyUSB*, then ttyACM*, each in number order), then the built-in ports ttyS0, ttyS1, ...
+// the [Ports] map, else on Windows it is the device \\.\COMn, and here the n-th of the serial
+// devices present, USB adapters first (ttyUSB*, then ttyACM*, each in number order), then the
+// built-in ports ttyS0, ttyS1, ...
 std::string ResolvePortDevice(const std::string& name, const std::map<int, std::string>& ports);
 
 // Opens and configures the port; true on success. On failure LastResult and LastError say why.

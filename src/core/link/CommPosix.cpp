@@ -90,11 +90,6 @@ std::vector<std::string> DevicesLike(const std::string& prefix) {
 
 }  // namespace
 
-int LineBaudRate(int requested) {
-    static constexpr int Rates[] = {600, 1200, 2400, 4800, 9600};
-    return std::find(std::begin(Rates), std::end(Rates), requested) != std::end(Rates) ? requested : 600;
-}
-
 std::string ResolvePortDevice(const std::string& name, const std::map<int, std::string>& ports) {
     if (name.size() > 3 && (name[0] | 0x20) == 'c' && (name[1] | 0x20) == 'o' && (name[2] | 0x20) == 'm' &&
         std::all_of(name.begin() + 3, name.end(), ::isdigit) && name.size() <= 9) {
@@ -180,7 +175,7 @@ void WaitForInput(TCommData& port, int timeoutMs) {
         std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs));
         return;
     }
-    pollfd p{port.Handle, POLLIN, 0};
+    pollfd p{static_cast<int>(port.Handle), POLLIN, 0};
     if (::poll(&p, 1, timeoutMs) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) && !(p.revents & POLLIN))
         std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs));  // a hung-up line must not spin
 }

@@ -1,0 +1,187 @@
+// Serial port over the Win32 communications calls. All I/O is synchronous; waiting for input uses
+// the port's read time-outs, so the thread sleeps in the driver rather than polling.
+#include <windows.h>
+
+#include <algorithm>
+#include <cctype>
+#include <thread>
+
+#include "base/WideText.h"
+#include "link/Comm.h"
+#include "link/PortNames.h"
+
+namespace lumenor {
+namespace {
+
+constexpr DWORD QueueSize = 65536;
+
+HANDLE Win(const TCommData& port) { return reinterpret_cast<HANDLE>(port.Handle); }
+
+std::string SystemMessage(DWORD code) {
+    wchar_t* buffer = nullptr;
+    const DWORD n = ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                         FORMAT_MESSAGE_IGNORE_INSERTS,
+                                     nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    std::string text = n > 0 && buffer ? Utf8FromWide(std::wstring(buffer, n)) : std::string();
+    if (buffer) ::LocalFree(buffer);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
+    return text.empty() ? "ошибка " + std::to_string(code) : text;
+}
+
+PortResult Classify(DWORD code) {
+    switch (code) {
+        case ERROR_FILE_NOT_FOUND: case ERROR_PATH_NOT_FOUND: case ERROR_BAD_UNIT: return PortResult::NotFound;
+        // A port held by another program is refused with "access denied".
+        case ERROR_ACCESS_DENIED: case ERROR_SHARING_VIOLATION: return PortResult::Busy;
+        default: return PortResult::Failed;
+    }
+}
+
+// Reads return at once with what is waiting; writes have no time limit (the line has no flow
+// control, so a write always completes).
+void SetReadTimeouts(HANDLE h, DWORD interval, DWORD multiplier, DWORD constant) {
+    COMMTIMEOUTS t{};
+    t.ReadIntervalTimeout = interval;
+    t.ReadTotalTimeoutMultiplier = multiplier;
+    t.ReadTotalTimeoutConstant = constant;
+    ::SetCommTimeouts(h, &t);
+}
+
+void ReadsReturnAtOnce(HANDLE h) { SetReadTimeouts(h, MAXDWORD, 0, 0); }
+
+void ConfigureLine(HANDLE h, int baud) {
+    DCB dcb{};
+    dcb.DCBlength = sizeof dcb;
+    ::GetCommState(h, &dcb);
+    dcb.ByteSize = 8;
+    dcb.Parity = NOPARITY;
+    dcb.StopBits = ONESTOPBIT;
+    // Binary mode alone: no parity check, no flow control of any kind, no character replacement.
+    dcb.fBinary = TRUE;
+    dcb.fParity = FALSE;
+    dcb.fOutxCtsFlow = FALSE;
+    dcb.fOutxDsrFlow = FALSE;
+    dcb.fDtrControl = DTR_CONTROL_DISABLE;
+    dcb.fDsrSensitivity = FALSE;
+    dcb.fTXContinueOnXoff = FALSE;
+    dcb.fOutX = FALSE;
+    dcb.fInX = FALSE;
+    dcb.fErrorChar = FALSE;
+    dcb.fNull = FALSE;
+    dcb.fRtsControl = RTS_CONTROL_DISABLE;
+    dcb.fAbortOnError = FALSE;
+    dcb.BaudRate = static_cast<DWORD>(baud);
+    ::SetCommState(h, &dcb);
+}
+
+}  // namespace
+
+std::string ResolvePortDevice(const std::string& name, const std::map<int, std::string>& ports) {
+    const int n = ComNameNumber(name);
+    if (n == 0) return name;
+    if (const auto it = ports.find(n); it != ports.end()) return it->second;
+    // The device namespace form also reaches ports numbered above 9.
+    return "\\\\.\\COM" + std::to_string(n);
+}
+
+bool OpenPort(TCommData& port) {
+    port.Handle = -1;
+    port.Pending.clear();
+    port.LastResult = PortResult::Ok;
+    port.LastError.clear();
+    const HANDLE h = ::CreateFileW(WideFromUtf8(port.Device).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                   OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        const DWORD code = ::GetLastError();
+        port.LastResult = Classify(code);
+        port.LastError = port.Device + ": " + SystemMessage(code);
+        return false;
+    }
+    port.Handle = reinterpret_cast<std::intptr_t>(h);
+    // Failures from here on are not fatal: a port that opened is used (a pseudo-terminal behind a
+    // port, for one, has no modem lines).
+    ::SetupComm(h, QueueSize, QueueSize);
+    ::PurgeComm(h, PURGE_TXCLEAR);
+    ::PurgeComm(h, PURGE_RXCLEAR);
+    ConfigureLine(h, LineBaudRate(port.ComSpeed));
+    ::EscapeCommFunction(h, CLRRTS);
+    ::EscapeCommFunction(h, SETDTR);
+    ReadsReturnAtOnce(h);
+    return true;
+}
+
+void ClosePort(TCommData& port) {
+    if (port.Handle < 0) return;
+    const HANDLE h = Win(port);
+    ::EscapeCommFunction(h, SETRTS);
+    ::PurgeComm(h, PURGE_RXCLEAR);
+    ::CloseHandle(h);
+    port.Handle = -1;
+    port.Pending.clear();
+}
+
+void PurgePort(TCommData& port) {
+    if (port.Handle < 0) return;
+    // The transmit queue is left alone: every write is drained, so it holds nothing of ours, and
+    // clearing it could only cut a request short.
+    port.Pending.clear();
+    ::PurgeComm(Win(port), PURGE_RXCLEAR);
+    DWORD errors = 0;
+    ::ClearCommError(Win(port), &errors, nullptr);
+}
+
+void WritePort(TCommData& port, std::span<const std::uint8_t> bytes) {
+    if (port.Handle < 0 || bytes.empty()) return;
+    DWORD written = 0;
+    ::WriteFile(Win(port), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+}
+
+void DrainPort(TCommData& port) {
+    if (port.Handle < 0) return;
+    ::FlushFileBuffers(Win(port));
+}
+
+bool BytesWaiting(TCommData& port, std::size_t& count) {
+    if (port.Handle < 0) return false;
+    DWORD errors = 0;
+    COMSTAT status{};
+    const bool queried = ::ClearCommError(Win(port), &errors, &status);
+    // A byte taken while waiting counts even where the driver cannot tell its queue.
+    count = port.Pending.size() + (queried ? status.cbInQue : 0);
+    return queried || !port.Pending.empty();
+}
+
+bool ReadPortByte(TCommData& port, std::uint8_t& byte) {
+    if (port.Handle < 0) return false;
+    if (!port.Pending.empty()) {
+        byte = port.Pending.front();
+        port.Pending.erase(port.Pending.begin());
+        return true;
+    }
+    DWORD got = 0;
+    return ::ReadFile(Win(port), &byte, 1, &got, nullptr) && got == 1;
+}
+
+void WaitForInput(TCommData& port, int timeoutMs) {
+    if (timeoutMs <= 0) return;
+    if (port.Handle < 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs));
+        return;
+    }
+    if (!port.Pending.empty()) return;
+    // With these time-outs a read returns as soon as one byte arrives, or empty once the time is
+    // up. The byte it takes is kept for the next ReadPortByte.
+    const HANDLE h = Win(port);
+    SetReadTimeouts(h, MAXDWORD, MAXDWORD, static_cast<DWORD>(timeoutMs));
+    std::uint8_t byte = 0;
+    DWORD got = 0;
+    const bool ok = ::ReadFile(h, &byte, 1, &got, nullptr);
+    ReadsReturnAtOnce(h);
+    if (ok && got == 1) {
+        port.Pending.push_back(byte);
+    } else if (!ok) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs));  // a failing port must not spin
+    }
+}
+
+}  // namespace lumenor

@@ -1,0 +1,13 @@
+#include <gtest/gtest.h>
+
+#include "link/Comm.h"
+
+namespace lumenor {
+namespace {
+
+TEST(PortNames, UnmappedNumberedPortIsASerialDeviceOfThisMachine) {
+    EXPECT_EQ(ResolvePortDevice("COM1", {}).rfind("/dev/tty", 0), 0u);
+}
+
+}  // namespace
+}  // namespace lumenor
