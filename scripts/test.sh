@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the dependencies, builds Lumenor and runs every test: once in a normal build with
 # warnings as errors, once with the address and undefined-behaviour sanitizers, then the fuzzers
-# for a short while each.
+# for a short while each, then the Windows build under Wine against the simulated meter.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -25,3 +25,6 @@ ctest --test-dir build-sanitize --output-on-failure -j"$jobs"
 
 echo "== Fuzzing (30 s per target; scripts/fuzz.sh SECONDS for longer runs)"
 scripts/fuzz.sh 30
+
+echo "== Windows build under Wine (unit tests, lumenor-cli.exe against the simulated meter)"
+scripts/test-windows.sh
