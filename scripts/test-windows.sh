@@ -27,6 +27,8 @@ echo "== Linux simulator and lumenor-cli (for the comparison)"
 cmake --build build -j"$jobs" --target lumenor-sim lumenor-cli
 
 export WINEPREFIX=$root/build-win/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# Wine turns arguments and file names into Windows text by the locale: UTF-8, as on a desktop.
+export LC_ALL=C.UTF-8
 unset DISPLAY
 wine=$(command -v wine64 || command -v wine)
 # The server is started by hand so that what it prints when stopped (its object table) stays out
@@ -73,17 +75,19 @@ echo "== lumenor-cli.exe params"
 cli_win params >"$work/params.txt"
 echo "$(wc -l <"$work/params.txt") lines"
 echo "== lumenor-cli.exe schedule-read"
-cli_win schedule-read 'C:\schedule.dat'
-test -s "$WINEPREFIX/drive_c/schedule.dat"
+# Cyrillic file names: the program runs in the UTF-8 code page (its manifest), as file names are
+# given on a Russian Windows.
+cli_win schedule-read 'C:\расписание.dat'
+test -s "$WINEPREFIX/drive_c/расписание.dat"
 echo "== lumenor-cli.exe report, then the Linux lumenor-cli report with the same options"
-cli_win report 'C:\report.txt' "${report_options[@]}"
+cli_win report 'C:\отчет.txt' "${report_options[@]}"
 cli_linux report "$work/report-linux.txt" "${report_options[@]}"
-if cmp "$WINEPREFIX/drive_c/report.txt" "$work/report-linux.txt"; then
+if cmp "$WINEPREFIX/drive_c/отчет.txt" "$work/report-linux.txt"; then
   echo "Checked: unit tests pass under Wine; check, params and schedule-read read the meter through the"
   echo "Win32 serial calls; the report of lumenor-cli.exe equals the Linux report byte for byte" \
        "($(wc -c <"$work/report-linux.txt") bytes)."
 else
   echo "The Windows report differs from the Linux report:"
-  diff "$WINEPREFIX/drive_c/report.txt" "$work/report-linux.txt" | head -40 || true
+  diff "$WINEPREFIX/drive_c/отчет.txt" "$work/report-linux.txt" | head -40 || true
   exit 1
 fi

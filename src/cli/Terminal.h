@@ -3,6 +3,8 @@
 // (TerminalPosix.cpp, TerminalWin32.cpp).
 #include <atomic>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace lumenor::cli {
 
@@ -22,6 +24,11 @@ private:
 // Waits until standard input holds a whole line (or has ended). False when interrupted was set
 // meanwhile (Ctrl+C), so a prompt never holds the program.
 bool WaitForInputLine(std::atomic<bool>& interrupted);
+
+// The program's arguments (without its own name) as UTF-8 text. Windows hands a program its
+// arguments in the ANSI code page, where a Cyrillic file name would not survive; they are taken
+// from its UTF-16 command line there.
+std::vector<std::string> ProgramArguments(int argc, char** argv);
 
 // Sets the console up for the program's UTF-8 text (a terminal here needs nothing).
 void PrepareConsole();

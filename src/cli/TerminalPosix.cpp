@@ -35,6 +35,8 @@ bool WaitForInputLine(std::atomic<bool>& interrupted) {
     }
 }
 
+std::vector<std::string> ProgramArguments(int argc, char** argv) { return {argv + 1, argv + argc}; }
+
 void PrepareConsole() {}
 
 bool StdinIsTerminal() { return ::isatty(STDIN_FILENO) != 0; }

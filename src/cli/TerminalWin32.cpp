@@ -1,9 +1,11 @@
 #include <io.h>
 #include <windows.h>
+#include <shellapi.h>
 
 #include <cstdio>
 
 #include "Terminal.h"
+#include "base/WideText.h"
 
 namespace lumenor::cli {
 namespace {
@@ -41,6 +43,16 @@ bool WaitForInputLine(std::atomic<bool>& interrupted) {
         if (interrupted.exchange(false)) return false;
         if (n != WAIT_TIMEOUT) return true;
     }
+}
+
+std::vector<std::string> ProgramArguments(int argc, char** argv) {
+    int count = 0;
+    wchar_t** wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+    if (!wide) return {argv + 1, argv + argc};
+    std::vector<std::string> args;
+    for (int i = 1; i < count; ++i) args.push_back(lumenor::Utf8FromWide(wide[i]));
+    ::LocalFree(wide);
+    return args;
 }
 
 void PrepareConsole() {

@@ -14,7 +14,7 @@ void OnInterrupt(int) { lumenor::cli::ConsoleUi::InterruptRequested = true; }
 int main(int argc, char** argv) {
     std::signal(SIGINT, OnInterrupt);
     lumenor::cli::PrepareConsole();
-    const std::vector<std::string> args(argv + 1, argv + argc);
+    const std::vector<std::string> args = lumenor::cli::ProgramArguments(argc, argv);
     std::string self = lumenor::ProgramPath();
     if (self.empty()) self = argv[0];
     const lumenor::cli::Console console{std::cin, std::cout, std::cerr, lumenor::cli::StderrIsTerminal(),

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "base/FilePath.h"
 #include "base/IniFile.h"
 #include "base/Numbers.h"
 
@@ -30,7 +31,7 @@ void ReadPorts(const IniFile& ini, AppSettings& s) {
 
 void LoadIni(const std::string& fileName, AppSettings& s, const std::function<void()>& afterMainMode) {
     std::error_code ec;
-    if (!std::filesystem::exists(fileName, ec)) return;
+    if (!std::filesystem::exists(FilePath(fileName), ec)) return;
     const IniFile ini = IniFile::Load(fileName);
     const char* S = SettingsSection;
     s.ComPort = ini.ReadInteger(S, "COM", 0);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "base/FilePath.h"
 #include "base/Hex.h"
 #include "base/LogFile.h"
 #include "base/Paths.h"
@@ -21,8 +22,8 @@ struct FileCloser {
 
 void RemoveIfOversized(const std::string& fileName) {
     std::error_code ec;
-    if (std::filesystem::exists(fileName, ec) && GetFileSizeMB(fileName) > MaxLogSizeMB)
-        std::filesystem::remove(fileName, ec);  // a locked file simply keeps growing
+    if (std::filesystem::exists(FilePath(fileName), ec) && GetFileSizeMB(fileName) > MaxLogSizeMB)
+        std::filesystem::remove(FilePath(fileName), ec);  // a locked file simply keeps growing
 }
 
 [[noreturn]] void Fail(const std::string& fileName) {

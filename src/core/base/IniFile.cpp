@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "base/FilePath.h"
 #include "base/Numbers.h"
 
 namespace lumenor {
@@ -28,7 +29,7 @@ std::string_view Trim(std::string_view s) {
 }  // namespace
 
 IniFile IniFile::Load(const std::string& fileName) {
-    std::ifstream in(fileName, std::ios::binary);
+    std::ifstream in(FilePath(fileName), std::ios::binary);
     if (!in) return {};
     std::ostringstream text;
     text << in.rdbuf();
@@ -149,18 +150,19 @@ std::string IniFile::Text() const {
 bool IniFile::Save(const std::string& fileName) const { return WriteFileAtomically(fileName, Text()); }
 
 bool WriteFileAtomically(const std::string& fileName, std::string_view text, FileAccess access) {
-    const std::string temp = fileName + ".tmp~";
+    namespace fs = std::filesystem;
+    const fs::path target = FilePath(fileName);
+    const fs::path temp = FilePath(fileName + ".tmp~");
+    std::error_code ec;
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         if (!out) return false;
         if (access == FileAccess::OwnerOnly) {
             // Narrowed while the file is still empty, so no one else ever sees its content.
-            namespace fs = std::filesystem;
-            std::error_code ec;
             fs::permissions(temp, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace, ec);
             if (ec) {
                 out.close();
-                std::remove(temp.c_str());
+                fs::remove(temp, ec);
                 return false;
             }
         }
@@ -168,13 +170,15 @@ bool WriteFileAtomically(const std::string& fileName, std::string_view text, Fil
         out.flush();
         if (!out) {
             out.close();
-            std::remove(temp.c_str());
+            fs::remove(temp, ec);
             return false;
         }
     }
-    std::error_code ec;
-    std::filesystem::rename(temp, fileName, ec);
-    if (ec) std::remove(temp.c_str());
+    fs::rename(temp, target, ec);
+    if (ec) {
+        std::error_code ignored;
+        fs::remove(temp, ignored);
+    }
     return !ec;
 }
 

@@ -1,8 +1,9 @@
 #include "base/Paths.h"
 
-#include <cstdio>
 #include <filesystem>
+#include <fstream>
 
+#include "base/FilePath.h"
 #include "base/PathsPlatform.h"
 
 namespace lumenor {
@@ -32,8 +33,8 @@ std::string UserProgramFolder() {
     if (!GetUserDataFolder(0, "", userFolder)) return {};
     const std::string own = userFolder + "Lumenor" + PathDelim;
     std::error_code ec;
-    fs::create_directories(own, ec);
-    return fs::is_directory(own, ec) ? own : std::string();
+    fs::create_directories(FilePath(own), ec);
+    return fs::is_directory(FilePath(own), ec) ? own : std::string();
 }
 
 ProgramFiles DeriveProgramFiles(const std::string& programPath) {
@@ -58,7 +59,7 @@ bool GetUserDataFolder(int kind, const std::string& subFolder, std::string& path
     if (root.empty()) return false;
     const std::string folder = IncludeTrailingDelimiter(IncludeTrailingDelimiter(root) + subFolder);
     std::error_code ec;
-    fs::create_directories(folder, ec);
+    fs::create_directories(FilePath(folder), ec);
     if (!IsFolderWritable(folder)) return false;
     path = folder;
     return true;
@@ -73,23 +74,21 @@ bool IsFolderWritable(const std::string& folder) {
         const ScratchFile made = CreateScratchFile(name);
         if (made == ScratchFile::Exists) continue;
         std::error_code ec;
-        return made == ScratchFile::Created && fs::remove(name, ec);
+        return made == ScratchFile::Created && fs::remove(FilePath(name), ec);
     }
     return false;
 }
 
 bool CanWriteExisting(const std::string& fileName) {
     std::error_code ec;
-    if (!fs::exists(fileName, ec)) return !ec;
-    std::FILE* f = std::fopen(fileName.c_str(), "r+b");
-    if (!f) return false;
-    std::fclose(f);
-    return true;
+    if (!fs::exists(FilePath(fileName), ec)) return !ec;
+    const std::fstream f(FilePath(fileName), std::ios::in | std::ios::out | std::ios::binary);
+    return f.is_open();
 }
 
 double GetFileSizeMB(const std::string& fileName) {
     std::error_code ec;
-    const auto size = fs::file_size(fileName, ec);
+    const auto size = fs::file_size(FilePath(fileName), ec);
     return ec ? 0.0 : static_cast<double>(size) / 1024.0 / 1024.0;
 }
 

@@ -7,6 +7,8 @@
 #include <thread>
 #include <vector>
 
+#include "base/FilePath.h"
+#include "base/IniFile.h"
 #include "base/Paths.h"
 #include "link/Comm.h"
 #include "support/ScopedEnv.h"
@@ -84,6 +86,25 @@ TEST(Paths, FolderCheckHoldsWhenProgramsCheckAtOnce) {
     EXPECT_EQ(refused, 0);
     EXPECT_EQ(ReadFile(dir.File("temp1.tmp")), "kept");
     EXPECT_FALSE(std::filesystem::exists(dir.File("temp2.tmp")));
+}
+
+// Technicians keep the program in folders named in Russian: every file call takes the UTF-8 names
+// (on Windows through their UTF-16 form, not the ANSI code page).
+TEST(Paths, FilesInFoldersWithCyrillicNames) {
+    TempDir dir;
+    const std::string folder = dir.Path().string() + PathDelim + "Счётчики";
+    std::filesystem::create_directories(FilePath(folder));
+    const std::string userData = dir.Path().string() + PathDelim + "Данные";
+    ScopedEnv data(UserDataVariable, userData);
+
+    const ProgramFiles f = DeriveProgramFiles(folder + PathDelim + "люменор");
+    EXPECT_EQ(f.IniName, folder + PathDelim + "люменор.ini");
+    EXPECT_EQ(f.TemplateName, userData + PathDelim + "Lumenor" + PathDelim + "люменор.dat");
+    ASSERT_TRUE(WriteFileAtomically(f.IniName, "[Общие]\r\nКлюч=значение\r\n"));
+    EXPECT_TRUE(WriteFileAtomically(f.TemplateName, "шаблон", FileAccess::OwnerOnly));
+    EXPECT_EQ(IniFile::Load(f.IniName).ReadString("Общие", "Ключ", ""), "значение");
+    EXPECT_TRUE(CanWriteExisting(f.IniName));
+    EXPECT_GT(GetFileSizeMB(f.TemplateName), 0.0);
 }
 
 TEST(Paths, FileSizeInMebibytes) {
