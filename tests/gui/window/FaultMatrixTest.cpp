@@ -5,9 +5,10 @@
 // (port closed, window enabled, wait dialog gone), show the expected messages and have written
 // nothing it should not have.
 //
-// To keep the run short the answer time limit is 200 ms with a single try. The four faults that
-// leave the program waiting out the limit (no answer, bad checksum, another command code, an answer
-// cut off) take the same path in the program, so each command gets one of them in turn; the
+// The operations run at access level 2, which the factory commands need. To keep the run short
+// the answer time limit is 200 ms with a single try. The four faults that leave the program
+// waiting out the limit (no answer, bad checksum, another command code, an answer cut off) take
+// the same path in the program, so each command gets one of them in turn; the
 // disturbances the program must ride out (echo, noise, split answer, the other answer kind) are
 // rotated the same way. A device error and a short answer go on every command. The check and
 // open-access commands run through the same sequence for every operation, so they are faulted on
