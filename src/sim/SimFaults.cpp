@@ -1,9 +1,11 @@
 // The fault options of the simulated meter.
 #include <algorithm>
+#include <bit>
 #include <charconv>
 
 #include "SimMeter.h"
 #include "base/Numbers.h"
+#include "meter/Encodings.h"
 
 namespace lumenor::sim {
 namespace {
@@ -35,7 +37,61 @@ bool ParseHexBytes(const std::string& text, std::vector<std::uint8_t>& out) {
     return true;
 }
 
+constexpr std::uint8_t PrevMonthsCode = 0x04;
+constexpr std::uint8_t EventLogCode = 0x06;
+constexpr std::uint8_t MoreMonthsBit = 0x80;
+constexpr std::size_t EventBlockBytes = 200;
+constexpr std::uint8_t MadeUpRecordSize = 9;
+
+// Where the records of an archive answer lie: the header before them and the size of one record.
+bool RecordLayout(std::uint8_t code, const Bytes& answer, std::size_t& header, std::size_t& size) {
+    if (code == PrevMonthsCode && answer.size() >= 2) {
+        header = 2;
+        size = 2 + 4 * static_cast<std::size_t>(std::popcount(answer[0]) + (answer[1] & 1));
+        return true;
+    }
+    if (code == EventLogCode && answer.size() >= 3 && answer[2] > 0) {
+        header = 3;
+        size = answer[2];
+        return true;
+    }
+    return false;
+}
+
+void ReverseRecords(std::uint8_t code, SimReply& reply) {
+    std::size_t header = 0, size = 0;
+    if (!RecordLayout(code, reply.Data, header, size)) return;
+    std::vector<Bytes> records;
+    for (std::size_t at = header; at + size <= reply.Data.size(); at += size)
+        records.emplace_back(reply.Data.begin() + static_cast<std::ptrdiff_t>(at),
+                             reply.Data.begin() + static_cast<std::ptrdiff_t>(at + size));
+    reply.Data.resize(header);
+    for (auto it = records.rbegin(); it != records.rend(); ++it) PutBytes(reply.Data, *it);
+}
+
+// A block of records one second apart from just after the start asked for: however often the
+// program asks on, there is always more.
+void MadeUpEvents(Data request, SimReply& reply) {
+    const PackedDateTime p = DecodePackedDateTime(static_cast<std::uint32_t>(Le(request, 1, 4)));
+    TDateTime t = 0;
+    if (!TryEncodeDateTime({p.Year, p.Month, p.Day, p.Hour, p.Minute, p.Second, 0}, t)) return;
+    reply.Data = {0, request[0], MadeUpRecordSize};
+    for (int k = 1; reply.Data.size() + MadeUpRecordSize <= 3 + EventBlockBytes; ++k) {
+        reply.Data.push_back(request[0]);
+        PutLe(reply.Data, ConvertDateTime(t + k / 86400.0), 4);
+        PutLe(reply.Data, 0, 4);
+    }
+}
+
 }  // namespace
+
+void ReshapeRecords(std::uint8_t code, Data request, FaultKind kind, SimReply& reply) {
+    if (reply.Error) return;
+    if (kind == FaultKind::Reverse) ReverseRecords(code, reply);
+    if (kind != FaultKind::More) return;
+    if (code == PrevMonthsCode && reply.Data.size() >= 2) reply.Data[1] |= MoreMonthsBit;
+    if (code == EventLogCode && request.size() >= 5) MadeUpEvents(request, reply);
+}
 
 bool ParseFaultSpec(const std::string& spec, std::uint8_t& code, int& tryNumber, std::vector<Fault>& faults) {
     const auto eq = spec.find('=');
@@ -55,6 +111,8 @@ bool ParseFaultSpec(const std::string& spec, std::uint8_t& code, int& tryNumber,
         {"silent", FaultKind::Silent}, {"echo", FaultKind::Echo},       {"noise", FaultKind::Noise},
         {"badsum", FaultKind::BadChecksum}, {"othercode", FaultKind::OtherCode},
         {"split", FaultKind::Split},   {"altkind", FaultKind::AltKind}, {"flood", FaultKind::Flood},
+        {"short", FaultKind::Short},   {"cut", FaultKind::Cut},         {"more", FaultKind::More},
+        {"replay", FaultKind::Replay}, {"reverse", FaultKind::Reverse},
     };
     faults.clear();
     std::string rest = spec.substr(eq + 1);

@@ -132,13 +132,18 @@ std::vector<std::vector<std::uint8_t>> SimMeter::Handle(const std::vector<std::u
     if (Has(faults, FaultKind::Flood)) return {std::vector<std::uint8_t>(1500, 0x55)};
 
     SimReply reply = Execute(code, data);
+    const auto& first = firstReplies_.try_emplace(code, reply).first->second;
     for (const Fault& f : faults) {
         if (f.Kind == FaultKind::ErrorCode) reply.Error = f.ErrorCode;
         if (f.Kind == FaultKind::Reply) reply = {f.Data, 0};
+        if (f.Kind == FaultKind::Replay) reply = first;
+        ReshapeRecords(code, data, f.Kind, reply);
     }
+    if (Has(faults, FaultKind::Short) && !reply.Error) reply.Data.resize(reply.Data.size() / 2);
     const std::uint8_t answerCode = Has(faults, FaultKind::OtherCode) ? static_cast<std::uint8_t>(code + 1) : code;
     const std::uint8_t answerKind = Has(faults, FaultKind::AltKind) ? KindAnswerAlt : KindAnswer;
-    const auto frame = Frame(answerKind, answerCode, reply, Has(faults, FaultKind::BadChecksum));
+    auto frame = Frame(answerKind, answerCode, reply, Has(faults, FaultKind::BadChecksum));
+    if (Has(faults, FaultKind::Cut)) frame.resize(frame.size() / 2);
 
     std::vector<std::vector<std::uint8_t>> writes;
     if (Has(faults, FaultKind::Echo)) writes.push_back(encoded);

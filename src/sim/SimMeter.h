@@ -12,7 +12,15 @@
 
 namespace lumenor::sim {
 
-enum class FaultKind { Silent, Echo, Noise, BadChecksum, ErrorCode, OtherCode, Split, AltKind, Flood, Reply };
+enum class FaultKind {
+    Silent, Echo, Noise, BadChecksum, ErrorCode, OtherCode, Split, AltKind, Flood, Reply,
+    Short,    // a well-framed answer whose data field lacks its second half
+    Cut,      // only the first half of the answer's bytes, then silence
+    More,     // archive answers that never end: month answers say more remain, event answers are
+              // filled with made-up records after the start asked for
+    Replay,   // the answer given to the first request of this code, whatever is asked now
+    Reverse,  // the records of a month or event answer in reverse order
+};
 
 struct Fault {
     FaultKind Kind = FaultKind::Silent;
@@ -21,9 +29,14 @@ struct Fault {
 };
 
 // "CODE[:TRY]=KIND[,KIND...]" where KIND is silent, echo, noise, badsum, error:N, othercode, split,
-// altkind, flood (endless garbage instead of an answer) or data:HEX (answer with these data bytes,
-// e.g. data:0D0F); CODE and N in decimal or 0x hex; without TRY the faults apply to every request.
+// altkind, flood (endless garbage instead of an answer), data:HEX (answer with these data bytes,
+// e.g. data:0D0F), short, cut, more, replay or reverse; CODE and N in decimal or 0x hex; without
+// TRY the faults apply to every request.
 bool ParseFaultSpec(const std::string& spec, std::uint8_t& code, int& tryNumber, std::vector<Fault>& faults);
+
+// The answer reshaped by a fault that works on its records (More, Reverse); other faults and other
+// commands leave it as it is.
+void ReshapeRecords(std::uint8_t code, Data request, FaultKind kind, SimReply& reply);
 
 // Access: reads and setup writes need level 1, calibration and production commands level 2; the
 // check, open and close commands none. Refusals: 0x0001 level, 0x0008 unknown code, 0x0100 length.
@@ -70,6 +83,7 @@ private:
     std::map<std::uint8_t, std::vector<std::uint8_t>> lastRequests_, lastFrames_;
     std::map<std::uint8_t, std::vector<std::vector<std::uint8_t>>> requestHistory_;
     std::map<std::pair<std::uint8_t, int>, std::vector<Fault>> faults_;
+    std::map<std::uint8_t, SimReply> firstReplies_;  // for Replay
 };
 
 }  // namespace lumenor::sim

@@ -22,7 +22,13 @@ int Usage(const char* why) {
                  "  --save FILE   write the meter's state to FILE on exit\n"
                  "  --fault SPEC  answer request CODE (every time, or only its TRY-th time) with a fault:\n"
                  "                silent, echo, noise, badsum, error:N, othercode, split, altkind,\n"
-                 "                flood, data:HEX (answer with these data bytes)\n";
+                 "                flood, data:HEX (answer with these data bytes),\n"
+                 "                short (the data field cut to its first half, well framed),\n"
+                 "                cut (only the first half of the answer's bytes, then silence),\n"
+                 "                more (archives that never end: month answers say more remain, event\n"
+                 "                answers are full of made-up records after the start asked for),\n"
+                 "                replay (the answer to this code's first request, every time),\n"
+                 "                reverse (month or event records in reverse order)\n";
     return why ? 2 : 0;
 }
 

@@ -101,6 +101,13 @@ TEST(SimStateFileTest, FaultSpecCanGiveTheAnswerData) {
     ASSERT_EQ(faults.size(), 1u);
     EXPECT_EQ(faults[0].Kind, sim::FaultKind::Reply);
     EXPECT_EQ(faults[0].Data, Hex("0D 0F"));
+    ASSERT_TRUE(sim::ParseFaultSpec("4=short,cut,more,replay,reverse", code, tryNumber, faults));
+    ASSERT_EQ(faults.size(), 5u);
+    EXPECT_EQ(faults[0].Kind, sim::FaultKind::Short);
+    EXPECT_EQ(faults[1].Kind, sim::FaultKind::Cut);
+    EXPECT_EQ(faults[2].Kind, sim::FaultKind::More);
+    EXPECT_EQ(faults[3].Kind, sim::FaultKind::Replay);
+    EXPECT_EQ(faults[4].Kind, sim::FaultKind::Reverse);
     EXPECT_FALSE(sim::ParseFaultSpec("11=data:0D0", code, tryNumber, faults));
     EXPECT_FALSE(sim::ParseFaultSpec("11=data:XY", code, tryNumber, faults));
 }

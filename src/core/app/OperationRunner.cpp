@@ -61,6 +61,9 @@ bool Session::OpenForOperation() {
 void Session::CloseAfterOperation() {
     Link.Stop();
     Ui.EnableOnStop();
+    if (PendingNotice.empty()) return;
+    Ui.Note(PendingNotice);
+    PendingNotice.clear();
 }
 
 bool Session::RunOnMeter(const PageSteps& steps, const std::function<void()>& refresh, bool openAccess) {

@@ -72,8 +72,11 @@ public:
     bool OpenForOperation();
     // Steps 4 to 9 on an open port: check, access code, open, the page's steps, close, redraw.
     bool RunOnMeter(const PageSteps& steps, const std::function<void()>& refresh, bool openAccess = true);
-    // Step 11.
+    // Step 11; then says what Notice was given during the operation.
     void CloseAfterOperation();
+    // A reading loop that a meter would have kept going without end was stopped: said once the
+    // operation has ended, where the wait dialog's steps cannot cover it.
+    void Notice(std::string text) { PendingNotice = std::move(text); }
 
     UserInterface& Ui;
     ProgramFiles Files;
@@ -89,6 +92,7 @@ public:
     EditField* SystemField = nullptr;
     // Set once an operation has gone past its validation (it reached for the port).
     bool OperationStarted = false;
+    std::string PendingNotice;
 };
 
 inline constexpr char NoAccessMessage[] = "Нет доступа к счетчику. Введите пароль";

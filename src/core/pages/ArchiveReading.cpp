@@ -1,6 +1,9 @@
 #include "pages/ArchiveReading.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include "pages/ReadingNotice.h"
 
 namespace lumenor {
 namespace {
@@ -59,15 +62,25 @@ bool ReadMonthArchive(OperationContext& c, TArchiveData& a, Byte firstMonth, Byt
         a.Valid1 = true;
         a.Months.Status1 = answer.Status1;
         a.Months.Status2 = answer.Status2;
-        for (int i = 0; i < answer.Count && a.Months.Count < TCounterReadingsMonths::Capacity; ++i)
-            a.Months.Items[a.Months.Count++] = answer.Items[i];
-        const TCounterReadings& lastRecord = answer.Items[answer.Count - 1];
-        const int next = MonthIndex(lastRecord.Status1, lastRecord.Status2) + 1;
+        // Months before the first one asked for came with an earlier answer (a meter repeating
+        // itself or answering out of order): they are not stored twice. The next request starts
+        // after the latest month of the answer, which for a meter answering in order is its last.
+        const int asked = MonthIndex(month, year);
+        int latest = -1;
+        for (int i = 0; i < answer.Count; ++i) {
+            const TCounterReadings& record = answer.Items[i];
+            const int index = MonthIndex(record.Status1, record.Status2);
+            latest = std::max(latest, index);
+            if (index >= asked && a.Months.Count < TCounterReadingsMonths::Capacity)
+                a.Months.Items[a.Months.Count++] = record;
+        }
+        const int next = latest + 1;
+        const bool more = answer.Status2 & MoreMonths;
+        const bool inRange = includeLast ? next <= last : next < last;
         // A meter that answers months before the ones asked for would be asked the same again
         // without end: the archive ends when the next first month does not move forward.
-        const bool advances = next > MonthIndex(month, year);
-        const bool inRange = includeLast ? next <= last : next < last;
-        if (!(answer.Status2 & MoreMonths) || !advances || !inRange) return true;
+        if (more && inRange && next <= asked) c.S.Notice(NoNewRecordsNotice);
+        if (!more || next <= asked || !inRange) return true;
         month = static_cast<Byte>(next % 12 + 1);
         year = static_cast<Byte>(next / 12);
     }
@@ -76,7 +89,7 @@ bool ReadMonthArchive(OperationContext& c, TArchiveData& a, Byte firstMonth, Byt
 bool ReadSliceArchive(OperationContext& c, TArchiveData& a, TDateTime firstDay, TDateTime endOfRange, Byte count) {
     const HalfHours end = HalfHourOf(endOfRange);
     HalfHours t = HalfHourOf(DateOf(firstDay));
-    while (t < end) {
+    for (bool first = true; t < end; first = false) {
         TCounterReadings30Mins answer;
         const TDateTime asked = TimeOfHalfHour(t);
         if (!c.Step(SlicesWait,
@@ -86,11 +99,16 @@ bool ReadSliceArchive(OperationContext& c, TArchiveData& a, TDateTime firstDay, 
         a.Valid2 = true;
         const HalfHours before = t;
         FirstSliceOf(answer, t);  // an impossible start keeps the time asked for
+        // Half hours before the time asked for came with an earlier answer: not stored twice.
         for (int i = 0; i < answer.Count && t < end; ++i, ++t)
-            if (a.MinCount < static_cast<int>(a.Mins.size())) a.Mins[a.MinCount++] = {TimeOfHalfHour(t), answer.Items[i]};
+            if (a.MinCount < static_cast<int>(a.Mins.size()) && (first || t >= before))
+                a.Mins[a.MinCount++] = {TimeOfHalfHour(t), answer.Items[i]};
         // A meter that starts its answer before the time asked for could otherwise be asked the
         // same half hours again and again.
-        if (t <= before) return true;
+        if (t <= before) {
+            c.S.Notice(NoNewRecordsNotice);
+            return true;
+        }
     }
     return true;
 }

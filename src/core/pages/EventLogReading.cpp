@@ -5,6 +5,7 @@
 
 #include "base/Hex.h"
 #include "meter/Encodings.h"
+#include "pages/ReadingNotice.h"
 
 namespace lumenor {
 namespace {
@@ -50,8 +51,9 @@ Cardinal DataDword(const TRegistryItem& item) {
 }
 
 // Cuts one answer's block into records and appends them; returns the latest valid time stamp of
-// the answer (0 when none).
-TDateTime TakeRecords(const TCounterEventLog& log, TRegistryData& r) {
+// the answer (0 when none). Records stamped before notBefore came with an earlier answer (a meter
+// repeating itself) and are not stored again.
+TDateTime TakeRecords(const TCounterEventLog& log, TRegistryData& r, TDateTime notBefore) {
     TDateTime latest = 0;
     const int size = log.RecSize;
     if (size < HeaderBytes || log.DataSize < HeaderBytes) return latest;
@@ -66,8 +68,11 @@ TDateTime TakeRecords(const TCounterEventLog& log, TRegistryData& r) {
             item.Data[static_cast<std::size_t>(i)] = log.Data[static_cast<std::size_t>(at + HeaderBytes + i)];
         // A record with an impossible time stamp is kept (its data may matter to whoever reads the
         // log) but shown without a time, and it does not move the reading on.
+        TDateTime t = 0;
+        const bool valid = EventTime(item.DT, t);
+        if (valid) latest = std::max(latest, t);
+        if (valid && notBefore != 0 && ConvertDateTime(t) < ConvertDateTime(notBefore)) continue;
         r.Items[static_cast<std::size_t>(r.Count++)] = item;
-        if (TDateTime t; EventTime(item.DT, t)) latest = std::max(latest, t);
     }
     return latest;
 }
@@ -90,6 +95,7 @@ std::string EventTimeText(Cardinal packed) {
 // forever. Every further request therefore starts at least a second later and stores at least one
 // more entry, so the loop ends after at most 501 answers.
 bool ReadEventLog(OperationContext& c, TRegistryData& r, Byte event, TDateTime from, TDateTime to) {
+    TDateTime notBefore = 0;  // the first answer is stored whole
     for (int request = 0; request < MaxEventRequests; ++request) {
         TCounterEventLog log;
         if (!c.Step(EventsWait, [&] { return c.S.Counter.ReadCounterEventLog(c.Serial, event, from, to, log); }))
@@ -97,12 +103,15 @@ bool ReadEventLog(OperationContext& c, TRegistryData& r, Byte event, TDateTime f
         r.Valid = true;
         r.RegType = event;
         if (log.DataSize == 0) return true;
-        const TDateTime latest = TakeRecords(log, r);
+        const TDateTime latest = TakeRecords(log, r, notBefore);
         // Compared as the meter's whole seconds, so that a start with milliseconds cannot hide
         // an answer that did not move on.
         const bool advanced = latest != 0 && ConvertDateTime(latest) > ConvertDateTime(from);
-        if (!advanced || latest >= to || r.Count >= TRegistryData::Capacity) return true;
+        const bool full = r.Count >= TRegistryData::Capacity;
+        if (!advanced && latest < to && !full) c.S.Notice(NoNewRecordsNotice);
+        if (!advanced || latest >= to || full) return true;
         from = latest + OneSecond;
+        notBefore = from;
     }
     return true;
 }

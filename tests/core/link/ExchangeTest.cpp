@@ -109,16 +109,30 @@ TEST_F(ExchangeTest, AnswerDisturbancesThatStillSucceed) {
 TEST_F(ExchangeTest, AnswersThatNeverCompleteWaitForTheLimit) {
     Fault(0x00, 1, FaultKind::OtherCode);
     Fault(0x00, 2, FaultKind::BadChecksum);
+    Fault(0x00, 3, FaultKind::Cut);  // the meter falls silent halfway through its answer
     StartSim();
     session->Settings.MaxTimeout = 300;
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < 3; ++i) {
         Cardinal address = 0;
         const long ms = Timed([&] { EXPECT_FALSE(Check(address)); });
         EXPECT_GE(ms, session->Settings.MaxTimeout) << "request " << i + 1;
         EXPECT_EQ(address, 0u);
     }
     EXPECT_FALSE(ui.Cancelled());
-    EXPECT_THAT(ui.Boxes(), ElementsAre(CheckBox, CheckBox));
+    EXPECT_THAT(ui.Boxes(), ElementsAre(CheckBox, CheckBox, CheckBox));
+}
+
+TEST_F(ExchangeTest, ShortAnswerSucceedsWithTheMissingFieldsZero) {
+    Fault(0x00, 0, FaultKind::Short);
+    StartSim();
+    Cardinal address = 0;
+    Challenge challenge{};
+    challenge.fill(0xEE);
+    ASSERT_TRUE(session->Counter.CheckCounter(address, 1, challenge));
+    EXPECT_EQ(address, 3141592u);
+    EXPECT_THAT(std::vector<std::uint8_t>(challenge.begin() + 4, challenge.end()), ElementsAre(0, 0, 0, 0))
+        << "half the challenge arrived";
+    EXPECT_TRUE(ui.Boxes().empty());
 }
 
 TEST_F(ExchangeTest, ReadingStopsAfter1024BytesWithoutAnAnswer) {

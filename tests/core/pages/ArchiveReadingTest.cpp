@@ -2,6 +2,7 @@
 #include "ArchiveFixture.h"
 #include "pages/ArchivePage.h"
 #include "pages/ArchiveReading.h"
+#include "pages/ReadingNotice.h"
 
 namespace lumenor::test {
 namespace {
@@ -73,6 +74,8 @@ TEST_F(MonthArchive, MeterRepeatingItselfDoesNotKeepTheLoopGoing) {
     StartSim(sim::DefaultState(), false);
     ASSERT_TRUE(Read(12, 26, false));
     EXPECT_EQ(Asked(), (std::vector<std::pair<int, int>>{{1, 12}, {2, 12}}));
+    EXPECT_EQ(arch.Months.Count, 1) << "the repeated month is not stored twice";
+    EXPECT_EQ(ui.Notes, std::vector<std::string>{NoNewRecordsNotice});
 }
 
 TEST_F(MonthArchive, EmptyAnswerLeavesTheArchiveInvalid) {
@@ -151,7 +154,8 @@ TEST_F(SliceArchive, AnswerStartingBeforeTheTimeAskedEndsTheReading) {
     StartSim(state, false);
     ASSERT_TRUE(Read());
     EXPECT_EQ(AskedTimes().size(), 2u);
-    EXPECT_EQ(arch.MinCount, 40);
+    EXPECT_EQ(arch.MinCount, 20) << "the repeated half hours are not stored twice";
+    EXPECT_EQ(ui.Notes, std::vector<std::string>{NoNewRecordsNotice});
 }
 
 TEST_F(SliceArchive, SlicesPastTheEndOfTheDayAreNotStored) {

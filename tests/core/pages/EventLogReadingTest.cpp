@@ -3,6 +3,7 @@
 #include "meter/Encodings.h"
 #include "pages/EventLogPage.h"
 #include "pages/EventLogReading.h"
+#include "pages/ReadingNotice.h"
 
 namespace lumenor::test {
 namespace {
@@ -85,6 +86,7 @@ TEST_P(EventLoopEnds, EndsAfterAnAnswerThatCannotMoveOn) {
     EXPECT_TRUE(reg.Valid);
     EXPECT_EQ(reg.Count, GetParam().stored);
     EXPECT_EQ(Requests(Events).size(), GetParam().requests);
+    EXPECT_EQ(ui.Notes, std::vector<std::string>{NoNewRecordsNotice});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -94,8 +96,9 @@ INSTANTIATE_TEST_SUITE_P(
         EndCase{"BlockShorterThanARecordHeader", Answer(9, {Bytes{10, 1, 2}}), 0, 1},
         // Kept, shown without a time, but nothing to ask on from.
         EndCase{"InvalidTimeStamps", Answer(9, {Record(0xFFFFFFFF, 9), Record(0, 9)}), 2, 1},
-        // The same record again: the second answer does not get past the start it was asked from.
-        EndCase{"SameRecordAgain", Answer(9, {Record(At(5, 8, 0, 0), 9)}), 2, 2}),
+        // The same record again: the second answer does not get past the start it was asked from,
+        // and the record is not stored twice.
+        EndCase{"SameRecordAgain", Answer(9, {Record(At(5, 8, 0, 0), 9)}), 1, 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EventLoop, SpecificDataBeyondTheEntryIsCutAndAShortLastRecordKeepsWhatCame) {

@@ -1,7 +1,8 @@
 #include "MainFormFixture.h"
 
 #include <QAbstractButton>
-#include <sstream>
+
+#include "support/RequestCodes.h"
 
 namespace lumenor::test {
 
@@ -37,18 +38,6 @@ void MainFormFixture::Click(const char* name) {
     button->click();
 }
 
-std::vector<int> MainFormFixture::RequestCodes() const {
-    std::vector<int> codes;
-    std::istringstream log(ReadFile(dir.File("lumenor.log")));
-    for (std::string line; std::getline(log, line);) {
-        const auto at = line.find("\tЗапрос:\t");
-        if (at == std::string::npos) continue;
-        std::istringstream bytes(line.substr(at + std::string("\tЗапрос:\t").size()));
-        std::string hex;
-        for (int i = 0; i <= 6 && bytes >> hex; ++i)
-            if (i == 6) codes.push_back(std::stoi(hex, nullptr, 16));
-    }
-    return codes;
-}
+std::vector<int> MainFormFixture::RequestCodes() const { return RequestCodesOf(ReadFile(dir.File("lumenor.log"))); }
 
 }  // namespace lumenor::test
