@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "base/Numbers.h"
 
@@ -27,13 +26,26 @@ std::string_view Trim(std::string_view s) {
 
 }  // namespace
 
-IniFile IniFile::Load(const std::string& fileName) {
+std::optional<IniFile> IniFile::Read(const std::string& fileName) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::is_regular_file(fileName, ec)) return std::nullopt;
+    const std::uintmax_t size = fs::file_size(fileName, ec);
+    if (ec || size > MaxFileSize) return std::nullopt;
     std::ifstream in(fileName, std::ios::binary);
-    if (!in) return {};
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str());
+    if (!in) return std::nullopt;
+    // Read in pieces up to the limit: the file may have grown since its size was taken.
+    std::string text;
+    char piece[65536];
+    while (in.read(piece, sizeof piece) || in.gcount() > 0) {
+        text.append(piece, static_cast<std::size_t>(in.gcount()));
+        if (text.size() > MaxFileSize) return std::nullopt;
+    }
+    if (in.bad()) return std::nullopt;
+    return Parse(text);
 }
+
+IniFile IniFile::Load(const std::string& fileName) { return Read(fileName).value_or(IniFile{}); }
 
 IniFile IniFile::Parse(std::string_view text) {
     IniFile ini;

@@ -49,6 +49,20 @@ void SetReadTimeouts(HANDLE h, DWORD interval, DWORD multiplier, DWORD constant)
 
 void ReadsReturnAtOnce(HANDLE h) { SetReadTimeouts(h, MAXDWORD, 0, 0); }
 
+// A port whose device went away (USB adapter unplugged) fails its reads with one of these; nothing
+// will come from it again. (The status query is not taken as a sign: some drivers cannot answer it.)
+bool NotedHangUp(TCommData& port, DWORD code) {
+    switch (code) {
+        case ERROR_ACCESS_DENIED: case ERROR_INVALID_HANDLE: case ERROR_BAD_COMMAND: case ERROR_GEN_FAILURE:
+        case ERROR_DEV_NOT_EXIST: case ERROR_OPERATION_ABORTED: case ERROR_DEVICE_NOT_CONNECTED:
+        case ERROR_DEVICE_REMOVED:
+            port.HungUp = true;
+            break;
+        default: break;
+    }
+    return false;
+}
+
 void ConfigureLine(HANDLE h, int baud) {
     DCB dcb{};
     dcb.DCBlength = sizeof dcb;
@@ -159,7 +173,8 @@ bool ReadPortByte(TCommData& port, std::uint8_t& byte) {
         return true;
     }
     DWORD got = 0;
-    return ::ReadFile(Win(port), &byte, 1, &got, nullptr) && got == 1;
+    if (!::ReadFile(Win(port), &byte, 1, &got, nullptr)) return NotedHangUp(port, ::GetLastError());
+    return got == 1;
 }
 
 void WaitForInput(TCommData& port, int timeoutMs) {
@@ -176,11 +191,14 @@ void WaitForInput(TCommData& port, int timeoutMs) {
     std::uint8_t byte = 0;
     DWORD got = 0;
     const bool ok = ::ReadFile(h, &byte, 1, &got, nullptr);
+    const DWORD code = ok ? 0 : ::GetLastError();
     ReadsReturnAtOnce(h);
     if (ok && got == 1) {
         port.Pending.push_back(byte);
     } else if (!ok) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs));  // a failing port must not spin
+        NotedHangUp(port, code);
+        // A port that fails for another reason must not spin; a vanished one is not waited on.
+        if (!port.HungUp) std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs));
     }
 }
 
