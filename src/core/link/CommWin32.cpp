@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <thread>
 
 #include "base/WideText.h"
@@ -190,15 +191,21 @@ void WaitForInput(TCommData& port, int timeoutMs) {
     SetReadTimeouts(h, MAXDWORD, MAXDWORD, static_cast<DWORD>(timeoutMs));
     std::uint8_t byte = 0;
     DWORD got = 0;
+    const auto start = std::chrono::steady_clock::now();
     const bool ok = ::ReadFile(h, &byte, 1, &got, nullptr);
     const DWORD code = ok ? 0 : ::GetLastError();
     ReadsReturnAtOnce(h);
+    const auto limit = std::chrono::milliseconds(timeoutMs);
     if (ok && got == 1) {
         port.Pending.push_back(byte);
     } else if (!ok) {
         NotedHangUp(port, code);
         // A port that fails for another reason must not spin; a vanished one is not waited on.
-        if (!port.HungUp) std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs));
+        if (!port.HungUp) std::this_thread::sleep_for(limit);
+    } else if (const auto waited = std::chrono::steady_clock::now() - start; waited < limit / 2) {
+        // An empty read that gave up long before its time (a driver that ignores the time-outs, a
+        // line whose far end has gone) must not make the caller spin either.
+        std::this_thread::sleep_for(limit - waited);
     }
 }
 
