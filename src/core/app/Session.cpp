@@ -34,7 +34,7 @@ bool Session::RetryLoop(const std::function<bool()>& command, bool silentThrough
         Ui.SetTryText("Попытка " + std::to_string(i));
         if (command()) return true;
         if (i == tries - 1 && !silentThroughout) Link.SilentMode = false;
-        if (Ui.Cancelled()) break;
+        if (Ui.Cancelled() || Link.PortLost()) break;
         Delay(Ui, PauseBetweenTries);
     }
     return false;

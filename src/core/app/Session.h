@@ -47,8 +47,8 @@ public:
     Session(UserInterface& ui, ProgramFiles files);
 
     // Runs one meter command up to MaxTries times with "Попытка N" shown; the last of several
-    // tries (and a single try) reports its failure with the command's error box. A device error
-    // or the wait dialog's button ends the loop.
+    // tries (and a single try) reports its failure with the command's error box. A device error,
+    // a port that went away or the wait dialog's button ends the loop.
     bool RetryLoop(const std::function<bool()>& command);
 
     bool RetryLoop(const std::function<bool()>& command, bool silentThroughout);

@@ -1,9 +1,8 @@
 #include "app/Settings.h"
 
 #include <algorithm>
-#include <filesystem>
+#include <optional>
 
-#include "base/FilePath.h"
 #include "base/IniFile.h"
 #include "base/Numbers.h"
 
@@ -30,9 +29,11 @@ void ReadPorts(const IniFile& ini, AppSettings& s) {
 }  // namespace
 
 void LoadIni(const std::string& fileName, AppSettings& s, const std::function<void()>& afterMainMode) {
-    std::error_code ec;
-    if (!std::filesystem::exists(FilePath(fileName), ec)) return;
-    const IniFile ini = IniFile::Load(fileName);
+    // A file that cannot be read whole (a folder, a device, far too large) counts as no file: the
+    // start values stay rather than the values of missing keys (no port, among them).
+    const std::optional<IniFile> file = IniFile::Read(fileName);
+    if (!file) return;
+    const IniFile& ini = *file;
     const char* S = SettingsSection;
     s.ComPort = ini.ReadInteger(S, "COM", 0);
     s.ComSpeed = ini.ReadInteger(S, "ComSpeed", 2400);

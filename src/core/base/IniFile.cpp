@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "base/FilePath.h"
 #include "base/Numbers.h"
@@ -28,13 +27,27 @@ std::string_view Trim(std::string_view s) {
 
 }  // namespace
 
-IniFile IniFile::Load(const std::string& fileName) {
-    std::ifstream in(FilePath(fileName), std::ios::binary);
-    if (!in) return {};
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str());
+std::optional<IniFile> IniFile::Read(const std::string& fileName) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path path = FilePath(fileName);
+    if (!fs::is_regular_file(path, ec)) return std::nullopt;
+    const std::uintmax_t size = fs::file_size(path, ec);
+    if (ec || size > MaxFileSize) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    // Read in pieces up to the limit: the file may have grown since its size was taken.
+    std::string text;
+    char piece[65536];
+    while (in.read(piece, sizeof piece) || in.gcount() > 0) {
+        text.append(piece, static_cast<std::size_t>(in.gcount()));
+        if (text.size() > MaxFileSize) return std::nullopt;
+    }
+    if (in.bad()) return std::nullopt;
+    return Parse(text);
 }
+
+IniFile IniFile::Load(const std::string& fileName) { return Read(fileName).value_or(IniFile{}); }
 
 IniFile IniFile::Parse(std::string_view text) {
     IniFile ini;

@@ -12,7 +12,14 @@ namespace lumenor {
 
 class IniFile {
 public:
-    // An empty document when the file does not exist or cannot be read.
+    // The largest file read: a full template is under 2 MiB, so anything far larger is no file of
+    // this program.
+    static constexpr std::uintmax_t MaxFileSize = 16 * 1024 * 1024;
+
+    // The document, or nothing when the file is missing, is not a regular file (a device or a pipe
+    // may never end), is larger than MaxFileSize or cannot be read whole.
+    static std::optional<IniFile> Read(const std::string& fileName);
+    // An empty document when the file cannot be read (as Read).
     static IniFile Load(const std::string& fileName);
     static IniFile Parse(std::string_view text);
 

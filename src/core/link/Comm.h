@@ -22,6 +22,9 @@ struct TCommData {
     std::vector<std::uint8_t> Pending;
     PortResult LastResult = PortResult::Ok;
     std::string LastError;    // the operating system's words for the last failure
+    // The device went away while open (an adapter pulled, the other end of the line closed): it
+    // will answer nothing more until it is opened again.
+    bool HungUp = false;
 
     bool IsOpen() const { return Handle >= 0; }
 };
@@ -46,11 +49,12 @@ void PurgePort(TCommData& port);
 void WritePort(TCommData& port, std::span<const std::uint8_t> bytes);
 // Returns once every written byte has left the port (a write only queues them).
 void DrainPort(TCommData& port);
-// Number of bytes waiting to be read; false when the query fails.
+// Number of bytes waiting to be read; false when the query fails (HungUp set when the device is gone).
 bool BytesWaiting(TCommData& port, std::size_t& count);
-// Reads one waiting byte; false when none could be read.
+// Reads one waiting byte; false when none could be read (HungUp set when the device is gone).
 bool ReadPortByte(TCommData& port, std::uint8_t& byte);
-// Blocks until input is waiting or timeoutMs passed, without using the processor meanwhile.
+// Blocks until input is waiting or timeoutMs passed, without using the processor meanwhile; returns
+// at once, with HungUp set, when the device has gone away.
 void WaitForInput(TCommData& port, int timeoutMs);
 
 }  // namespace lumenor

@@ -153,9 +153,22 @@ void DrainPort(TCommData& port) {
     }
 }
 
+namespace {
+
+// A terminal that was hung up (USB adapter unplugged, pseudo-terminal's other side closed) fails
+// its calls with these; nothing will come from it again.
+bool NotedHangUp(TCommData& port, int err) {
+    if (err == EIO || err == ENXIO || err == ENODEV || err == EBADF) port.HungUp = true;
+    return false;
+}
+
+}  // namespace
+
 bool BytesWaiting(TCommData& port, std::size_t& count) {
     int n = 0;
-    if (port.Handle < 0 || ::ioctl(port.Handle, FIONREAD, &n) != 0 || n < 0) return false;
+    if (port.Handle < 0) return false;
+    if (::ioctl(port.Handle, FIONREAD, &n) != 0) return NotedHangUp(port, errno);
+    if (n < 0) return false;
     count = static_cast<std::size_t>(n);
     return true;
 }
@@ -166,6 +179,7 @@ bool ReadPortByte(TCommData& port, std::uint8_t& byte) {
     do {
         n = ::read(port.Handle, &byte, 1);
     } while (n < 0 && errno == EINTR);
+    if (n < 0) return NotedHangUp(port, errno);
     return n == 1;
 }
 
@@ -176,8 +190,9 @@ void WaitForInput(TCommData& port, int timeoutMs) {
         return;
     }
     pollfd p{static_cast<int>(port.Handle), POLLIN, 0};
-    if (::poll(&p, 1, timeoutMs) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) && !(p.revents & POLLIN))
-        std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs));  // a hung-up line must not spin
+    // A hung-up terminal reports itself readable as well; the hang-up is what counts, and the
+    // caller stops waiting on it instead of polling it again and again.
+    if (::poll(&p, 1, timeoutMs) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL))) port.HungUp = true;
 }
 
 }  // namespace lumenor

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <thread>
 
 #include "base/WideText.h"
@@ -48,6 +49,20 @@ void SetReadTimeouts(HANDLE h, DWORD interval, DWORD multiplier, DWORD constant)
 }
 
 void ReadsReturnAtOnce(HANDLE h) { SetReadTimeouts(h, MAXDWORD, 0, 0); }
+
+// A port whose device went away (USB adapter unplugged) fails its reads with one of these; nothing
+// will come from it again. (The status query is not taken as a sign: some drivers cannot answer it.)
+bool NotedHangUp(TCommData& port, DWORD code) {
+    switch (code) {
+        case ERROR_ACCESS_DENIED: case ERROR_INVALID_HANDLE: case ERROR_BAD_COMMAND: case ERROR_GEN_FAILURE:
+        case ERROR_DEV_NOT_EXIST: case ERROR_OPERATION_ABORTED: case ERROR_DEVICE_NOT_CONNECTED:
+        case ERROR_DEVICE_REMOVED:
+            port.HungUp = true;
+            break;
+        default: break;
+    }
+    return false;
+}
 
 void ConfigureLine(HANDLE h, int baud) {
     DCB dcb{};
@@ -159,7 +174,8 @@ bool ReadPortByte(TCommData& port, std::uint8_t& byte) {
         return true;
     }
     DWORD got = 0;
-    return ::ReadFile(Win(port), &byte, 1, &got, nullptr) && got == 1;
+    if (!::ReadFile(Win(port), &byte, 1, &got, nullptr)) return NotedHangUp(port, ::GetLastError());
+    return got == 1;
 }
 
 void WaitForInput(TCommData& port, int timeoutMs) {
@@ -175,12 +191,21 @@ void WaitForInput(TCommData& port, int timeoutMs) {
     SetReadTimeouts(h, MAXDWORD, MAXDWORD, static_cast<DWORD>(timeoutMs));
     std::uint8_t byte = 0;
     DWORD got = 0;
+    const auto start = std::chrono::steady_clock::now();
     const bool ok = ::ReadFile(h, &byte, 1, &got, nullptr);
+    const DWORD code = ok ? 0 : ::GetLastError();
     ReadsReturnAtOnce(h);
+    const auto limit = std::chrono::milliseconds(timeoutMs);
     if (ok && got == 1) {
         port.Pending.push_back(byte);
     } else if (!ok) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs));  // a failing port must not spin
+        NotedHangUp(port, code);
+        // A port that fails for another reason must not spin; a vanished one is not waited on.
+        if (!port.HungUp) std::this_thread::sleep_for(limit);
+    } else if (const auto waited = std::chrono::steady_clock::now() - start; waited < limit / 2) {
+        // An empty read that gave up long before its time (a driver that ignores the time-outs, a
+        // line whose far end has gone) must not make the caller spin either.
+        std::this_thread::sleep_for(limit - waited);
     }
 }
 

@@ -12,6 +12,7 @@ namespace {
 
 constexpr char RequestLabel[] = "Запрос:";
 constexpr char AnswerLabel[] = "Ответ:";
+constexpr char PortLostNote[] = ": порт отключен";
 
 }  // namespace
 
@@ -46,6 +47,7 @@ bool MeterLink::Start() {
         name = "COM" + std::to_string(Settings.ComPort);
     }
     Mass.fill(0);
+    CommData.HungUp = false;
     CommData.ComPort = name;
     CommData.Device = ResolvePortDevice(name, Settings.PortDevices);
     CommData.ComSpeed = Settings.ComSpeed;
@@ -128,6 +130,7 @@ std::uint32_t MeterLink::ReceiveAnswer(std::uint8_t code, int timeoutMs, Answer&
             if (HasErrorFlag(result) && (StateOf(result) == BadChecksum || StateOf(result) == Complete)) break;
         }
         if (received >= ReceiveLimit) break;
+        if (!gotByte && CommData.HungUp) break;  // nothing more can come
         elapsed = Ui.TickCount() - start;
         if (Ui.WaitVisible()) {
             Ui.ProcessEvents();
@@ -146,7 +149,12 @@ void MeterLink::ReportFailure(std::uint32_t lastResult, std::string_view title) 
         Ui.SetCancelled(true);  // a refusal by the meter is not retried
         ShowErrorMessage(lastResult >> 8);
     }
-    if (!SilentMode) Ui.ShowError("Ошибка команды \"" + std::string(title) + "\"");
+    // A vanished port is not retried either, so its failure is told at once, even on a silent try.
+    if (CommData.HungUp) {
+        Ui.SetCancelled(true);
+        Ui.Note(CommData.Device + PortLostNote);
+    }
+    if (!SilentMode || CommData.HungUp) Ui.ShowError("Ошибка команды \"" + std::string(title) + "\"");
 }
 
 bool MeterLink::SendGroup(std::uint16_t groupAddress, std::uint8_t code, std::span<const std::uint8_t> data) {

@@ -69,6 +69,10 @@ public:
     // One box per known error bit, in table order.
     void ShowErrorMessage(std::uint32_t errorCode);
 
+    // The port went away during this operation (an adapter pulled): every further command fails
+    // at once, and the next operation meets the error of opening it.
+    bool PortLost() const { return CommData.HungUp; }
+
     LineSettings& Settings;
     UserInterface& Ui;
     std::string LogName;
@@ -77,7 +81,7 @@ public:
     std::array<std::uint8_t, 8192> Mass{};  // received bytes of the current exchange
 
 private:
-    bool PortOpen() const { return Settings.Starting && CommData.IsOpen(); }
+    bool PortOpen() const { return Settings.Starting && CommData.IsOpen() && !CommData.HungUp; }
     void Log(bool emptyLine, std::string_view label, std::span<const std::uint8_t> bytes,
              std::span<const std::uint8_t> hidden = {});
     // Purges, writes one byte per write and waits until the last byte has left the port.

@@ -1,6 +1,7 @@
 #include <cctype>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -177,7 +178,10 @@ bool LoadTemplateText(UserInterface& ui, std::string_view text, bool& loadPrimar
 
 bool LoadTemplate(UserInterface& ui, const std::string& fileName, bool& loadPrimary, TTariffList& schedule,
                   TSetupData& setup, LoadedPrimaryFields& fields) {
-    return LoadFrom(IniFile::Load(fileName), ui, loadPrimary, schedule, setup, fields);
+    const std::optional<IniFile> file = IniFile::Read(fileName);
+    if (!file) return Refuse(ui, fileName + ": файл не читается или больше " +
+                                     std::to_string(IniFile::MaxFileSize / (1024 * 1024)) + " МиБ");
+    return LoadFrom(*file, ui, loadPrimary, schedule, setup, fields);
 }
 
 }  // namespace lumenor

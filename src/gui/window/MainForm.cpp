@@ -14,6 +14,7 @@
 #include "dialogs/SaveTextDlg.h"
 #include "link/PortNames.h"
 #include "meter/Password.h"
+#include "pages/Guarded.h"
 #include "pages/Page1Techno.h"
 #include "pages/Page2Setup.h"
 #include "pages/Page3Parameters.h"
@@ -207,8 +208,10 @@ void TMainForm::N11Click() {
                                      QStringLiteral("txt"), QString::fromStdString(session_->Files.MainPath),
                                      QStringLiteral("SaveDialog1")});
     if (file.isEmpty()) return;
-    // The pages are not redrawn: they show what the read-out stored at their next refresh.
-    SaveTextReport(*session_, SaveTextDlg->Options(), file.toStdString());
+    // The pages are not redrawn: they show what the read-out stored at their next refresh. Like
+    // every button's operation, nothing it throws (a log that cannot be written) may reach the
+    // event loop.
+    Guarded(*ui_, [&] { SaveTextReport(*session_, SaveTextDlg->Options(), file.toStdString()); });
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {

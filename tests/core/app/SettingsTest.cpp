@@ -1,6 +1,8 @@
 // The settings file: missing keys, corrections, the saved order and what other lines keep.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "base/IniFile.h"
 #include "app/Settings.h"
 #include "support/TempDir.h"
@@ -19,6 +21,28 @@ TEST(Settings, MissingFileKeepsTheStartValues) {
     EXPECT_EQ(s.MaxTimeout, 1500);
     EXPECT_EQ(s.MaxTries, 5);
     EXPECT_EQ(s.EraseTimeout, 10000);
+}
+
+// A settings file that cannot be read whole is refused whole: the start values stay, as with no
+// file; garbage between keys (binary bytes, a line of a megabyte) does not hide the keys around it.
+TEST(Settings, HostileFilesLoadTheirKeysOrAreRefusedWhole) {
+    TempDir dir;
+    const std::string keys = "[Settings]\r\nCOM=3\r\nTimeout=700\r\n";
+    const std::string garbage = std::string("\0\xFF[\x01=\x80\r\n", 8) + std::string(1 << 20, 'x') + "\r\n";
+    WriteFile(dir.File("oversized.ini"), keys);
+    std::filesystem::resize_file(dir.File("oversized.ini"), IniFile::MaxFileSize + 1);  // zeros after the keys
+    std::filesystem::create_directory(dir.File("folder.ini"));
+    WriteFile(dir.File("garbage.ini"), "[Settings]\r\nCOM=3\r\n" + garbage + "Timeout=700\r\n" + garbage);
+    const struct {
+        const char* file;
+        int com, timeout;
+    } cases[] = {{"oversized.ini", 1, 1500}, {"folder.ini", 1, 1500}, {"garbage.ini", 3, 700}};
+    for (const auto& c : cases) {
+        AppSettings s;
+        LoadIni(dir.File(c.file), s);
+        EXPECT_EQ(s.ComPort, c.com) << c.file;
+        EXPECT_EQ(s.MaxTimeout, c.timeout) << c.file;
+    }
 }
 
 TEST(Settings, MissingKeysTakeTheirOwnDefaults) {

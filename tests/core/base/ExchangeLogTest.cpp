@@ -109,7 +109,9 @@ TEST_F(ExchangeLogFile, FileOverFiftyMiBIsStartedAgain) {
 
 TEST_F(ExchangeLogFile, UnwritableLocationThrowsLogError) {
     WriteFile(dir.File("plain-file"), "not a folder");
-    for (const std::string& name : {dir.File("missing/lumenor.log"), dir.File("plain-file/lumenor.log")}) {
+    // The last one opens but every write fails, as on a full disk.
+    for (const std::string& name : {dir.File("missing/lumenor.log"), dir.File("plain-file/lumenor.log"),
+                                    std::string("/dev/full")}) {
         SCOPED_TRACE(name);
         EXPECT_THROW(AppendLog(name, false, Request, bytes, t), LogError);
         EXPECT_THROW(AppendLog(name, true, {}, {}, t), LogError);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/IniFile.h"
 #include "support/RecordingUi.h"
 #include "support/TempDir.h"
 #include "tariff/Schedule.h"
@@ -198,6 +199,24 @@ TEST(TemplateFile, BrokenFilesAreRefusedAndChangeNothing) {
         EXPECT_EQ(ui.Boxes(), std::vector<std::string>{Refused}) << c.name;
         EXPECT_EQ(Snapshot(r), before) << c.name;
         EXPECT_TRUE(loadPrimary) << c.name;
+    }
+}
+
+// A file far larger than any template, or no regular file at all, is refused before it is read.
+TEST(TemplateFile, FilesThatCannotBeReadWholeAreRefused) {
+    test::TempDir dir;
+    const std::string oversized = dir.File("big.dat");
+    test::WriteFile(oversized, "[Version]\r\nCounter=LUMENOR\r\n[TariffList]\r\nSeasonCount=1\r\n");
+    std::filesystem::resize_file(oversized, IniFile::MaxFileSize + 1);
+    std::filesystem::create_directory(dir.File("folder.dat"));
+    for (const std::string& file : {oversized, dir.File("folder.dat"), dir.File("absent.dat")}) {
+        Records r;
+        const std::string before = Snapshot(r);
+        bool loadPrimary = true;
+        RecordingUi ui;
+        EXPECT_FALSE(LoadTemplate(ui, file, loadPrimary, r.schedule, r.setup, r.fields)) << file;
+        EXPECT_EQ(ui.Boxes(), std::vector<std::string>{Refused}) << file;
+        EXPECT_EQ(Snapshot(r), before) << file;
     }
 }
 

@@ -5,7 +5,10 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <filesystem>
+
 #include "MainFormFixture.h"
+#include "dialogs/WaitDialog.h"
 #include "dialogs/SaveTextDlg.h"
 
 namespace lumenor::test {
@@ -45,6 +48,31 @@ TEST_F(ReportMenuTest, DialogThenFileThenReadOut) {
 
     EXPECT_EQ(boxes, std::vector<std::string>{"Файл отчета успешно сохранен."});
     EXPECT_EQ(ReadFile(file).rfind("\xC8", 0), 0u) << "the report, in code page 1251, with its default suffix";
+}
+
+// A full disk under the exchange log: the read-out and a page's read each end with one clear box,
+// the port closed and the window enabled again, and no report file.
+TEST_F(ReportMenuTest, LogThatCannotBeWrittenEndsTheOperationWithOneBox) {
+    Open();
+    form->GetSession().Link.LogName = "/dev/full";
+    const std::string file = dir.File("meter.txt");
+    Answer<TSaveTextDlg>([&](TSaveTextDlg& d) {
+        Answer<QFileDialog>([&](QFileDialog& f) {
+            f.selectFile(QString::fromStdString(file));
+            static_cast<QDialog&>(f).accept();
+        });
+        d.OKBtn->click();
+    });
+    form->Menu.SaveText->trigger();
+    Click("ReadBtn3");
+
+    ASSERT_EQ(boxes.size(), 2u);
+    for (const std::string& box : boxes) EXPECT_EQ(box.rfind("Ошибка: Ошибка записи файла журнала /dev/full: ", 0), 0u) << box;
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_TRUE(form->isEnabled());
+    EXPECT_FALSE(form->Ui().WaitDialog().isVisible());
+    EXPECT_FALSE(form->GetSession().Link.CommData.IsOpen());
+    EXPECT_FALSE(form->GetSession().Settings.Starting);
 }
 
 TEST_F(ReportMenuTest, CancelledDialogSendsNothing) {
