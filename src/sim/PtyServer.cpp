@@ -71,17 +71,23 @@ void PtyServer::Serve(const std::atomic<bool>& stop) {
         if (::poll(&p, 1, 20) <= 0 || !(p.revents & POLLIN)) continue;
         const ssize_t n = ::read(master_, buffer, sizeof buffer);
         if (n <= 0) continue;
-        for (ssize_t i = 0; i < n; ++i) Feed(buffer[i]);
+        FeedAll(buffer, static_cast<std::size_t>(n));
     }
     // Bytes that reached the line before the stop are still the meter's to act on.
     for (pollfd p{master_, POLLIN, 0}; ::poll(&p, 1, 0) > 0 && (p.revents & POLLIN);) {
         const ssize_t n = ::read(master_, buffer, sizeof buffer);
         if (n <= 0) break;
-        for (ssize_t i = 0; i < n; ++i) Feed(buffer[i]);
+        FeedAll(buffer, static_cast<std::size_t>(n));
     }
 }
 
-void PtyServer::Feed(std::uint8_t byte) {
+void PtyServer::FeedAll(const std::uint8_t* bytes, std::size_t count) {
+    const LineClock::time_point seen = LineClock::now();
+    for (std::size_t i = 0; i < count; ++i) Feed(bytes[i], pace_.Paced() ? schedule_.Arrived(seen) : seen);
+}
+
+void PtyServer::Feed(std::uint8_t byte, LineClock::time_point arrived) {
+    ++bytesIn_;
     {
         std::lock_guard<std::mutex> guard(lock_);
         meter_.LineByte(byte);
@@ -99,14 +105,34 @@ void PtyServer::Feed(std::uint8_t byte) {
         writes = meter_.Handle(decoded, dataLength, pending_);
     }
     pending_.clear();
-    Answer(writes);
+    Answer(writes, arrived);
 }
 
-void PtyServer::Answer(const std::vector<std::vector<std::uint8_t>>& writes) {
+void PtyServer::Answer(const std::vector<std::vector<std::uint8_t>>& writes, LineClock::time_point requestEnd) {
+    if (!writes.empty()) ++answers_;
+    LineClock::time_point lastDue = requestEnd;
     for (std::size_t i = 0; i < writes.size(); ++i) {
+        bytesOut_ += writes[i].size();
+        if (pace_.Paced()) {
+            const auto firstDue = i == 0 ? schedule_.AnswerByteDue(requestEnd, 0)
+                                         : lastDue + SplitPause + pace_.ByteTime();
+            lastDue = WritePaced(writes[i], firstDue);
+            continue;
+        }
         if (i > 0) std::this_thread::sleep_for(SplitPause);
         WriteAll(master_, writes[i]);
     }
+    if (pace_.Paced()) schedule_.BusyUntil(lastDue);
+}
+
+LineClock::time_point PtyServer::WritePaced(const std::vector<std::uint8_t>& bytes, LineClock::time_point firstDue) {
+    LineClock::time_point due = firstDue;
+    for (std::size_t k = 0; k < bytes.size(); ++k) {
+        due = firstDue + pace_.ByteTime() * static_cast<LineClock::rep>(k);
+        std::this_thread::sleep_until(due);
+        WriteAll(master_, {bytes[k]});
+    }
+    return due;
 }
 
 bool PtySimulator::Start(std::string& error) {

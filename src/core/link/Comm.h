@@ -22,6 +22,10 @@ struct TCommData {
     std::vector<std::uint8_t> Pending;
     PortResult LastResult = PortResult::Ok;
     std::string LastError;    // the operating system's words for the last failure
+    // USB serial adapters hold received bytes back for some milliseconds unless the driver is
+    // asked for low latency. True while this port holds the driver in that mode and must give it
+    // back on close; false when it was already on or the driver refused (a pseudo-terminal does).
+    bool LowLatencySet = false;
 
     bool IsOpen() const { return Handle >= 0; }
 };
