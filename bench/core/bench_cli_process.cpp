@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <chrono>
@@ -24,8 +25,9 @@ std::string ProgramBeside(const char* name) {
     return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / name).string();
 }
 
-// Seconds from the spawn to the end of the program; negative when it failed.
-double RunProgram(std::vector<std::string> args) {
+// Seconds from the spawn to the end of the program; negative when it failed. peakMb receives the
+// program's peak resident memory.
+double RunProgram(std::vector<std::string> args, double* peakMb = nullptr) {
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -39,7 +41,9 @@ double RunProgram(std::vector<std::string> args) {
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) return -1;
     int status = 0;
-    ::waitpid(pid, &status, 0);
+    rusage usage{};
+    ::wait4(pid, &status, 0, &usage);
+    if (peakMb) *peakMb = usage.ru_maxrss / 1024.0;
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1;
 }
@@ -63,12 +67,13 @@ void BM_CliProcessPage3(benchmark::State& st) {
     const std::string empty = ProgramBeside("bench_empty_program");
     // Each run is set against its own least time: the bytes on the line differ from run to run
     // (a clock value may need escaping), and a few escaped bytes at 2400 bit/s outweigh the start-up.
-    double emptyTotal = 0, cliTotal = 0, inProcessTotal = 0, cliLeast = 0, inProcessLeast = 0;
+    double emptyTotal = 0, cliTotal = 0, inProcessTotal = 0, cliLeast = 0, inProcessLeast = 0, cliPeakMb = 0;
     for (auto _ : st) {
         const double e = RunProgram({empty});
         const sim::LineCounts before = rig.simulator.Counts();
         const double c = RunProgram({cli, "--port", rig.simulator.DevicePath(), "--speed", std::to_string(baud),
-                                     "--log", rig.folder + "cli.log", "params"});
+                                     "--log", rig.folder + "cli.log", "params"},
+                                    &cliPeakMb);
         cliLeast += sim::WireSeconds(Since(before, rig.simulator.Counts()), rig.simulator.Pace());
         const sim::LineCounts between = rig.simulator.Counts();
         const double i = Timed([&] { return ReadParameters(*rig.session); });
@@ -85,6 +90,7 @@ void BM_CliProcessPage3(benchmark::State& st) {
     const double n = static_cast<double>(st.iterations());
     st.counters["empty_ms"] = 1000 * emptyTotal / n;
     st.counters["inprocess_ms"] = 1000 * inProcessTotal / n;
+    st.counters["cli_peak_mb"] = cliPeakMb;
     st.counters["cli_ratio"] = cliLeast > 0 ? cliTotal / cliLeast : 0;
     // The process's start-up and ending beyond an empty program's.
     st.counters["startup_extra_ms"] = 1000 * ((cliTotal - cliLeast) - (inProcessTotal - inProcessLeast) - emptyTotal) / n;
