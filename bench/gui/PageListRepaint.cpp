@@ -35,12 +35,19 @@ void Repaint(benchmark::State& state, TBeListView& view) {
     view.resize(900, 500);
     view.Update();
     view.SetItemIndex(view.RowCount() / 2);
+    // The page's own cell texts stay in place; the count shows how much each repaint drew.
+    std::int64_t cells = 0;
+    view.OnItemPaint = [&cells, pageTexts = view.OnItemPaint](TItemPaintArgs& a) {
+        ++cells;
+        if (pageTexts) pageTexts(a);
+    };
     QImage target(view.size(), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         view.render(&target);
         benchmark::DoNotOptimize(target.bits());
     }
     state.counters["rows"] = view.RowCount();
+    state.counters["cells_per_repaint"] = benchmark::Counter(static_cast<double>(cells), benchmark::Counter::kAvgIterations);
 }
 
 void BM_RepaintArchive100Slices(benchmark::State& state) {

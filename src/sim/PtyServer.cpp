@@ -2,9 +2,11 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -61,6 +63,9 @@ bool PtyServer::Open(std::string& error) {
 }
 
 void PtyServer::Serve(const std::atomic<bool>& stop) {
+    // A paced answer leaves at due times; the kernel's default timer slack (50 us) would make
+    // every answer late by that much, which is the simulation's error and no real line's.
+    if (pace_.Paced()) ::prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
     std::uint8_t buffer[256];
     while (!stop.load()) {
         if (paused_.load()) {
@@ -109,7 +114,7 @@ void PtyServer::Feed(std::uint8_t byte, LineClock::time_point arrived) {
 }
 
 void PtyServer::Answer(const std::vector<std::vector<std::uint8_t>>& writes, LineClock::time_point requestEnd) {
-    if (!writes.empty()) ++answers_;
+    if (std::any_of(writes.begin(), writes.end(), [](const auto& w) { return !w.empty(); })) ++answers_;
     LineClock::time_point lastDue = requestEnd;
     for (std::size_t i = 0; i < writes.size(); ++i) {
         bytesOut_ += writes[i].size();
