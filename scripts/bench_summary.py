@@ -70,7 +70,7 @@ def main(paths):
             missed += 1
             continue
         for pattern, key, label, aim in AIMS:
-            if not re.fullmatch(pattern, name) or key not in figures:
+            if not re.match(pattern + r"(/|$)", name) or key not in figures:
                 continue
             value = figures[key]
             if aim is None:

@@ -31,7 +31,11 @@ struct PageRig {
     std::unique_ptr<Session> session;
 };
 
+// The list is taken out of its page, whose layout would otherwise give it the unshown page's
+// size; its cell texts still come from the page.
 void Repaint(benchmark::State& state, TBeListView& view) {
+    view.setParent(nullptr);
+    const std::unique_ptr<TBeListView> owned(&view);
     view.resize(900, 500);
     view.Update();
     view.SetItemIndex(view.RowCount() / 2);
@@ -47,6 +51,7 @@ void Repaint(benchmark::State& state, TBeListView& view) {
         benchmark::DoNotOptimize(target.bits());
     }
     state.counters["rows"] = view.RowCount();
+    state.counters["rows_per_page"] = view.RowsPerPage();
     state.counters["cells_per_repaint"] = benchmark::Counter(static_cast<double>(cells), benchmark::Counter::kAvgIterations);
 }
 
