@@ -17,6 +17,7 @@ AIMS = [
     (r"BM_CliProcessPage3/.*", "cli_ratio", "lumenor-cli params: elapsed / least time", None),
     (r"BM_CliProcessPage3/.*", "cli_peak_mb", "lumenor-cli params: peak memory MB", None),
     (r"BM_CliProcessPage3/.*", "empty_ms", "empty program start to end ms", None),
+    (r"BM_CliProcessPage3/.*", "start_end_ms", "lumenor-cli to first byte + last byte to end ms", None),
     (r"BM_CliProcessPage3/.*", "startup_extra_ms", "lumenor-cli start-up beyond empty program ms", ("<=", 5.0)),
     (r"BM_StartToFirstPaint", "time_ms", "process start to first paint ms", ("<", 300.0)),
     (r"BM_RepaintPage", "time_ms", "repaint, list of 100 000 rows ms", ("<", 5.0)),

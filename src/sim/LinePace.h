@@ -43,6 +43,10 @@ struct LineCounts {
     std::uint64_t BytesIn = 0;
     std::uint64_t BytesOut = 0;
     std::uint64_t Answers = 0;
+    // When the first request byte was seen and when the last answer byte left (the clock's
+    // epoch when none yet), since the meter started or its counts were last reset.
+    LineClock::time_point FirstIn{};
+    LineClock::time_point LastOut{};
 };
 
 // Every byte at 10 bits at the pace's speed plus the think time of every answer, in seconds.

@@ -91,8 +91,15 @@ void PtyServer::FeedAll(const std::uint8_t* bytes, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) Feed(bytes[i], pace_.Paced() ? schedule_.Arrived(seen) : seen);
 }
 
+LineCounts PtyServer::Counts() const {
+    const auto at = [](LineClock::rep ticks) { return LineClock::time_point(LineClock::duration(ticks)); };
+    return {bytesIn_.load(), bytesOut_.load(), answers_.load(), at(firstIn_.load()), at(lastOut_.load())};
+}
+
 void PtyServer::Feed(std::uint8_t byte, LineClock::time_point arrived) {
     ++bytesIn_;
+    LineClock::rep none = 0;
+    firstIn_.compare_exchange_strong(none, LineClock::now().time_since_epoch().count());
     {
         std::lock_guard<std::mutex> guard(lock_);
         meter_.LineByte(byte);
@@ -128,6 +135,7 @@ void PtyServer::Answer(const std::vector<std::vector<std::uint8_t>>& writes, Lin
         WriteAll(master_, writes[i]);
     }
     if (pace_.Paced()) schedule_.BusyUntil(lastDue);
+    if (!writes.empty()) lastOut_ = (pace_.Paced() ? lastDue : LineClock::now()).time_since_epoch().count();
 }
 
 LineClock::time_point PtyServer::WritePaced(const std::vector<std::uint8_t>& bytes, LineClock::time_point firstDue) {

@@ -30,7 +30,9 @@ public:
     void PauseReading(bool paused) { paused_ = paused; }
     const LinePace& Pace() const { return pace_; }
     // What crossed the line so far; another thread may read it at any time.
-    LineCounts Counts() const { return {bytesIn_.load(), bytesOut_.load(), answers_.load()}; }
+    LineCounts Counts() const;
+    // Starts the first-in time afresh (the byte counts go on).
+    void ResetFirstIn() { firstIn_ = 0; }
 
 private:
     void Feed(std::uint8_t byte, LineClock::time_point arrived);
@@ -50,6 +52,7 @@ private:
     LinePace pace_;
     LineSchedule schedule_;
     std::atomic<std::uint64_t> bytesIn_{0}, bytesOut_{0}, answers_{0};
+    std::atomic<LineClock::rep> firstIn_{0}, lastOut_{0};  // clock ticks; 0 for none
 };
 
 // A simulated meter on its own thread, for tests and benchmarks in one process.
@@ -66,6 +69,7 @@ public:
     std::mutex& MeterLock() { return server_.MeterLock(); }
     void PauseReading(bool paused) { server_.PauseReading(paused); }
     LineCounts Counts() const { return server_.Counts(); }
+    void ResetFirstIn() { server_.ResetFirstIn(); }
     const LinePace& Pace() const { return server_.Pace(); }
 
 private:
