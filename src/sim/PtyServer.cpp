@@ -2,9 +2,11 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -61,6 +63,9 @@ bool PtyServer::Open(std::string& error) {
 }
 
 void PtyServer::Serve(const std::atomic<bool>& stop) {
+    // A paced answer leaves at due times; the kernel's default timer slack (50 us) would make
+    // every answer late by that much, which is the simulation's error and no real line's.
+    if (pace_.Paced()) ::prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
     std::uint8_t buffer[256];
     while (!stop.load()) {
         if (paused_.load()) {
@@ -71,17 +76,30 @@ void PtyServer::Serve(const std::atomic<bool>& stop) {
         if (::poll(&p, 1, 20) <= 0 || !(p.revents & POLLIN)) continue;
         const ssize_t n = ::read(master_, buffer, sizeof buffer);
         if (n <= 0) continue;
-        for (ssize_t i = 0; i < n; ++i) Feed(buffer[i]);
+        FeedAll(buffer, static_cast<std::size_t>(n));
     }
     // Bytes that reached the line before the stop are still the meter's to act on.
     for (pollfd p{master_, POLLIN, 0}; ::poll(&p, 1, 0) > 0 && (p.revents & POLLIN);) {
         const ssize_t n = ::read(master_, buffer, sizeof buffer);
         if (n <= 0) break;
-        for (ssize_t i = 0; i < n; ++i) Feed(buffer[i]);
+        FeedAll(buffer, static_cast<std::size_t>(n));
     }
 }
 
-void PtyServer::Feed(std::uint8_t byte) {
+void PtyServer::FeedAll(const std::uint8_t* bytes, std::size_t count) {
+    const LineClock::time_point seen = LineClock::now();
+    for (std::size_t i = 0; i < count; ++i) Feed(bytes[i], pace_.Paced() ? schedule_.Arrived(seen) : seen);
+}
+
+LineCounts PtyServer::Counts() const {
+    const auto at = [](LineClock::rep ticks) { return LineClock::time_point(LineClock::duration(ticks)); };
+    return {bytesIn_.load(), bytesOut_.load(), answers_.load(), at(firstIn_.load()), at(lastOut_.load())};
+}
+
+void PtyServer::Feed(std::uint8_t byte, LineClock::time_point arrived) {
+    ++bytesIn_;
+    LineClock::rep none = 0;
+    firstIn_.compare_exchange_strong(none, LineClock::now().time_since_epoch().count());
     {
         std::lock_guard<std::mutex> guard(lock_);
         meter_.LineByte(byte);
@@ -99,14 +117,35 @@ void PtyServer::Feed(std::uint8_t byte) {
         writes = meter_.Handle(decoded, dataLength, pending_);
     }
     pending_.clear();
-    Answer(writes);
+    Answer(writes, arrived);
 }
 
-void PtyServer::Answer(const std::vector<std::vector<std::uint8_t>>& writes) {
+void PtyServer::Answer(const std::vector<std::vector<std::uint8_t>>& writes, LineClock::time_point requestEnd) {
+    if (std::any_of(writes.begin(), writes.end(), [](const auto& w) { return !w.empty(); })) ++answers_;
+    LineClock::time_point lastDue = requestEnd;
     for (std::size_t i = 0; i < writes.size(); ++i) {
+        bytesOut_ += writes[i].size();
+        if (pace_.Paced()) {
+            const auto firstDue = i == 0 ? schedule_.AnswerByteDue(requestEnd, 0)
+                                         : lastDue + SplitPause + pace_.ByteTime();
+            lastDue = WritePaced(writes[i], firstDue);
+            continue;
+        }
         if (i > 0) std::this_thread::sleep_for(SplitPause);
         WriteAll(master_, writes[i]);
     }
+    if (pace_.Paced()) schedule_.BusyUntil(lastDue);
+    if (!writes.empty()) lastOut_ = (pace_.Paced() ? lastDue : LineClock::now()).time_since_epoch().count();
+}
+
+LineClock::time_point PtyServer::WritePaced(const std::vector<std::uint8_t>& bytes, LineClock::time_point firstDue) {
+    LineClock::time_point due = firstDue;
+    for (std::size_t k = 0; k < bytes.size(); ++k) {
+        due = firstDue + pace_.ByteTime() * static_cast<LineClock::rep>(k);
+        std::this_thread::sleep_until(due);
+        WriteAll(master_, {bytes[k]});
+    }
+    return due;
 }
 
 bool PtySimulator::Start(std::string& error) {

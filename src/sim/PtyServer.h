@@ -6,13 +6,14 @@
 #include <string>
 #include <thread>
 
+#include "LinePace.h"
 #include "SimMeter.h"
 
 namespace lumenor::sim {
 
 class PtyServer {
 public:
-    explicit PtyServer(SimMeter& meter) : meter_(meter) {}
+    explicit PtyServer(SimMeter& meter, LinePace pace = {}) : meter_(meter), pace_(pace), schedule_(pace) {}
     ~PtyServer();
     PtyServer(const PtyServer&) = delete;
     PtyServer& operator=(const PtyServer&) = delete;
@@ -27,10 +28,19 @@ public:
     std::mutex& MeterLock() { return lock_; }
     // While paused, bytes stay on the line unread, as bytes still in flight on a slow line would.
     void PauseReading(bool paused) { paused_ = paused; }
+    const LinePace& Pace() const { return pace_; }
+    // What crossed the line so far; another thread may read it at any time.
+    LineCounts Counts() const;
+    // Starts the first-in time afresh (the byte counts go on).
+    void ResetFirstIn() { firstIn_ = 0; }
 
 private:
-    void Feed(std::uint8_t byte);
-    void Answer(const std::vector<std::vector<std::uint8_t>>& writes);
+    void Feed(std::uint8_t byte, LineClock::time_point arrived);
+    void Answer(const std::vector<std::vector<std::uint8_t>>& writes, LineClock::time_point requestEnd);
+    // Hands the bytes over one by one, each when its last bit would have left; returns when the
+    // last one is due.
+    LineClock::time_point WritePaced(const std::vector<std::uint8_t>& bytes, LineClock::time_point firstDue);
+    void FeedAll(const std::uint8_t* bytes, std::size_t count);
 
     SimMeter& meter_;
     std::mutex lock_;
@@ -39,12 +49,17 @@ private:
     std::string path_;
     std::vector<std::uint8_t> pending_;
     std::atomic<bool> paused_{false};
+    LinePace pace_;
+    LineSchedule schedule_;
+    std::atomic<std::uint64_t> bytesIn_{0}, bytesOut_{0}, answers_{0};
+    std::atomic<LineClock::rep> firstIn_{0}, lastOut_{0};  // clock ticks; 0 for none
 };
 
 // A simulated meter on its own thread, for tests and benchmarks in one process.
 class PtySimulator {
 public:
-    explicit PtySimulator(SimState state = DefaultState()) : meter_(std::move(state)), server_(meter_) {}
+    explicit PtySimulator(SimState state = DefaultState(), LinePace pace = {})
+        : meter_(std::move(state)), server_(meter_, pace) {}
     ~PtySimulator() { Stop(); }
 
     SimMeter& Meter() { return meter_; }  // add faults before Start
@@ -53,6 +68,9 @@ public:
     const std::string& DevicePath() const { return server_.DevicePath(); }
     std::mutex& MeterLock() { return server_.MeterLock(); }
     void PauseReading(bool paused) { server_.PauseReading(paused); }
+    LineCounts Counts() const { return server_.Counts(); }
+    void ResetFirstIn() { server_.ResetFirstIn(); }
+    const LinePace& Pace() const { return server_.Pace(); }
 
 private:
     SimMeter meter_;

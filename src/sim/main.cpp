@@ -1,5 +1,6 @@
 // lumenor-sim: a simulated meter on a pseudo-terminal. Prints the device path as its first line,
 // then answers requests until interrupted (SIGINT or SIGTERM).
+#include <charconv>
 #include <csignal>
 #include <cstdio>
 #include <iostream>
@@ -13,13 +14,22 @@ std::atomic<bool> stopRequested{false};
 
 void OnSignal(int) { stopRequested = true; }
 
+bool ParseCount(const std::string& text, int& value) {
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && end == text.data() + text.size() && value >= 0 && value <= 10'000'000;
+}
+
 int Usage(const char* why) {
     if (why) std::cerr << "lumenor-sim: " << why << "\n";
-    std::cerr << "usage: lumenor-sim [--state FILE] [--full-archive] [--save FILE] [--fault CODE[:TRY]=KIND[,KIND...]]...\n"
+    std::cerr << "usage: lumenor-sim [--state FILE] [--full-archive] [--save FILE] [--baud N] [--delay MS]\n"
+                 "                   [--fault CODE[:TRY]=KIND[,KIND...]]...\n"
                  "  --state FILE  load the meter's state (section [Meter]) from FILE\n"
                  "  --full-archive  fill the archives as full as the meter holds them (50 months, 500 events\n"
                  "                of type 7)\n"
                  "  --save FILE   write the meter's state to FILE on exit\n"
+                 "  --baud N      pace the line at N bit/s (10 bits a byte) as a real line would; without\n"
+                 "                it bytes pass at once\n"
+                 "  --delay MS    wait MS milliseconds after a request's last byte before answering\n"
                  "  --fault SPEC  answer request CODE (every time, or only its TRY-th time) with a fault:\n"
                  "                silent, echo, noise, badsum, error:N, othercode, split, altkind,\n"
                  "                flood, data:HEX (answer with these data bytes),\n"
@@ -44,6 +54,7 @@ int main(int argc, char** argv) {
         std::vector<Fault> Faults;
     };
     std::vector<PendingFault> faults;
+    LinePace pace;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -59,6 +70,9 @@ int main(int argc, char** argv) {
             if (!LoadState(value, state, error)) return Usage(error.c_str());
         } else if (arg == "--save") {
             saveFile = value;
+        } else if (arg == "--baud" || arg == "--delay") {
+            int& target = arg == "--baud" ? pace.Baud : pace.DelayMs;
+            if (!ParseCount(value, target)) return Usage(("bad value for " + arg + ": " + value).c_str());
         } else if (arg == "--fault") {
             PendingFault f;
             if (!ParseFaultSpec(value, f.Code, f.Try, f.Faults)) return Usage(("bad fault: " + value).c_str());
@@ -70,7 +84,7 @@ int main(int argc, char** argv) {
     SimMeter meter(state);
     for (const auto& f : faults)
         for (const Fault& fault : f.Faults) meter.AddFault(f.Code, f.Try, fault);
-    PtyServer server(meter);
+    PtyServer server(meter, pace);
     std::string error;
     if (!server.Open(error)) {
         std::cerr << "lumenor-sim: " << error << "\n";

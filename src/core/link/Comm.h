@@ -25,6 +25,10 @@ struct TCommData {
     // The device went away while open (an adapter pulled, the other end of the line closed): it
     // will answer nothing more until it is opened again.
     bool HungUp = false;
+    // USB serial adapters hold received bytes back for some milliseconds unless the driver is
+    // asked for low latency. True while this port holds the driver in that mode and must give it
+    // back on close; false when it was already on or the driver refused (a pseudo-terminal does).
+    bool LowLatencySet = false;
 
     bool IsOpen() const { return Handle >= 0; }
 };

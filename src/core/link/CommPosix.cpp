@@ -5,6 +5,9 @@
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <linux/serial.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -72,6 +75,30 @@ void ConfigureLine(int fd, int baud) {
 // Modem lines: a pseudo-terminal has none, so failures are ignored.
 void SetLine(int fd, int line, bool on) { ::ioctl(fd, on ? TIOCMBIS : TIOCMBIC, &line); }
 
+// Asks the driver to pass every received byte on at once; a refusal leaves the port as it was.
+bool RequestLowLatency(int fd) {
+#ifdef __linux__
+    serial_struct serial{};
+    if (::ioctl(fd, TIOCGSERIAL, &serial) != 0 || (serial.flags & ASYNC_LOW_LATENCY)) return false;
+    serial.flags |= ASYNC_LOW_LATENCY;
+    return ::ioctl(fd, TIOCSSERIAL, &serial) == 0;
+#else
+    (void)fd;
+    return false;
+#endif
+}
+
+void RestoreLowLatency(int fd) {
+#ifdef __linux__
+    serial_struct serial{};
+    if (::ioctl(fd, TIOCGSERIAL, &serial) != 0) return;
+    serial.flags &= ~ASYNC_LOW_LATENCY;
+    ::ioctl(fd, TIOCSSERIAL, &serial);
+#else
+    (void)fd;
+#endif
+}
+
 std::vector<std::string> DevicesLike(const std::string& prefix) {
     std::vector<std::pair<int, std::string>> found;
     std::error_code ec;
@@ -109,6 +136,7 @@ bool OpenPort(TCommData& port) {
     port.Handle = -1;
     port.LastResult = PortResult::Ok;
     port.LastError.clear();
+    port.LowLatencySet = false;
     port.Handle = ::open(port.Device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (port.Handle < 0) return FailErrno(port);
     if (!::isatty(port.Handle)) return Fail(port, PortResult::NotSerial, "не последовательный порт");
@@ -122,6 +150,7 @@ bool OpenPort(TCommData& port) {
     ConfigureLine(port.Handle, LineBaudRate(port.ComSpeed));
     SetLine(port.Handle, TIOCM_RTS, false);
     SetLine(port.Handle, TIOCM_DTR, true);
+    port.LowLatencySet = RequestLowLatency(static_cast<int>(port.Handle));
     return true;
 }
 
@@ -129,6 +158,8 @@ void ClosePort(TCommData& port) {
     if (port.Handle < 0) return;
     SetLine(port.Handle, TIOCM_RTS, true);
     ::tcflush(port.Handle, TCIFLUSH);
+    if (port.LowLatencySet) RestoreLowLatency(static_cast<int>(port.Handle));
+    port.LowLatencySet = false;
     ::ioctl(port.Handle, TIOCNXCL);  // exclusive mode would outlive us while another holds the device
     ::close(port.Handle);
     port.Handle = -1;

@@ -138,7 +138,7 @@ std::uint32_t MeterLink::ReceiveAnswer(std::uint8_t code, int timeoutMs, Answer&
             if (Ui.Cancelled()) break;
         }
         if (!gotByte && !done && elapsed < limit)
-            WaitForInput(CommData, static_cast<int>(std::min<std::uint32_t>(WaitSliceMs, limit - elapsed)));
+            WaitForBytes(CommData, static_cast<int>(std::min<std::uint32_t>(WaitSliceMs, limit - elapsed)));
     } while (!done && elapsed < limit);
     if (received > 0) Log(false, AnswerLabel, std::span(Mass.data(), received));
     return result;

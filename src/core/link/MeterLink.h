@@ -79,6 +79,9 @@ public:
     bool SilentMode = false;
     TCommData CommData;
     std::array<std::uint8_t, 8192> Mass{};  // received bytes of the current exchange
+    // How the receive loop waits between polls when nothing arrived. Always the port's own wait;
+    // a benchmark swaps in a wait that returns at once to show what a spinning loop would cost.
+    void (*WaitForBytes)(TCommData& port, int timeoutMs) = WaitForInput;
 
 private:
     bool PortOpen() const { return Settings.Starting && CommData.IsOpen() && !CommData.HungUp; }

@@ -15,12 +15,12 @@ bool TStrList::Accepts(int index, int type) const {
 }
 
 bool TStrList::ReadAs(int index, int type, TVariant& out) const {
-    return Accepts(index, type) && FItems[index].ConvertTo(type, out);
+    return Accepts(index, type) && At(index).ConvertTo(type, out);
 }
 
 void TStrList::Overwrite(int index, int type, TVariant value) {
     TVariant converted;
-    if (Accepts(index, type) && value.ConvertTo(FDataType, converted)) FItems[index] = std::move(converted);
+    if (Accepts(index, type) && value.ConvertTo(FDataType, converted)) Put(index, std::move(converted));
 }
 
 std::uint8_t TStrList::GetByte(int i) const {

@@ -2,6 +2,9 @@
 // One column of the typed row table: an ordered list of values that all have one data type.
 // Appending and inserting take any value; typed reading and overwriting need the list's own
 // type and give 0, empty text or false (reading) or change nothing (writing) otherwise.
+// A list view may hold a hundred thousand rows of a dozen columns, so an entry is kept in
+// 9 bytes (its type code and 8 bytes of value); only texts and floating values that a double
+// cannot hold exactly live in a side store.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,17 +19,19 @@ public:
     // Clears the list first: a type only ever changes on an empty list.
     void SetDataType(int type);
 
-    int Count() const { return static_cast<int>(FItems.size()); }
-    void Clear() { FItems.clear(); }
+    int Count() const { return static_cast<int>(FKinds.size()); }
+    void Clear();
     void Delete(int index);
     void Exchange(int a, int b);
 
     // Untyped access for the row table.
-    void Add(TVariant value) { FItems.push_back(std::move(value)); }
+    void Add(TVariant value) { Insert(Count(), std::move(value)); }
     void Insert(int index, TVariant value);  // before entry index; index == Count appends
     // The entry converted to the list's type; false for a bad index or a failed conversion.
     bool Read(int index, TVariant& out) const { return ReadAs(index, FDataType, out); }
     void Write(int index, TVariant value) { Overwrite(index, FDataType, std::move(value)); }
+    // Bytes the entries take, for the memory figures.
+    std::size_t StorageBytes() const;
 
     // Appending (unit StrList).
     void AddByte(std::uint8_t v) { Add(TVariant::Byte(v)); }
@@ -100,8 +105,19 @@ private:
     bool ReadAs(int index, int type, TVariant& out) const;
     void Overwrite(int index, int type, TVariant value);
 
+    // Entry i: FKinds[i] is its type code, with Wide set when FBits[i] is an index into FWide;
+    // otherwise FBits[i] holds the whole number or the double's bits.
+    static constexpr std::uint8_t Wide = 0x80;
+    TVariant At(int index) const;
+    void Put(int index, TVariant value);  // overwrites an existing entry
+    void Encode(TVariant&& value, std::uint8_t& kind, std::uint64_t& bits);
+    void Release(int index);  // gives a side-store slot back
+
     int FDataType = dtNone;
-    std::vector<TVariant> FItems;
+    std::vector<std::uint8_t> FKinds;
+    std::vector<std::uint64_t> FBits;
+    std::vector<TVariant> FWide;
+    std::vector<std::uint64_t> FFreeWide;
 };
 
 }  // namespace lumenor

@@ -36,6 +36,9 @@ public:
     static TVariant Boolean(bool v) { return Whole(dtBoolean, v ? 1 : 0); }
     // The empty value of a type: 0, empty text or false; the 8-bit 0 for an unknown code.
     static TVariant Zero(int type);
+    // A value of an integer code (or currency units, boolean 0/1), or of a floating code.
+    static TVariant Whole(int type, std::int64_t v);
+    static TVariant Floating(int type, long double v);
 
     int Type() const { return FType; }
 
@@ -59,9 +62,6 @@ public:
     }
 
 private:
-    static TVariant Whole(int type, std::int64_t v);
-    static TVariant Floating(int type, long double v);
-
     int FType = dtByte;
     std::int64_t FInt = 0;
     long double FFloat = 0;

@@ -135,5 +135,33 @@ TEST(StrList, InsertsBeforeAnEntryAndIgnoresBadIndexes) {
     EXPECT_EQ(list.GetString(0) + list.GetString(1) + list.GetString(2), "abc");
 }
 
+// Texts and floating values beyond a double's precision are kept apart from the entries; they
+// must follow their entries through deleting, inserting, exchanging and overwriting, and a slot
+// given back must not leak into another entry.
+TEST(StrList, TextsAndWideValuesFollowTheirEntries) {
+    TStrList texts;
+    texts.SetDataType(dtString);
+    for (const char* t : {"a", "", "b", "c"}) texts.AddString(t);
+    texts.Delete(0);             // "", b, c
+    texts.InsString(0, "d");     // d, "", b, c
+    texts.Exchange(1, 3);        // d, c, b, ""
+    texts.SetString(2, "e");     // d, c, e, ""
+    texts.AddString("f");
+    std::vector<std::string> seen;
+    for (int i = 0; i < texts.Count(); ++i) seen.push_back(texts.GetString(i));
+    EXPECT_EQ(seen, (std::vector<std::string>{"d", "c", "e", "", "f"}));
+
+    TStrList wide;
+    wide.SetDataType(dtExtended);
+    const long double third = 1.0L / 3, quarter = 0.25L;
+    wide.AddExtended(third);
+    wide.AddExtended(quarter);
+    wide.Delete(0);
+    wide.AddExtended(-third);
+    wide.Exchange(0, 1);
+    EXPECT_EQ(wide.GetExtended(0), -third);
+    EXPECT_EQ(wide.GetExtended(1), quarter);
+}
+
 }  // namespace
 }  // namespace lumenor

@@ -1,0 +1,77 @@
+#pragma once
+// A session against a simulated meter that paces its line, with the clocks the benchmarks read.
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "BenchQuietUi.h"
+#include "PtyServer.h"
+#include "app/Session.h"
+
+namespace lumenor::bench {
+
+inline constexpr int MeterThinkMs = 5;
+
+inline double ThreadCpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + ts.tv_nsec / 1e9;
+}
+
+inline double PeakMemoryMb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;
+}
+
+inline void NoWait(TCommData&, int) {}
+
+inline std::string TempFolder() {
+    const auto dir = std::filesystem::temp_directory_path() / ("lumenor-bench-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    return dir.string() + "/";
+}
+
+// One session against one paced simulated meter.
+struct PacedRig {
+    PacedRig(int baud, bool busyLoop) : simulator(sim::DefaultState(), sim::LinePace{baud, MeterThinkMs}) {
+        folder = TempFolder();
+        ProgramFiles files;
+        files.MainPath = folder;
+        files.MainName = "lumenor";
+        files.IniName = folder + "lumenor.ini";
+        files.LogName = folder + "lumenor.log";
+        files.TemplateName = folder + "lumenor.dat";
+        session = std::make_unique<Session>(ui, files);
+        if (busyLoop) session->Link.WaitForBytes = NoWait;
+    }
+    bool Start(std::string& error) {
+        if (!simulator.Start(error)) return false;
+        session->Settings.PortPath = simulator.DevicePath();
+        session->Settings.ComSpeed = simulator.Pace().Baud;
+        return true;
+    }
+    ~PacedRig() {
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    }
+
+    std::string folder;
+    QuietUi ui;
+    sim::PtySimulator simulator;
+    std::unique_ptr<Session> session;
+};
+
+// What crossed the line between two readings of the counts.
+inline sim::LineCounts Since(const sim::LineCounts& before, sim::LineCounts after) {
+    after.BytesIn -= before.BytesIn;
+    after.BytesOut -= before.BytesOut;
+    after.Answers -= before.Answers;
+    return after;
+}
+
+}  // namespace lumenor::bench

@@ -1,0 +1,88 @@
+#!/usr/bin/env python3
+"""Prints the benchmark figures with their aims from Google Benchmark JSON files.
+
+Repeated benchmarks give their median; a figure without an aim is shown for comparison only.
+Exit status 1 when a figure misses its aim.
+"""
+import json
+import re
+import sys
+
+# (benchmark name pattern, figure: counter name or "time_ms", how it is shown, aim as (op, limit) or None)
+AIMS = [
+    (r"paced/.*/port_wait", "ratio", "elapsed / least time", ("<=", 1.02)),
+    (r"paced/.*/port_wait", "cpu_percent", "CPU % of elapsed", ("<", 5.0)),
+    (r"paced/.*/busy_loop", "cpu_percent", "CPU % of elapsed, spinning loop", None),
+    (r"paced/report/2400/port_wait", "peak_mb", "peak memory MB (bench process with the meter)", None),
+    (r"BM_CliProcessPage3/.*", "cli_ratio", "lumenor-cli params: elapsed / least time", None),
+    (r"BM_CliProcessPage3/.*", "cli_peak_mb", "lumenor-cli params: peak memory MB", None),
+    (r"BM_CliProcessPage3/.*", "empty_ms", "empty program start to end ms", None),
+    (r"BM_CliProcessPage3/.*", "start_end_ms", "lumenor-cli to first byte + last byte to end ms", None),
+    (r"BM_CliProcessPage3/.*", "startup_extra_ms", "lumenor-cli start-up beyond empty program ms", ("<=", 5.0)),
+    (r"BM_StartToFirstPaint", "time_ms", "process start to first paint ms", ("<", 300.0)),
+    (r"BM_RepaintPage", "time_ms", "repaint, list of 100 000 rows ms", ("<", 5.0)),
+    (r"BM_RepaintPage", "cell_store_mb", "cell store 100 000 x 12 MB", ("<", 20.0)),
+    (r"BM_ScrollThrough", "most_rows_read", "rows read per repaint, scrolling 100 000", ("<=", "rows_per_page+9")),
+    (r"BM_RepaintArchive100Slices", "time_ms", "repaint, archive list 100 slices ms", ("<", 5.0)),
+    (r"BM_RepaintEvents500", "time_ms", "repaint, event list 500 entries ms", ("<", 5.0)),
+]
+
+UNIT_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
+
+
+def entries(paths):
+    """Name -> figures, the median where a benchmark was repeated."""
+    found = {}
+    for path in paths:
+        with open(path, encoding="utf-8") as f:
+            data = json.load(f)
+        for b in data.get("benchmarks", []):
+            if b.get("error_occurred"):
+                found[b.get("run_name", b["name"])] = {"error": b.get("error_message", "failed")}
+                continue
+            kind = b.get("run_type")
+            if kind == "aggregate" and b.get("aggregate_name") != "median":
+                continue
+            name = b.get("run_name", b["name"])
+            if kind != "aggregate" and name in found:
+                continue  # a median already stands for it
+            figures = dict(b)
+            figures["time_ms"] = b["real_time"] * UNIT_MS[b.get("time_unit", "ns")]
+            found[name] = figures
+    return found
+
+
+def limit_of(aim, figures):
+    op, limit = aim
+    if isinstance(limit, str):
+        counter, extra = limit.split("+")
+        limit = figures[counter] + float(extra)
+    return op, limit
+
+
+def main(paths):
+    found = entries(paths)
+    missed = 0
+    print(f"{'benchmark':44} {'figure':46} {'value':>9}  aim")
+    for name in sorted(found):
+        figures = found[name]
+        if "error" in figures:
+            print(f"{name:44} {'FAILED: ' + figures['error']}")
+            missed += 1
+            continue
+        for pattern, key, label, aim in AIMS:
+            if not re.match(pattern + r"(/|$)", name) or key not in figures:
+                continue
+            value = figures[key]
+            if aim is None:
+                print(f"{name:44} {label:46} {value:9.3f}  -")
+                continue
+            op, limit = limit_of(aim, figures)
+            ok = value <= limit if op == "<=" else value < limit
+            missed += not ok
+            print(f"{name:44} {label:46} {value:9.3f}  {op} {limit:g} {'met' if ok else 'MISSED'}")
+    return 1 if missed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))

@@ -1,0 +1,44 @@
+// A paced simulated meter, reached through the real serial layer: its answer cannot come sooner
+// than the bytes of request and answer take on a line of that speed plus its think time, and it
+// counts the bytes that crossed the line.
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "PtyServer.h"
+#include "link/MeterLink.h"
+#include "meter/Meter.h"
+#include "support/RecordingUi.h"
+
+namespace lumenor {
+namespace {
+
+TEST(PacedLine, AnswerTakesAtLeastItsWireTimeAndTheBytesAreCounted) {
+    const sim::LinePace pace{2400, 30};
+    sim::PtySimulator simulator(sim::DefaultState(), pace);
+    std::string error;
+    ASSERT_TRUE(simulator.Start(error)) << error;
+    LineSettings settings;
+    settings.PortPath = simulator.DevicePath();
+    settings.MaxTimeout = 3000;
+    test::RecordingUi ui;
+    MeterLink link(settings, ui, "/dev/null");
+    Meter meter(link);
+    ASSERT_TRUE(link.Start());
+
+    const auto start = std::chrono::steady_clock::now();
+    Cardinal address = 0;
+    Challenge challenge{};
+    ASSERT_TRUE(meter.CheckCounter(address, 1, challenge));
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    link.Stop();
+
+    const sim::LineCounts counts = simulator.Counts();
+    EXPECT_GE(counts.BytesIn, 12u);   // an unescaped check request is 12 bytes
+    EXPECT_GE(counts.BytesOut, 19u);  // its answer at least 19
+    EXPECT_EQ(counts.Answers, 1u);
+    EXPECT_GE(seconds, sim::WireSeconds(counts, pace) * 0.99);  // a lower bound only: no upper one
+}
+
+}  // namespace
+}  // namespace lumenor
