@@ -31,6 +31,17 @@ export WINEPREFIX=$root/build-win/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="ms
 export LC_ALL=C.UTF-8
 unset DISPLAY
 wine=$(command -v wine64 || command -v wine)
+work=$(mktemp -d)
+sim_pid=""
+# Wine's own services (winedevice, explorer) outlive the programs run here and hold this script's
+# output open: they are killed, whatever way the script ends.
+cleanup() {
+  [ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null || true
+  wineserver -k >/dev/null 2>&1 || true
+  wineserver -w >/dev/null 2>&1 || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
 # The server is started by hand so that what it prints when stopped (its object table) stays out
 # of this log.
 start_wineserver() { wineserver -p5 >"$root/build-win/wineserver.log" 2>&1; }
@@ -41,14 +52,6 @@ start_wineserver
 echo "== Windows unit tests under Wine"
 "$wine" build-win/bin/core_tests.exe --gtest_brief=1
 
-work=$(mktemp -d)
-sim_pid=""
-cleanup() {
-  [ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null || true
-  wineserver -k15 >/dev/null 2>&1 || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
 
 build/bin/lumenor-sim --state src/sim/states/march-2014.ini >"$work/sim.out" 2>"$work/sim.err" &
 sim_pid=$!
