@@ -170,6 +170,11 @@ int main(int argc, char** argv) {
             return StepsEnd::Close;
         });
         const auto after = counts();
+        {
+            // The meter's request history belongs to the tests, not to the program measured here.
+            std::lock_guard<std::mutex> guard(simulator.MeterLock());
+            simulator.Meter().ForgetRequests();
+        }
         const char* first = nullptr;
         for (const std::uint8_t code : Codes)
             for (int n = before.at(code) + 1; n <= after.at(code) && !first; ++n)
@@ -206,7 +211,6 @@ int main(int argc, char** argv) {
     std::printf("exchange log      %.1f MiB\n", static_cast<double>(logSize) / (1024.0 * 1024.0));
     std::printf("memory (KiB)      after %d operations: peak %ld, resident %ld; at the end: peak %ld, resident %ld\n",
                 warmUp, warmHwm, warmRss, endHwm, endRss);
-    // The simulated meter, in this process, keeps every request it saw (its request history).
     std::printf("growth            %.0f bytes per request frame the meter saw since the warm-up (%d frames)\n",
                 frames > 0 ? (endRss - warmRss) * 1024.0 / frames : 0.0, frames);
     return failedClean == 0 ? 0 : 1;

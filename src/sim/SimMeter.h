@@ -66,6 +66,8 @@ public:
     std::vector<std::uint8_t> LastFrame(std::uint8_t code) const;
     // The data fields of every request of that code seen on the line, oldest first.
     std::vector<std::vector<std::uint8_t>> Requests(std::uint8_t code) const;
+    // Lets the request history go, for a long run that would otherwise keep every request.
+    void ForgetRequests() { requestHistory_.clear(); }
     int FramesSeen() const { return framesSeen_; }  // request frames of any kind and address
 
 private:

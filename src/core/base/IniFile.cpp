@@ -6,6 +6,7 @@
 
 #include "base/FilePath.h"
 #include "base/Numbers.h"
+#include "base/PathsPlatform.h"
 
 namespace lumenor {
 namespace {
@@ -186,6 +187,10 @@ bool WriteFileAtomically(const std::string& fileName, std::string_view text, Fil
             fs::remove(temp, ec);
             return false;
         }
+    }
+    if (!FlushFileToDisk(fileName + ".tmp~")) {
+        fs::remove(temp, ec);
+        return false;
     }
     fs::rename(temp, target, ec);
     if (ec) {

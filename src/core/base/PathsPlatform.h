@@ -12,4 +12,9 @@ enum class ScratchFile { Created, Exists, Failed };
 // it again. A file that was there already is never truncated.
 ScratchFile CreateScratchFile(const std::string& name);
 
+// Asks the system to put the file's content on the disk now; false when it cannot. A file that
+// replaces another is flushed first, so that a power cut leaves the old file or the new one, never
+// an empty one.
+bool FlushFileToDisk(const std::string& name);
+
 }  // namespace lumenor

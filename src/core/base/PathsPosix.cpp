@@ -1,3 +1,6 @@
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +31,14 @@ ScratchFile CreateScratchFile(const std::string& name) {
     std::FILE* f = std::fopen(name.c_str(), "w+bx");
     if (!f) return errno == EEXIST ? ScratchFile::Exists : ScratchFile::Failed;
     return std::fclose(f) == 0 ? ScratchFile::Created : ScratchFile::Failed;
+}
+
+bool FlushFileToDisk(const std::string& name) {
+    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool flushed = ::fsync(fd) == 0;
+    ::close(fd);
+    return flushed;
 }
 
 }  // namespace lumenor

@@ -37,4 +37,14 @@ ScratchFile CreateScratchFile(const std::string& name) {
     return ::CloseHandle(h) ? ScratchFile::Created : ScratchFile::Failed;
 }
 
+bool FlushFileToDisk(const std::string& name) {
+    // Flushing needs write access; others may go on reading meanwhile.
+    const HANDLE h = ::CreateFileW(WideFromUtf8(name).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    const bool flushed = ::FlushFileBuffers(h) != 0;
+    ::CloseHandle(h);
+    return flushed;
+}
+
 }  // namespace lumenor
