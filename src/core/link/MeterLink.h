@@ -44,7 +44,9 @@ struct ExchangeRequest {
 class MeterLink {
 public:
     static constexpr std::size_t ReceiveLimit = 1024;
-    static constexpr int WaitSliceMs = 5;
+    // Longest sleep between looks at the wait dialog (its progress and button) while no byte comes;
+    // a byte ends the sleep at once. Each look costs a wake-up, so they come no more often than needed.
+    static constexpr int WaitSliceMs = 20;
 
     MeterLink(LineSettings& settings, UserInterface& ui, std::string logName);
     ~MeterLink();
