@@ -5,6 +5,7 @@
 
 #include <ctime>
 
+#include "BenchQuietUi.h"
 #include "PtyServer.h"
 #include "link/MeterLink.h"
 #include "meter/Meter.h"
@@ -13,24 +14,7 @@ namespace {
 
 using namespace lumenor;
 
-// A user interface with nothing to show: boxes and the wait dialog are not part of the cost.
-class QuietUi : public UserInterface {
-public:
-    void ShowError(std::string_view) override {}
-    void ShowInfo(std::string_view) override {}
-    bool AskYesNo(std::string_view) override { return false; }
-    void StartWaitDialog(std::string_view) override { visible_ = true; }
-    void StopWaitDialog() override { visible_ = false; }
-    void SetTryText(std::string_view) override {}
-    void SetProgress(int) override {}
-    bool WaitVisible() const override { return visible_; }
-    bool Cancelled() const override { return false; }
-    void SetCancelled(bool) override {}
-    void ProcessEvents() override {}
-
-private:
-    bool visible_ = false;
-};
+using bench::QuietUi;
 
 double ProcessCpuSeconds() {
     timespec ts{};
