@@ -28,7 +28,7 @@ inline double PeakMemoryMb() {
     return usage.ru_maxrss / 1024.0;
 }
 
-inline void NoWait(TCommData&, int) {}
+inline void NoWait(TCommData&, int, int) {}
 
 inline std::string TempFolder() {
     const auto dir = std::filesystem::temp_directory_path() / ("lumenor-bench-" + std::to_string(::getpid()));

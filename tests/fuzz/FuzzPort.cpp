@@ -57,6 +57,6 @@ bool ReadPortByte(TCommData&, std::uint8_t& byte) {
     incoming.pop_front();
     return true;
 }
-void WaitForInput(TCommData&, int) {}
+void WaitForInput(TCommData&, int, int) {}
 
 }  // namespace lumenor

@@ -18,7 +18,8 @@ struct TCommData {
     std::string Device;       // the device that name stands for
     int ComSpeed = 9600;      // requested baud rate
     std::intptr_t Handle = -1;  // open descriptor or handle; -1 when closed
-    // Bytes the platform had to take off the port while waiting for input; read before the port.
+    // Bytes already taken off the port (a burst read at once, or a byte taken while waiting for
+    // input); handed out before anything more is read, dropped by a purge.
     std::vector<std::uint8_t> Pending;
     PortResult LastResult = PortResult::Ok;
     std::string LastError;    // the operating system's words for the last failure
@@ -53,12 +54,16 @@ void PurgePort(TCommData& port);
 void WritePort(TCommData& port, std::span<const std::uint8_t> bytes);
 // Returns once every written byte has left the port (a write only queues them).
 void DrainPort(TCommData& port);
-// Number of bytes waiting to be read; false when the query fails (HungUp set when the device is gone).
+// Number of bytes waiting to be read (at least one when any has arrived); false when the query fails
+// (HungUp set when the device is gone).
 bool BytesWaiting(TCommData& port, std::size_t& count);
 // Reads one waiting byte; false when none could be read (HungUp set when the device is gone).
 bool ReadPortByte(TCommData& port, std::uint8_t& byte);
 // Blocks until input is waiting or timeoutMs passed, without using the processor meanwhile; returns
-// at once, with HungUp set, when the device has gone away.
-void WaitForInput(TCommData& port, int timeoutMs);
+// at once, with HungUp set, when the device has gone away. The first quietMicros of the wait the
+// caller knows nothing it needs can arrive: there the thread sleeps without being woken by each
+// byte, where the platform sleeps that precisely (here; Windows' timer is too coarse, so it waits
+// on the port throughout).
+void WaitForInput(TCommData& port, int timeoutMs, int quietMicros = 0);
 
 }  // namespace lumenor

@@ -137,6 +137,7 @@ bool OpenPort(TCommData& port) {
     port.LastResult = PortResult::Ok;
     port.LastError.clear();
     port.LowLatencySet = false;
+    port.Pending.clear();
     port.Handle = ::open(port.Device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (port.Handle < 0) return FailErrno(port);
     if (!::isatty(port.Handle)) return Fail(port, PortResult::NotSerial, "не последовательный порт");
@@ -163,9 +164,11 @@ void ClosePort(TCommData& port) {
     ::ioctl(port.Handle, TIOCNXCL);  // exclusive mode would outlive us while another holds the device
     ::close(port.Handle);
     port.Handle = -1;
+    port.Pending.clear();
 }
 
 void PurgePort(TCommData& port) {
+    port.Pending.clear();
     if (port.Handle < 0) return;
     ::tcflush(port.Handle, TCIFLUSH);
 }
@@ -193,32 +196,48 @@ bool NotedHangUp(TCommData& port, int err) {
     return false;
 }
 
+// Takes what has arrived off the port in one read (the line is set so that a read never waits):
+// one system call per burst of bytes instead of two per byte.
+bool TakeArrived(TCommData& port) {
+    std::uint8_t chunk[256];
+    ssize_t n;
+    do {
+        n = ::read(port.Handle, chunk, sizeof chunk);
+    } while (n < 0 && errno == EINTR);
+    if (n < 0) return errno == EAGAIN || NotedHangUp(port, errno);
+    port.Pending.insert(port.Pending.end(), chunk, chunk + n);
+    return true;
+}
+
 }  // namespace
 
 bool BytesWaiting(TCommData& port, std::size_t& count) {
-    int n = 0;
     if (port.Handle < 0) return false;
-    if (::ioctl(port.Handle, FIONREAD, &n) != 0) return NotedHangUp(port, errno);
-    if (n < 0) return false;
-    count = static_cast<std::size_t>(n);
+    if (port.Pending.empty() && !TakeArrived(port)) return false;
+    count = port.Pending.size();
     return true;
 }
 
 bool ReadPortByte(TCommData& port, std::uint8_t& byte) {
     if (port.Handle < 0) return false;
-    ssize_t n;
-    do {
-        n = ::read(port.Handle, &byte, 1);
-    } while (n < 0 && errno == EINTR);
-    if (n < 0) return NotedHangUp(port, errno);
-    return n == 1;
+    if (port.Pending.empty() && !TakeArrived(port)) return false;
+    if (port.Pending.empty()) return false;
+    byte = port.Pending.front();
+    port.Pending.erase(port.Pending.begin());
+    return true;
 }
 
-void WaitForInput(TCommData& port, int timeoutMs) {
+void WaitForInput(TCommData& port, int timeoutMs, int quietMicros) {
     if (timeoutMs <= 0) return;
     if (port.Handle < 0) {
         std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs));
         return;
+    }
+    if (!port.Pending.empty()) return;
+    const long long quiet = std::clamp<long long>(quietMicros, 0, timeoutMs * 1000LL);
+    if (quiet > 0) {
+        std::this_thread::sleep_for(std::chrono::microseconds(quiet));
+        timeoutMs -= static_cast<int>(quiet / 1000);
     }
     pollfd p{static_cast<int>(port.Handle), POLLIN, 0};
     // A hung-up terminal reports itself readable as well; the hang-up is what counts, and the

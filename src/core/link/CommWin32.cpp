@@ -178,7 +178,7 @@ bool ReadPortByte(TCommData& port, std::uint8_t& byte) {
     return got == 1;
 }
 
-void WaitForInput(TCommData& port, int timeoutMs) {
+void WaitForInput(TCommData& port, int timeoutMs, int /*quietMicros*/) {
     if (timeoutMs <= 0) return;
     if (port.Handle < 0) {
         std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs));

@@ -1,6 +1,7 @@
 #include "link/FrameCodec.h"
 
 #include <algorithm>
+#include <array>
 
 namespace lumenor {
 namespace {
@@ -29,6 +30,18 @@ public:
     }
     std::size_t Length() const { return len_; }
     std::size_t DataLength() const { return dataLength_; }
+
+    // A frame ends on its end byte, after a data end marker at the command position or later and
+    // two checksum bytes; a marker seen again starts that tail anew, and a start byte with a kind
+    // starts a new frame of at least ten bytes (its code may be the marker).
+    std::size_t LeastBytesToEnd() const {
+        const std::size_t fresh = prev_ == StartByte ? 9 : 10;
+        if (broken_ || state_ == NoStart) return fresh;
+        if (state_ == AddressRead) return std::min<std::size_t>(10 - len_, fresh);
+        const std::size_t afterMarker = len_ - markerLen_;
+        if (state_ == MarkerRead && afterMarker <= 2) return 3 - afterMarker;
+        return 4;
+    }
 
 private:
     void Step(std::uint8_t b) {
@@ -148,6 +161,13 @@ std::uint32_t DecodeFrame(std::span<const std::uint8_t> received, std::span<cons
     dataLength = d.DataLength();
     decodedLength = d.Length();
     return word;
+}
+
+std::size_t LeastBytesToAnswerEnd(std::span<const std::uint8_t> received) {
+    std::array<std::uint8_t, MaxDecodedFrame> scratch;
+    Decoder d(received, AnswerKinds, scratch);
+    d.Run();
+    return d.LeastBytesToEnd();
 }
 
 std::uint32_t CheckInBuffer(std::span<const std::uint8_t> received, std::size_t& dataLength,

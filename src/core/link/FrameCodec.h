@@ -58,6 +58,11 @@ bool CheckOutBuffer(std::span<const std::uint8_t> plain, std::size_t dataLength,
 std::uint32_t CheckInBuffer(std::span<const std::uint8_t> received, std::size_t& dataLength,
                             std::span<std::uint8_t> decoded, std::size_t& decodedLength);
 
+// The fewest further bytes that must arrive before CheckInBuffer could find an answer ended
+// (complete, or flagged with its checksum read) in the bytes received so far: a lower bound, since
+// escape pairs only lengthen a frame.
+std::size_t LeastBytesToAnswerEnd(std::span<const std::uint8_t> received);
+
 // The same decoder for frames of the given kinds (the simulated meter reads requests with it).
 std::uint32_t DecodeFrame(std::span<const std::uint8_t> received, std::span<const std::uint8_t> kinds,
                           std::size_t& dataLength, std::span<std::uint8_t> decoded,

@@ -137,11 +137,25 @@ std::uint32_t MeterLink::ReceiveAnswer(std::uint8_t code, int timeoutMs, Answer&
             Ui.SetProgress(std::min(ProgressPercent(elapsed, limit), 100));
             if (Ui.Cancelled()) break;
         }
-        if (!gotByte && !done && elapsed < limit)
-            WaitForBytes(CommData, static_cast<int>(std::min<std::uint32_t>(WaitSliceMs, limit - elapsed)));
+        // Having taken the last byte in hand, wait at once: the port wakes us for the next one, and
+        // asking it again first would only cost a call per byte.
+        if ((!gotByte || waiting <= 1) && !done && elapsed < limit)
+            WaitForBytes(CommData, static_cast<int>(std::min<std::uint32_t>(WaitSliceMs, limit - elapsed)),
+                         QuietMicros(received));
     } while (!done && elapsed < limit);
     if (received > 0) Log(false, AnswerLabel, std::span(Mass.data(), received));
     return result;
+}
+
+int MeterLink::QuietMicros(std::size_t received) const {
+    // Before the first byte the meter's think time is unknown, and a line without pacing (a
+    // simulator) brings whole answers at once: sleeping starts once an answer is under way.
+    if (received == 0) return 0;
+    const std::size_t least = std::min(LeastBytesToAnswerEnd(std::span(Mass.data(), received)),
+                                       ReceiveLimit - std::min(received, ReceiveLimit));
+    if (least <= 1) return 0;
+    const auto bitsPerSecond = static_cast<std::size_t>(LineBaudRate(CommData.ComSpeed));
+    return static_cast<int>((least - 1) * 10 * 1'000'000 / bitsPerSecond);  // 10 bits a byte
 }
 
 void MeterLink::ReportFailure(std::uint32_t lastResult, std::string_view title) {

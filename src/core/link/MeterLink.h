@@ -83,7 +83,7 @@ public:
     std::array<std::uint8_t, 8192> Mass{};  // received bytes of the current exchange
     // How the receive loop waits between polls when nothing arrived. Always the port's own wait;
     // a benchmark swaps in a wait that returns at once to show what a spinning loop would cost.
-    void (*WaitForBytes)(TCommData& port, int timeoutMs) = WaitForInput;
+    void (*WaitForBytes)(TCommData& port, int timeoutMs, int quietMicros) = WaitForInput;
 
 private:
     bool PortOpen() const { return Settings.Starting && CommData.IsOpen() && !CommData.HungUp; }
@@ -95,6 +95,9 @@ private:
     void SendRequest(std::uint8_t kind, std::uint32_t address, std::uint8_t code,
                      std::span<const std::uint8_t> data);
     std::uint32_t ReceiveAnswer(std::uint8_t code, int timeoutMs, Answer& answer, bool& done);
+    // How long, from now, the answer begun in the first `received` bytes of Mass cannot end: its
+    // remaining bytes are all still to come, one line byte time apart at the least.
+    int QuietMicros(std::size_t received) const;
     void ReportFailure(std::uint32_t lastResult, std::string_view title);
 };
 

@@ -361,5 +361,52 @@ TEST(FrameDecode, DecodeFrameAcceptsOnlyTheGivenKinds) {
     EXPECT_EQ(CheckInBuffer(request, dataLength, decoded, length), Word(NoStart));
 }
 
+// ---------------------------------------------------------------------------------------------
+// How many more bytes an answer needs at the least: the receive loop sleeps that long, less one
+// byte, so a bound too high would hold a finished answer back.
+
+TEST(FrameLeastBytes, ExactAlongAnAnswerWithoutEscapes) {
+    const Bytes wire = EncodeFrame(KindAnswer, 0x04030201, 0x05, B("11 22 33 44"));
+    ASSERT_EQ(wire.size(), 15u);
+    // Nothing, start, kind, address; code and data wait for marker, two checksum bytes and end.
+    const std::size_t expected[] = {10, 9, 8, 7, 6, 5, 4, 4, 4, 4, 4, 4, 3, 2, 1};
+    for (std::size_t k = 0; k < wire.size(); ++k)
+        EXPECT_EQ(LeastBytesToAnswerEnd(std::span(wire).first(k)), expected[k]) << "after " << k << " bytes";
+}
+
+TEST(FrameLeastBytes, NeverAboveWhatRandomStreamsStillNeed) {
+    std::mt19937 rng(20261215);
+    auto byte = [&] {
+        static constexpr std::uint8_t Special[] = {0x80, 0x83, 0x8C, 0xF7, 0x00, 0x01, 0x02, 0x03, 0xA0, 0xA1};
+        return (rng() % 2) ? Special[rng() % std::size(Special)] : static_cast<std::uint8_t>(rng());
+    };
+    // An answer ends on an end byte that leaves it complete, or flagged with its checksum read.
+    auto ends = [](const Bytes& received) {
+        const std::uint32_t r = Decode(received).result;
+        return received.back() == EndByte &&
+               (StateOf(r) == Complete || (HasErrorFlag(r) && StateOf(r) == BadChecksum));
+    };
+    for (int trial = 0; trial < 300; ++trial) {
+        // Noise, whole and cut frames of both kinds, back to back.
+        Bytes stream;
+        for (int part = 0; part < 4; ++part) {
+            Bytes data(rng() % 12);
+            for (auto& b : data) b = byte();
+            Bytes piece = EncodeFrame((rng() % 2) ? KindAnswer : KindAnswerAlt, rng(), byte(), data);
+            if (rng() % 3 == 0) piece.resize(rng() % piece.size());
+            if (rng() % 3 == 0) piece.insert(piece.begin(), byte());
+            stream.insert(stream.end(), piece.begin(), piece.end());
+        }
+        for (std::size_t k = 0; k < stream.size(); ++k) {
+            const std::size_t least = LeastBytesToAnswerEnd(std::span(stream).first(k));
+            for (std::size_t e = k + 1; e <= stream.size(); ++e) {
+                if (!ends(Bytes(stream.begin(), stream.begin() + static_cast<std::ptrdiff_t>(e)))) continue;
+                EXPECT_LE(least, e - k) << "trial " << trial << ", after " << k << " of " << Hex(stream);
+                break;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace lumenor
