@@ -153,9 +153,11 @@ int MeterLink::QuietMicros(std::size_t received) const {
     if (received == 0) return 0;
     const std::size_t least = std::min(LeastBytesToAnswerEnd(std::span(Mass.data(), received)),
                                        ReceiveLimit - std::min(received, ReceiveLimit));
-    if (least <= 1) return 0;
+    // The last of those bytes cannot come sooner than the others' time on the line after the
+    // first; one more byte time is left over for an adapter that passes bytes on in bursts.
+    if (least <= 2) return 0;
     const auto bitsPerSecond = static_cast<std::size_t>(LineBaudRate(CommData.ComSpeed));
-    return static_cast<int>((least - 1) * 10 * 1'000'000 / bitsPerSecond);  // 10 bits a byte
+    return static_cast<int>((least - 2) * 10 * 1'000'000 / bitsPerSecond);  // 10 bits a byte
 }
 
 void MeterLink::ReportFailure(std::uint32_t lastResult, std::string_view title) {

@@ -95,8 +95,9 @@ private:
     void SendRequest(std::uint8_t kind, std::uint32_t address, std::uint8_t code,
                      std::span<const std::uint8_t> data);
     std::uint32_t ReceiveAnswer(std::uint8_t code, int timeoutMs, Answer& answer, bool& done);
-    // How long, from now, the answer begun in the first `received` bytes of Mass cannot end: its
-    // remaining bytes are all still to come, one line byte time apart at the least.
+    // How long the receive loop may sleep before it looks at the port again, knowing the answer
+    // begun in the first `received` bytes of Mass cannot have ended by then: its remaining bytes
+    // are all still to come, one line byte time apart at the least.
     int QuietMicros(std::size_t received) const;
     void ReportFailure(std::uint32_t lastResult, std::string_view title);
 };
