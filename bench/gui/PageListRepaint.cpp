@@ -12,6 +12,7 @@
 #include "meter/Encodings.h"
 #include "pages/Page6Archive.h"
 #include "pages/Page7Events.h"
+#include "OffscreenBenchMain.h"
 
 namespace {
 
@@ -90,12 +91,4 @@ BENCHMARK(BM_RepaintEvents500)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return lumenor::bench::RunOffscreenBenchmarks(argc, argv); }
