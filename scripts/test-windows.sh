@@ -53,7 +53,8 @@ echo "== Windows unit tests under Wine"
 "$wine" build-win/bin/core_tests.exe --gtest_brief=1
 
 
-build/bin/lumenor-sim --state src/sim/states/march-2014.ini >"$work/sim.out" 2>"$work/sim.err" &
+# The clock is held: the two reports are read seconds apart and show the meter's time.
+build/bin/lumenor-sim --state src/sim/states/march-2014.ini --hold-clock >"$work/sim.out" 2>"$work/sim.err" &
 sim_pid=$!
 for _ in $(seq 100); do [ -s "$work/sim.out" ] && break; sleep 0.1; done
 pty=$(head -n1 "$work/sim.out")

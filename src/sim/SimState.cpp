@@ -113,10 +113,20 @@ void FillFullArchive(SimState& s, TDateTime now) {
     }
 }
 
-TDateTime MeterNow(const SimState& state) { return Now() + static_cast<double>(state.ClockOffsetMs) / MSecsPerDay; }
+namespace {
+TDateTime ComputerNow(const SimState& state) { return state.ClockHeldAt.value_or(Now()); }
+}  // namespace
+
+TDateTime MeterNow(const SimState& state) {
+    return ComputerNow(state) + static_cast<double>(state.ClockOffsetMs) / MSecsPerDay;
+}
 
 void SetMeterClock(SimState& state, TDateTime value) {
-    state.ClockOffsetMs = std::llround((value - Now()) * MSecsPerDay);
+    state.ClockOffsetMs = std::llround((value - ComputerNow(state)) * MSecsPerDay);
+}
+
+void HoldMeterClock(SimState& state) {
+    if (!state.ClockHeldAt) state.ClockHeldAt = Now();
 }
 
 }  // namespace lumenor::sim

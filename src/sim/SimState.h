@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,9 @@ struct SimState {
     std::uint16_t LoadPwr = 1234, Voltage = 2305, RemPwrLimit = 300, RemRelay = 0, RemTimeOff = 0;
 
     std::int64_t ClockOffsetMs = 0;  // the meter's clock minus the computer's
+    // While set, the computer's time counts as standing still at this moment, and so does the
+    // meter's clock (runs whose outputs are compared, taken seconds apart).
+    std::optional<TDateTime> ClockHeldAt;
 
     std::array<std::uint32_t, 8> Registers{};  // hundredths of a kWh, answered in BCD
     std::vector<SimMonth> Months;              // month-end archive, oldest first
@@ -95,8 +99,10 @@ void FillFullArchive(SimState& state, TDateTime now);
 bool LoadState(const std::string& fileName, SimState& state, std::string& error);
 bool SaveState(const std::string& fileName, const SimState& state);
 
-// The meter's clock runs at the computer's pace from wherever it was last set.
+// The meter's clock runs at the computer's pace from wherever it was last set, unless held.
 TDateTime MeterNow(const SimState& state);
 void SetMeterClock(SimState& state, TDateTime value);
+// Stops the meter's clock where it stands now; setting it afterwards moves it, and it stays there.
+void HoldMeterClock(SimState& state);
 
 }  // namespace lumenor::sim

@@ -270,7 +270,13 @@ bool LoadState(const std::string& fileName, SimState& s, std::string& error) {
     return error.empty();
 }
 
-bool SaveState(const std::string& fileName, const SimState& s) {
+bool SaveState(const std::string& fileName, const SimState& state) {
+    // A held clock is saved where it stands, so that a later run goes on from there.
+    SimState s = state;
+    if (s.ClockHeldAt) {
+        s.ClockHeldAt.reset();
+        SetMeterClock(s, MeterNow(state));
+    }
     IniFile ini = IniFile::Load(fileName);
     Scalars(s, [&](const char* key, const auto& field) { ini.WriteString(Section, key, std::to_string(field)); });
     Passwords(s, [&](const char* key, const Password8& field) { ini.WriteString(Section, key, PasswordText(field)); });

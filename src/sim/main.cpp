@@ -21,11 +21,14 @@ bool ParseCount(const std::string& text, int& value) {
 
 int Usage(const char* why) {
     if (why) std::cerr << "lumenor-sim: " << why << "\n";
-    std::cerr << "usage: lumenor-sim [--state FILE] [--full-archive] [--save FILE] [--baud N] [--delay MS]\n"
+    std::cerr << "usage: lumenor-sim [--state FILE] [--full-archive] [--hold-clock] [--save FILE] [--baud N]\n"
+                 "                   [--delay MS]\n"
                  "                   [--fault CODE[:TRY]=KIND[,KIND...]]...\n"
                  "  --state FILE  load the meter's state (section [Meter]) from FILE\n"
                  "  --full-archive  fill the archives as full as the meter holds them (50 months, 500 events\n"
                  "                of type 7)\n"
+                 "  --hold-clock  the meter's clock stands still (setting it moves it, and it stays there),\n"
+                 "                so that reads seconds apart give the same time\n"
                  "  --save FILE   write the meter's state to FILE on exit\n"
                  "  --baud N      pace the line at N bit/s (10 bits a byte) as a real line would; without\n"
                  "                it bytes pass at once\n"
@@ -55,12 +58,17 @@ int main(int argc, char** argv) {
     };
     std::vector<PendingFault> faults;
     LinePace pace;
+    bool holdClock = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
         if (arg == "--help" || arg == "-h") return Usage(nullptr);
         if (arg == "--full-archive") {
             FillFullArchive(state, MeterNow(state));
+            continue;
+        }
+        if (arg == "--hold-clock") {
+            holdClock = true;
             continue;
         }
         if (!hasValue) return Usage(("missing value for " + arg).c_str());
@@ -81,6 +89,7 @@ int main(int argc, char** argv) {
             return Usage(("unknown option " + arg).c_str());
         }
     }
+    if (holdClock) HoldMeterClock(state);
     SimMeter meter(state);
     for (const auto& f : faults)
         for (const Fault& fault : f.Faults) meter.AddFault(f.Code, f.Try, fault);

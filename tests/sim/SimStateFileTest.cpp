@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <thread>
 
 #include "SimMeter.h"
 #include "base/IniFile.h"
@@ -51,6 +54,27 @@ TEST(SimStateFileTest, SavedStateLoadsBackWhole) {
     EXPECT_EQ(loaded.Events.back().Data[3], 4);
     EXPECT_EQ(loaded.Password2, ChangedState().Password2);
     EXPECT_EQ(loaded.Months.size(), sim::DefaultState().Months.size());
+}
+
+TEST(SimStateFileTest, HeldClockStandsStillAndIsSavedWhereItStands) {
+    sim::SimState s = sim::DefaultState();
+    sim::SetMeterClock(s, EncodeDateTime(2014, 3, 10, 12, 0, 0, 0));
+    sim::HoldMeterClock(s);
+    const TDateTime held = sim::MeterNow(s);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(sim::MeterNow(s), held);
+    const TDateTime set = EncodeDateTime(2020, 1, 2, 3, 4, 5, 0);
+    sim::SetMeterClock(s, set);
+    EXPECT_NEAR(sim::MeterNow(s), set, 1.0 / MSecsPerDay);
+
+    TempDir dir;
+    const std::string file = dir.File("held.ini");
+    ASSERT_TRUE(sim::SaveState(file, s));
+    sim::SimState loaded;
+    std::string error;
+    ASSERT_TRUE(sim::LoadState(file, loaded, error)) << error;
+    EXPECT_FALSE(loaded.ClockHeldAt);
+    EXPECT_LT(std::abs(sim::MeterNow(loaded) - set), 1000.0 / MSecsPerDay) << "a reload goes on from the held time";
 }
 
 TEST(SimStateFileTest, MalformedTablesAreNamed) {
