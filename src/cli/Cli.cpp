@@ -35,6 +35,8 @@ constexpr char GlobalHelp[] =
     "  --group N               group address of the group commands\n"
     "  --group-password TEXT   level-1 group password of the group commands\n"
     "                          (default: $LUMENOR_GROUP_PASSWORD)\n"
+    "  --help                  print this (after a command: that command's help)\n"
+    "  --version               print the version\n"
     "\n"
     "Passwords: a password on the command line is visible to every user of this machine (ps) and stays\n"
     "in the shell's history. Give it as - instead to read it as one line from standard input, or set\n"
@@ -144,6 +146,10 @@ int RunCli(const std::vector<std::string>& args, const std::string& programPath,
     GlobalOptions options;
     std::string error;
     if (!ParseGlobalOptions(args, options, error)) return Refuse(err, error + " (see lumenor-cli --help)");
+    if (options.Version) {
+        out << "lumenor-cli " LUMENOR_VERSION "\n";
+        return ExitOk;
+    }
     if (options.Command.empty()) {
         PrintHelp(out);
         return options.Help ? ExitOk : ExitRefused;

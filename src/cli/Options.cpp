@@ -20,6 +20,7 @@ bool ParseGlobalOptions(const std::vector<std::string>& args, GlobalOptions& o, 
         if (a.rfind("--", 0) != 0) break;
         if (a == "--yes") { o.Yes = true; continue; }
         if (a == "--help" || a == "-h") { o.Help = true; continue; }
+        if (a == "--version") { o.Version = true; continue; }
         std::string name = a, value;
         bool inlineValue = false;
         if (const auto eq = a.find('='); eq != std::string::npos) {

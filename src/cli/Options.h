@@ -20,6 +20,7 @@ struct GlobalOptions {
     std::vector<std::optional<std::string> GlobalOptions::*> FromInput;
     bool Yes = false;
     bool Help = false;
+    bool Version = false;
     std::string Command;
     std::vector<std::string> Arguments;  // after the command, its own options included
 };

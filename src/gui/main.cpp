@@ -1,12 +1,14 @@
 // lumenor: the service tool's window.
 #include <QApplication>
 #include <QLibraryInfo>
+#include <QMessageBox>
 #include <QTranslator>
 #include <iostream>
 #include <memory>
 
 #include "PtyServer.h"
 #include "base/Paths.h"
+#include "window/DisplayProbe.h"
 #include "window/MainForm.h"
 #include "window/StartOptions.h"
 
@@ -37,18 +39,33 @@ private:
     bool reported_ = false;
 };
 
+// A refused command line: told on standard error, and in a box when there is a display to show
+// it on (a desktop launcher shows no terminal).
+int RefuseArguments(int argc, char** argv, const std::string& error) {
+    const std::string text = "lumenor: " + error + "\n";
+    std::cerr << text << lumenor::StartUsage;
+    if (lumenor::DesktopDisplayReachable(lumenor::CurrentDisplayEnvironment())) {
+        QApplication app(argc, argv);
+        LoadRussian(app);
+        QMessageBox::critical(nullptr, "lumenor", QString::fromStdString(text + "\n" + lumenor::StartUsage));
+    }
+    return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    std::vector<std::string> args;
-    for (const QString& a : QApplication::arguments().mid(1)) args.push_back(a.toStdString());
-    const lumenor::StartOptions options = lumenor::ParseStartOptions(args);
-    if (!options.Error.empty() || options.Help) {
-        (options.Help ? std::cout : std::cerr) << (options.Help ? "" : "lumenor: " + options.Error + "\n")
-                                              << lumenor::StartUsage;
-        return options.Help ? 0 : 2;
+    const lumenor::StartOptions options = lumenor::ParseStartOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (options.Help) {
+        std::cout << lumenor::StartUsage;
+        return 0;
     }
+    if (options.Version) {
+        std::cout << "lumenor " LUMENOR_VERSION "\n";
+        return 0;
+    }
+    if (!options.Error.empty()) return RefuseArguments(argc, argv, options.Error);
+    QApplication app(argc, argv);
     LoadRussian(app);
 
     std::unique_ptr<lumenor::sim::PtySimulator> demo;

@@ -91,6 +91,12 @@ TEST_F(CliTest, HelpListsOptionsAndCommands) {
     EXPECT_THAT(one.Out, HasSubstr("Серийный номер"));
 }
 
+TEST_F(CliTest, VersionPrintsAndEnds) {
+    const ProcessResult r = RunProgram(BuiltProgram("lumenor-cli"), {"--version", "check"});
+    EXPECT_EQ(r.ExitCode, 0);
+    EXPECT_THAT(r.Out, testing::MatchesRegex("lumenor-cli [0-9]+\\.[0-9]+.*\n"));
+}
+
 TEST_F(CliTest, SimulatorSavesItsStateOnExit) {
     WriteFile(dir.File("meter.ini"), "[Meter]\r\nSerialNumber=777\r\nPassword1=abc\r\n");
     SimProcess sim({"--state", dir.File("meter.ini"), "--save", dir.File("after.ini")});

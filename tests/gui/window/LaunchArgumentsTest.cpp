@@ -1,0 +1,89 @@
+// The window program answers its command line before it reaches for a display: without one,
+// --help and --version print and end, and a refused argument ends with status 2 and its reason.
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "support/Process.h"
+#include "support/TempDir.h"
+#include "window/DisplayProbe.h"
+
+namespace lumenor::test {
+namespace {
+
+// No display of any kind, and no platform chosen: Qt could reach nothing.
+const ProcessInput NoDisplay{{}, {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}};
+
+TEST(LaunchArguments, AnsweredWithoutADisplay) {
+    const struct {
+        std::vector<std::string> Args;
+        int Exit;
+        std::string Out, Err;
+    } cases[] = {
+        {{"--help"}, 0, "usage: lumenor [--port PORT | --demo]", ""},
+        {{"--version"}, 0, "lumenor 1.", ""},
+        {{"--bogus"}, 2, "", "lumenor: unknown option --bogus"},
+        {{"--port"}, 2, "", "lumenor: --port needs a port name"},
+        {{"--demo", "--port", "COM1"}, 2, "", "exclude each other"},
+    };
+    for (const auto& c : cases) {
+        const ProcessResult r = RunProgram(BuiltProgram("lumenor"), c.Args, NoDisplay);
+        EXPECT_EQ(r.ExitCode, c.Exit) << c.Args.front() << "\n" << r.Err;
+        EXPECT_NE(r.Out.find(c.Out), std::string::npos) << c.Args.front() << ": " << r.Out;
+        EXPECT_NE(r.Err.find(c.Err), std::string::npos) << c.Args.front() << ": " << r.Err;
+        if (c.Exit == 2) EXPECT_NE(r.Err.find("usage: lumenor"), std::string::npos) << c.Args.front();
+    }
+}
+
+TEST(LaunchArguments, NoBoxWhereNobodyCouldAnswerIt) {
+    // An offscreen platform would show the box to no one and wait for ever.
+    const ProcessResult r = RunProgram(BuiltProgram("lumenor"), {"--bogus"}, {{}, {"QT_QPA_PLATFORM=offscreen"}});
+    EXPECT_EQ(r.ExitCode, 2);
+}
+
+// A unix socket that takes connections, standing in for a display server.
+class ListeningSocket {
+public:
+    explicit ListeningSocket(const std::string& path) {
+        fd_ = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un a{};
+        a.sun_family = AF_UNIX;
+        std::strncpy(a.sun_path, path.c_str(), sizeof a.sun_path - 1);
+        EXPECT_EQ(::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+        EXPECT_EQ(::listen(fd_, 4), 0);
+    }
+    ~ListeningSocket() { ::close(fd_); }
+
+private:
+    int fd_ = -1;
+};
+
+TEST(DisplayProbe, ReachesOnlyADisplayThatAnswers) {
+    TempDir dir;
+    ListeningSocket wayland(dir.File("wayland-0"));
+    const struct {
+        DisplayEnvironment Env;
+        bool Reachable;
+    } cases[] = {
+        {{"", "", "", ""}, false},
+        {{"", "", "wayland-0", dir.Path().string()}, true},
+        {{"", "", dir.File("wayland-0"), ""}, true},
+        {{"", "", "wayland-9", dir.Path().string()}, false},
+        {{"", "", "wayland-0", ""}, false},
+        {{"offscreen", "", "wayland-0", dir.Path().string()}, false},
+        {{"xcb", "", "wayland-0", dir.Path().string()}, false},
+        {{"wayland", "", "wayland-0", dir.Path().string()}, true},
+        {{"", ":98765", "", ""}, false},
+        {{"", "nonsense", "", ""}, false},
+        {{"", "remote.example:0", "", ""}, true},  // taken on trust
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DesktopDisplayReachable(c.Env), c.Reachable)
+            << c.Env.Platform << " / " << c.Env.X11Display << " / " << c.Env.WaylandDisplay;
+}
+
+}  // namespace
+}  // namespace lumenor::test
