@@ -55,8 +55,6 @@ void PrintEvents(std::ostream& out, const std::vector<EventRow>& rows, std::opti
     for (const EventRow& row : rows) writer.Row({EventIsoDate(row), row.Spec, WithoutLeadingBlank(row.SpecHex)});
 }
 
-}  // namespace
-
 int Archive(CommandContext& c) {
     std::vector<std::string> args = c.args;
     std::optional<CsvStyle> csv;

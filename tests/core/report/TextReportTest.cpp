@@ -286,47 +286,17 @@ TEST_F(TextReportTest, AnUnwritablePathIsRefusedBeforeAnythingIsSent) {
     EXPECT_EQ(ReadFile(dir.File("earlier.txt")), "earlier report");
 }
 
-// Each is refused with its own message before the port is opened; only the parts chosen are checked.
-TEST_F(TextReportTest, OptionsTheMeterCannotTakeAreRefusedBeforeAnythingIsSent) {
+// The window's date field gives 0 when emptied; refused before the port is opened, as every
+// option the meter cannot take (the cases are in the options' own test).
+TEST_F(TextReportTest, EmptiedSliceDateIsRefusedBeforeAnythingIsSent) {
     Start();
-    const TDateTime day = EncodeDate(2014, 3, 10);
-    const struct {
-        void (*Set)(ReportOptions&, TDateTime);
-        const char* Message;
-    } cases[] = {
-        {[](ReportOptions& o, TDateTime d) { o.SliceFrom = d, o.SliceTo = d - 1; }, SliceRangeReversedMessage},
-        {[](ReportOptions& o, TDateTime d) { o.SliceFrom = 0, o.SliceTo = d; }, SliceDateOutOfRangeMessage},
-        {[](ReportOptions& o, TDateTime d) { o.SliceFrom = EncodeDate(2000, 12, 31), o.SliceTo = d; },
-         SliceDateOutOfRangeMessage},
-        {[](ReportOptions& o, TDateTime d) { o.SliceFrom = d, o.SliceTo = EncodeDate(2100, 1, 1); },
-         SliceDateOutOfRangeMessage},
-        {[](ReportOptions& o, TDateTime d) {
-             o.EventChecked[0] = true;
-             o.EventFrom = d, o.EventTo = d - 1;
-         },
-         EventRangeReversedMessage},
-        {[](ReportOptions& o, TDateTime d) {
-             o.EventChecked[4] = true;
-             o.EventFrom = 0, o.EventTo = d;
-         },
-         EventDateOutOfRangeMessage},
-        {[](ReportOptions& o, TDateTime) { o.FirstMonth = 2, o.FirstYear = 14, o.LastMonth = 12, o.LastYear = 13; },
-         MonthRangeReversedMessage},
-    };
-    for (const auto& c : cases) {
-        ReportOptions o;
-        o.SliceFrom = o.SliceTo = o.EventFrom = o.EventTo = day;
-        c.Set(o, day);
-        ui.Events.clear();
-        EXPECT_FALSE(SaveTextReport(*session, o, File()));
-        EXPECT_EQ(ui.Boxes(), Lines{std::string("error: ") + c.Message});
-    }
+    ReportOptions o;
+    o.SliceFrom = 0, o.SliceTo = EncodeDate(2014, 3, 9);
+    EXPECT_FALSE(SaveTextReport(*session, o, File()));
+    EXPECT_EQ(ui.Boxes(), Lines{std::string("error: ") + SliceDateOutOfRangeMessage});
     EXPECT_EQ(Requests(Cmd::CheckCounter), 0);
     EXPECT_FALSE(session->OperationStarted);
     EXPECT_FALSE(std::filesystem::exists(File()));
-
-    ReportOptions unchosen = NoArchives();  // dates left at 0 and no event type checked
-    EXPECT_TRUE(ReportOptionsAccepted(ui, unchosen));
 }
 
 }  // namespace
