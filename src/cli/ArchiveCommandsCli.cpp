@@ -6,58 +6,61 @@
 #include "Arguments.h"
 #include "Cli.h"
 #include "CliCommands.h"
+#include "CsvWriter.h"
+#include "base/DateTime.h"
 #include "pages/ArchivePage.h"
 #include "pages/EventLogPage.h"
 
 namespace lumenor::cli {
 namespace {
 
-constexpr char CsvOption[] = "--csv";
 constexpr const char* PeriodWords[] = {"year", "month", "week", "day"};  // in the page's order
+constexpr char CsvForms[] = "[--csv|--csv=excel]";
 
-// Takes --csv out of the arguments wherever it stands.
-bool TakeCsv(std::vector<std::string>& args) {
-    const auto it = std::find(args.begin(), args.end(), CsvOption);
-    if (it == args.end()) return false;
-    args.erase(it);
-    return true;
-}
-
-std::string CsvField(const std::string& text) {
-    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-    std::string quoted = "\"";
-    for (const char ch : text) quoted += ch == '"' ? std::string("\"\"") : std::string(1, ch);
-    return quoted + "\"";
-}
-
-void PrintLine(std::ostream& out, const std::vector<std::string>& fields, char separator) {
-    for (std::size_t i = 0; i < fields.size(); ++i)
-        out << (i ? std::string(1, separator) : std::string()) << (separator == ',' ? CsvField(fields[i]) : fields[i]);
+void PrintTabbed(std::ostream& out, const std::vector<std::string>& fields) {
+    for (std::size_t i = 0; i < fields.size(); ++i) out << (i ? "\t" : "") << fields[i];
     out << "\n";
 }
 
 std::string WithoutLeadingBlank(const std::string& s) { return !s.empty() && s.front() == ' ' ? s.substr(1) : s; }
 
-void PrintArchive(std::ostream& out, const std::vector<ArchiveRow>& rows, bool csv) {
+// One ISO 8601 column, as the event rows have: the month of a month row, the start of a slice.
+std::string ArchiveIsoDateTime(const ArchiveRow& row) {
+    const std::string date = ArchiveIsoDate(row);
+    return row.Type == ArchiveRow::Day ? date + "T" + FormatDateTime("hh:nn:ss", row.Time) : date;
+}
+
+void PrintArchive(std::ostream& out, const std::vector<ArchiveRow>& rows, std::optional<CsvStyle> csv) {
     if (!csv) {
-        for (const ArchiveRow& row : rows) PrintLine(out, ArchiveRowTexts(row), '\t');
+        for (const ArchiveRow& row : rows) PrintTabbed(out, ArchiveRowTexts(row));
         return;
     }
-    PrintLine(out, {"Тип", "Дата", "Время", "Т1", "Т2", "Т3", "Т4", "Т5", "Т6", "Т7", "Т8", "Сумма"}, ',');
+    CsvWriter writer(out, *csv);
+    writer.Row({"Тип", "Дата и время", "Т1", "Т2", "Т3", "Т4", "Т5", "Т6", "Т7", "Т8", "Сумма"});
     for (const ArchiveRow& row : rows) {
-        std::vector<std::string> fields{ArchiveCellText(row, ArchiveColumn::Type), ArchiveIsoDate(row),
-                                        ArchiveCellText(row, ArchiveColumn::Time)};
+        std::vector<std::string> fields{ArchiveCellText(row, ArchiveColumn::Type), ArchiveIsoDateTime(row)};
         for (int c = static_cast<int>(ArchiveColumn::T1); c <= static_cast<int>(ArchiveColumn::Sum); ++c)
-            fields.push_back(ArchiveValueText(row, static_cast<ArchiveColumn>(c)));
-        PrintLine(out, fields, ',');
+            fields.push_back(writer.Number(ArchiveValueText(row, static_cast<ArchiveColumn>(c))));
+        writer.Row(fields);
     }
+}
+
+void PrintEvents(std::ostream& out, const std::vector<EventRow>& rows, std::optional<CsvStyle> csv) {
+    if (!csv) {
+        for (const EventRow& row : rows) PrintTabbed(out, {row.DateText, row.Spec, row.SpecHex});
+        return;
+    }
+    CsvWriter writer(out, *csv);
+    writer.Row({"Дата и время", "Специфические данные", "Специфич. данные (Hex)"});
+    for (const EventRow& row : rows) writer.Row({EventIsoDate(row), row.Spec, WithoutLeadingBlank(row.SpecHex)});
 }
 
 int Archive(CommandContext& c) {
     std::vector<std::string> args = c.args;
-    const bool csv = TakeCsv(args);
-    const auto day = args.size() == 1 ? ParseDate(args[0]) : std::nullopt;
-    if (!day) return RefuseArgument(c, "archive takes DD.MM.YYYY [--csv]");
+    std::optional<CsvStyle> csv;
+    const bool csvKnown = TakeCsvOption(args, csv);
+    const auto day = csvKnown && args.size() == 1 ? ParseDate(args[0]) : std::nullopt;
+    if (!day) return RefuseArgument(c, std::string("archive takes DD.MM.YYYY ") + CsvForms);
     if (!ReadArchive(c.session, *day)) return Outcome(c, false);
     PrintArchive(c.out, UpdatePage6Rows(c.session.Records->ArchData), csv);
     return ExitOk;
@@ -65,8 +68,9 @@ int Archive(CommandContext& c) {
 
 int Events(CommandContext& c) {
     std::vector<std::string> args = c.args;
-    const bool csv = TakeCsv(args);
-    if (args.size() != 2) return RefuseArgument(c, "events takes TYPE PERIOD [--csv]");
+    std::optional<CsvStyle> csv;
+    if (!TakeCsvOption(args, csv) || args.size() != 2)
+        return RefuseArgument(c, std::string("events takes TYPE PERIOD ") + CsvForms);
     const TRegistryList& list = c.session.Records->RegistryList;
     int typeIndex = -1;
     for (int i = 0; i < list.Count; ++i)
@@ -76,28 +80,25 @@ int Events(CommandContext& c) {
         return RefuseArgument(c, "events takes TYPE 1..14 and PERIOD year, month, week or day");
     if (!ReadEvents(c.session, typeIndex, static_cast<int>(period - std::begin(PeriodWords))))
         return Outcome(c, false);
-    const std::vector<EventRow> rows = UpdatePage8Rows(c.session.Records->RegistryData);
-    if (csv) PrintLine(c.out, {"Дата и время", "Специфические данные", "Специфич. данные (Hex)"}, ',');
-    for (const EventRow& row : rows) {
-        if (csv)
-            PrintLine(c.out, {EventIsoDate(row), row.Spec, WithoutLeadingBlank(row.SpecHex)}, ',');
-        else
-            PrintLine(c.out, {row.DateText, row.Spec, row.SpecHex}, '\t');
-    }
+    PrintEvents(c.out, UpdatePage8Rows(c.session.Records->RegistryData), csv);
     return ExitOk;
 }
 
 constexpr CliCommand Table[] = {
-    {"archive", "archive DD.MM.YYYY [--csv]",
+    {"archive", "archive DD.MM.YYYY [--csv|--csv=excel]",
      "\"Архивные данные\" \"Считать данные из счетчика\" with that date for the half-hour slices: the month\n"
      "archive up to the current month, then the 48 slices of the day. One line per list row, the visible\n"
-     "columns TAB-separated (type, date, time, Т1 ... Т8, sum). --csv: the same rows as comma-separated\n"
-     "values under a header line, dates as ISO 8601 and absent values empty.",
+     "columns TAB-separated (type, date, time, Т1 ... Т8, sum). --csv: the rows as RFC 4180 values\n"
+     "(UTF-8, comma, decimal point) under a header line, date and time in one ISO 8601 column (a month\n"
+     "row its month, 2013-03; a slice its start, 2013-03-05T00:30:00) and absent values empty.\n"
+     "--csv=excel: the same rows for a spreadsheet on a Russian desktop: a UTF-8 byte-order mark, \";\"\n"
+     "between fields and \",\" as the decimal separator.",
      1, 2, Archive},
-    {"events", "events TYPE PERIOD [--csv]",
+    {"events", "events TYPE PERIOD [--csv|--csv=excel]",
      "\"Журнал событий\": event type 1..14 over the PERIOD year, month, week or day back from now, newest\n"
-     "first. One line per list row: date and time TAB specific text TAB hex text. --csv: the same rows as\n"
-     "comma-separated values under a header line, times as ISO 8601.",
+     "first. One line per list row: date and time TAB specific text TAB hex text. --csv: the rows as\n"
+     "RFC 4180 values (UTF-8, comma) under a header line, times as ISO 8601. --csv=excel: the same rows\n"
+     "for a spreadsheet on a Russian desktop: a UTF-8 byte-order mark and \";\" between fields.",
      2, 3, Events},
 };
 

@@ -106,9 +106,11 @@ constexpr CliCommand Table[] = {
      "Menu \"Сохранить как текст\": reads everything the program can read from the meter and writes the\n"
      "text report to FILE (code page 1251, CR LF), replacing a file of that name only after a complete\n"
      "read-out. --months adds the month-end archive from the first to the last month, --slices the\n"
-     "half-hour slices from the first day to the end of the last, --events the event logs of the given\n"
-     "types (1 to 14) from the first date to the second (both at 00:00). An option not given leaves its\n"
-     "part out. An end date before its start date is refused before anything is sent.",
+     "half-hour slices from 00:00 of the first day on, at most the 100 the slice table holds (a note\n"
+     "says when the range held more), --events the event logs of the given types (1 to 14) from 00:00\n"
+     "of the first date to 23:59:59 of the second. An option not given leaves its part out. Refused\n"
+     "before anything is sent: an end before its start, a date before 01.01.2001 or after 31.12.2099,\n"
+     "and a FILE whose folder does not take a new file (tried with a file of its own, removed again).",
      1, 11, Report},
 };
 

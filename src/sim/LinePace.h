@@ -13,7 +13,8 @@ struct LinePace {
     int Baud = 0;     // bit/s; 0 passes bytes at once
     int DelayMs = 0;  // the meter's think time between a request's last byte and its answer
 
-    bool Paced() const { return Baud > 0; }
+    // Answers leave at worked-out times: at a line's pace, or after the think time alone.
+    bool Paced() const { return Baud > 0 || DelayMs > 0; }
     // One byte with its start and stop bit: 10 bits.
     LineClock::duration ByteTime() const;
 };

@@ -139,6 +139,11 @@ void PtyServer::Answer(const std::vector<std::vector<std::uint8_t>>& writes, Lin
 }
 
 LineClock::time_point PtyServer::WritePaced(const std::vector<std::uint8_t>& bytes, LineClock::time_point firstDue) {
+    if (pace_.ByteTime() == LineClock::duration::zero()) {  // a think time without a line speed
+        std::this_thread::sleep_until(firstDue);
+        WriteAll(master_, bytes);
+        return firstDue;
+    }
     LineClock::time_point due = firstDue;
     for (std::size_t k = 0; k < bytes.size(); ++k) {
         due = firstDue + pace_.ByteTime() * static_cast<LineClock::rep>(k);

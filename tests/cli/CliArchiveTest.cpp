@@ -39,15 +39,37 @@ TEST_F(CliArchiveTest, ArchivePrintsMonthRowsThenTheSlicesOfTheDay) {
     EXPECT_THAT(lines[62], StartsWith("С\t" + FormatDateTime("dd.mm.yyyy", day) + "\t23:30:00\t"));
 }
 
-TEST_F(CliArchiveTest, ArchiveAsCsvHasAHeaderAndIsoDates) {
+TEST_F(CliArchiveTest, ArchiveAsCsvHasAHeaderAndOneIsoDateTimeColumn) {
     SimProcess sim;
     const ProcessResult r = Cli(sim.Device(), {"archive", "--csv", FormatDateTime("dd.mm.yyyy", day)});
     ASSERT_EQ(r.ExitCode, 0) << r.Err;
     const std::vector<std::string> lines = Lines(r.Out);
     ASSERT_EQ(lines.size(), 1u + 15u + 48u);
-    EXPECT_EQ(lines[0], "Тип,Дата,Время,Т1,Т2,Т3,Т4,Т5,Т6,Т7,Т8,Сумма");
-    EXPECT_THAT(lines[1], MatchesRegex("М,20[0-9]{2}-[0-9]{2},(,[0-9]+\\.[0-9]+){9}"));
-    EXPECT_THAT(lines[16], StartsWith("С," + FormatDateTime("yyyy-mm-dd", day) + ",00:00:00,,,,,,,,,0."));
+    EXPECT_EQ(lines[0], "Тип,Дата и время,Т1,Т2,Т3,Т4,Т5,Т6,Т7,Т8,Сумма");
+    EXPECT_THAT(lines[1], MatchesRegex("М,20[0-9]{2}-[0-9]{2}(,[0-9]+\\.[0-9]+){9}"));
+    EXPECT_THAT(lines[16], StartsWith("С," + FormatDateTime("yyyy-mm-dd", day) + "T00:00:00,,,,,,,,,0."));
+    EXPECT_THAT(lines[64 - 1], StartsWith("С," + FormatDateTime("yyyy-mm-dd", day) + "T23:30:00,"));
+}
+
+// The same rows for a spreadsheet on a Russian desktop: byte-order mark, ";" and decimal commas.
+TEST_F(CliArchiveTest, ArchiveAndEventsForASpreadsheet) {
+    SimProcess sim;
+    const ProcessResult archive = Cli(sim.Device(), {"archive", FormatDateTime("dd.mm.yyyy", day), "--csv=excel"});
+    ASSERT_EQ(archive.ExitCode, 0) << archive.Err;
+    std::vector<std::string> lines = Lines(archive.Out);
+    ASSERT_EQ(lines.size(), 1u + 15u + 48u);
+    EXPECT_EQ(lines[0], "\xEF\xBB\xBFТип;Дата и время;Т1;Т2;Т3;Т4;Т5;Т6;Т7;Т8;Сумма");
+    EXPECT_THAT(lines[1], MatchesRegex("М;20[0-9]{2}-[0-9]{2}(;[0-9]+,[0-9]+){9}"));
+    EXPECT_THAT(lines[16], MatchesRegex("С;" + FormatDateTime("yyyy-mm-dd", day) + "T00:00:00;;;;;;;;;0,[0-9]+"));
+    EXPECT_EQ(archive.Out.find("\xEF\xBB\xBF", 1), std::string::npos) << "one mark, at the start only";
+
+    const ProcessResult events = Cli(sim.Device(), {"events", "11", "year", "--csv=excel"});
+    ASSERT_EQ(events.ExitCode, 0) << events.Err;
+    lines = Lines(events.Out);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "\xEF\xBB\xBFДата и время;Специфические данные;Специфич. данные (Hex)");
+    EXPECT_THAT(lines[1], MatchesRegex("20[0-9]{2}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2};"
+                                       "Причина включения:  команда через послед\\. интерфейс;02 00 00 00"));
 }
 
 TEST_F(CliArchiveTest, ArchiveRefusesAnImpossibleDateBeforeSending) {
@@ -89,11 +111,12 @@ TEST_F(CliArchiveTest, EventsOfAFullMeterOverAYear) {
     EXPECT_EQ(Lines(r.Out).size(), 500u);
 }
 
-TEST_F(CliArchiveTest, EventsRefuseAnUnknownTypeOrPeriod) {
+TEST_F(CliArchiveTest, EventsAndArchiveRefuseAnUnknownTypePeriodOrCsvForm) {
     SimProcess sim;
-    for (const auto& args : {std::vector<std::string>{"events", "15", "week"}, {"events", "3", "fortnight"}}) {
+    for (const auto& args : {std::vector<std::string>{"events", "15", "week"}, {"events", "3", "fortnight"},
+                             {"events", "3", "week", "--csv=libre"}, {"archive", "05.03.2014", "--csv=tsv"}}) {
         const ProcessResult r = Cli(sim.Device(), args);
-        EXPECT_EQ(r.ExitCode, 2) << args[1];
+        EXPECT_EQ(r.ExitCode, 2) << args.back();
     }
     EXPECT_EQ(Log(), "");
 }

@@ -78,6 +78,10 @@ TEST_F(CliReportTest, RefusesBadOptionsBeforeSending) {
          "error: report takes --events T,T,... DD.MM.YYYY DD.MM.YYYY (types 1 to 14)\n"},
         {{"--slices", "10.03.2014", "09.03.2014"}, "error: Дата конца суточных срезов раньше даты начала\n"},
         {{"--events", "1", "10.03.2014", "09.03.2014"}, "error: Дата конца журнала событий раньше даты начала\n"},
+        {{"--months", "05.2014", "01.2014"}, "error: Месяц конца архива месячных срезов раньше месяца начала\n"},
+        {{"--slices", "30.12.1899", "01.03.2014"}, "error: Введите даты суточных срезов от 01.01.2001 до 31.12.2099\n"},
+        {{"--events", "1", "31.12.2000", "09.03.2014"},
+         "error: Введите даты журнала событий от 01.01.2001 до 31.12.2099\n"},
         {{"--all"}, "error: report does not take --all\n"},
     };
     for (const auto& c : cases) {
@@ -88,6 +92,36 @@ TEST_F(CliReportTest, RefusesBadOptionsBeforeSending) {
         EXPECT_EQ(r.Err, c.Err);
     }
     EXPECT_EQ(ReadFile(dir.File("exchange.log")), "") << "nothing sent";
+
+    const std::string path = dir.File("no such folder/meter.txt");
+    const ProcessResult r = Cli(sim.Device(), {"report", path});
+    EXPECT_EQ(r.ExitCode, 2);
+    EXPECT_EQ(r.Err, "error: Не удалось записать файл отчета \"" + path + "\": папка не существует.\n");
+    EXPECT_EQ(ReadFile(dir.File("exchange.log")), "") << "nothing sent for a path that cannot be written";
+}
+
+// A fresh process holds no state word and no group address: the report states the meter's own.
+TEST_F(CliReportTest, TariffCountAndGroupAddressAreTheOnesThisReadOutRead) {
+    WriteFile(dir.File("meter.ini"), "[Meter]\nStateBits=8388608\nGroupAddress=513\n");  // eight tariffs
+    SimProcess sim({"--state", dir.File("meter.ini")});
+    const ProcessResult r = Cli(sim.Device(), {"report", dir.File("meter.txt")});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err;
+    const std::string text = ReadFile(dir.File("meter.txt"));
+    EXPECT_THAT(text, HasSubstr(Utf8ToCp1251("\r\nГрупповой адрес: \t513\r\nДата производства: ")));
+    EXPECT_THAT(text, HasSubstr(Utf8ToCp1251("\r\nЧисло тарифов: \t8\r\n")));
+    EXPECT_THAT(text, HasSubstr(Utf8ToCp1251("\r\n\r\nГрупповой адрес: \t513\r\n\r\nТарифное расписание")));
+}
+
+// Thirteen years of slices: the table is full after three days' requests and no more are sent.
+TEST_F(CliReportTest, SlicesStopWhenTheTableIsFull) {
+    SimProcess sim;
+    const ProcessResult r = Cli(sim.Device(), {"report", dir.File("meter.txt"), "--slices", "02.01.2001", "01.03.2014"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err;
+    EXPECT_EQ(r.Err, "note: Считано 100 срезов, больше таблица не вмещает: чтение закончено\n"
+                     "info: Файл отчета успешно сохранен.\n");
+    const std::string text = ReadFile(dir.File("meter.txt"));
+    EXPECT_THAT(text, HasSubstr(Utf8ToCp1251("\r\n04.01.2001 01:30:00\t Сумма: --\r\n")));
+    EXPECT_THAT(text, Not(HasSubstr(Utf8ToCp1251("04.01.2001 02:00:00"))));
 }
 
 }  // namespace

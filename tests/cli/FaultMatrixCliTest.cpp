@@ -115,14 +115,20 @@ protected:
         SCOPED_TRACE(op.Args[0] + ", " + spec);
         const Outcome got = Run(op, spec);
         const auto err = Lines(got.R.Err), cleanErr = Lines(clean.R.Err);
-        const bool passedOver = code == Cmd::ReadGroupAddressCounter;  // a silent step the report passes over
+        // A step the parameters page and the report pass over: silent on the page, while the report's
+        // last try says why before the read-out goes on.
+        const bool passedOver = code == Cmd::ReadGroupAddressCounter;
+        const bool saysWhy = op.Args[0] == "report";
         EXPECT_EQ(ReadFile(File("template.dat")), Template);
         const bool fails = choice.E == Expect::Fails || choice.E == Expect::Refused;
         if (fails && passedOver) {
             EXPECT_EQ(got.R.ExitCode, clean.R.ExitCode);
-            const std::size_t skip = choice.E == Expect::Refused ? 1 : 0;
-            if (skip) {
+            const std::size_t skip = (choice.E == Expect::Refused ? 1 : 0) + (saysWhy ? 1 : 0);
+            if (choice.E == Expect::Refused) {
                 EXPECT_EQ(err.at(0), NoDataLine);
+            }
+            if (saysWhy) {
+                EXPECT_TRUE(IsCommandError(err.at(skip - 1))) << err.at(skip - 1);
             }
             EXPECT_EQ(std::vector<std::string>(err.begin() + static_cast<std::ptrdiff_t>(skip), err.end()), cleanErr);
         } else if (fails) {

@@ -13,8 +13,12 @@
 namespace lumenor {
 namespace {
 
-TEST(PacedLine, AnswerTakesAtLeastItsWireTimeAndTheBytesAreCounted) {
-    const sim::LinePace pace{2400, 30};
+// A line speed with a think time, and a think time alone (no line speed: the bytes pass at once,
+// but the answer still waits).
+class PacedLine : public ::testing::TestWithParam<sim::LinePace> {};
+
+TEST_P(PacedLine, AnswerTakesAtLeastItsWireTimeAndTheBytesAreCounted) {
+    const sim::LinePace pace = GetParam();
     sim::PtySimulator simulator(sim::DefaultState(), pace);
     std::string error;
     ASSERT_TRUE(simulator.Start(error)) << error;
@@ -37,8 +41,11 @@ TEST(PacedLine, AnswerTakesAtLeastItsWireTimeAndTheBytesAreCounted) {
     EXPECT_GE(counts.BytesIn, 12u);   // an unescaped check request is 12 bytes
     EXPECT_GE(counts.BytesOut, 19u);  // its answer at least 19
     EXPECT_EQ(counts.Answers, 1u);
+    EXPECT_GE(seconds, pace.DelayMs / 1000.0);
     EXPECT_GE(seconds, sim::WireSeconds(counts, pace) * 0.99);  // a lower bound only: no upper one
 }
+
+INSTANTIATE_TEST_SUITE_P(Paces, PacedLine, ::testing::Values(sim::LinePace{2400, 30}, sim::LinePace{0, 150}));
 
 }  // namespace
 }  // namespace lumenor

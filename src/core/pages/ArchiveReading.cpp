@@ -109,6 +109,10 @@ bool ReadSliceArchive(OperationContext& c, TArchiveData& a, TDateTime firstDay, 
             c.S.Notice(NoNewRecordsNotice);
             return true;
         }
+        if (a.MinCount == static_cast<int>(a.Mins.size()) && t < end) {
+            c.S.Notice(SliceTableFullNotice);
+            return true;
+        }
     }
     return true;
 }

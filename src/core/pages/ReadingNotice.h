@@ -4,5 +4,7 @@
 namespace lumenor {
 
 inline constexpr char NoNewRecordsNotice[] = "Счетчик не передает новых записей, чтение закончено";
+// The slice table holds 100 half hours; a longer range stops there instead of asking on for nothing.
+inline constexpr char SliceTableFullNotice[] = "Считано 100 срезов, больше таблица не вмещает: чтение закончено";
 
 }  // namespace lumenor

@@ -1,4 +1,5 @@
 // Identification, variables, parameters, summer/winter dates, constants and group address.
+#include <algorithm>
 #include <cmath>
 
 #include "base/Hex.h"
@@ -61,7 +62,7 @@ void AddIdentificationLines(ReportLines& out, const TInfoData& d) {
     out.push_back("Идентификационные данные счетчика");
     out.push_back("Серийный номер: \t" + std::to_string(d.SerialNumber));
     out.push_back("Системный номер: \t" + std::to_string(d.SystemNumber));
-    out.push_back("Групповой адрес: \t" + std::to_string(d.GroupAddr));
+    out.push_back(GroupAddressLine(d.GroupAddr));
     // 0 stands for no date, not for 30 December 1899.
     out.push_back("Дата производства: \t" + (d.ProductDate != 0 ? FormatDateTime("dd.mm.yyyy", d.ProductDate) : ""));
     out.push_back("Версия аппаратной части: \t" + WordToHex(d.VerHard));
@@ -76,7 +77,7 @@ void AddVariablesLines(ReportLines& out, const TInfoData& d) {
     out.push_back("Лимит энергии, кВт*ч: \t" + std::to_string(d.LimEng));
     out.push_back("Штрафной тариф, 1...8: \t" + std::to_string(d.FineTarif));
     out.push_back("Длительность ограничения, с: \t" + std::to_string(d.TimeOff));
-    out.push_back("Число тарифов: \t" + std::to_string(TariffCount(d.StateBits)));
+    out.push_back(TariffCountLine(d.StateBits));
 }
 
 void AddParametersLines(ReportLines& out, const TInfoData& d) {
@@ -114,8 +115,18 @@ void AddMetroLines(ReportLines& out, const TCounterMetroConsts& c) {
     out.push_back("Дата калиб. метр. хар-к: \t" + CalibrationStamp(c.MetroCalibDT));
 }
 
-void AddGroupAddressLines(ReportLines& out, Word groupAddr) {
-    out.insert(out.end(), {"", "Групповой адрес: \t" + std::to_string(groupAddr)});
+void AddGroupAddressLines(ReportLines& out, Word groupAddr) { out.insert(out.end(), {"", GroupAddressLine(groupAddr)}); }
+
+std::string GroupAddressLine(Word groupAddr) { return "Групповой адрес: \t" + std::to_string(groupAddr); }
+
+std::string TariffCountLine(std::uint32_t stateBits) {
+    return "Число тарифов: \t" + std::to_string(TariffCount(stateBits));
+}
+
+void CompleteLine(ReportLines& out, const std::string& line) {
+    const std::string label = line.substr(0, line.find('\t') + 1);
+    const auto it = std::find_if(out.begin(), out.end(), [&](const std::string& l) { return l.starts_with(label); });
+    if (it != out.end()) *it = line;
 }
 
 }  // namespace lumenor

@@ -18,6 +18,13 @@ void AddSummerWinterLines(ReportLines& out, const TCounterSummerWinterDates& dat
 void AddMetroLines(ReportLines& out, const TCounterMetroConsts& cmc);
 void AddGroupAddressLines(ReportLines& out, Word groupAddr);
 
+// Lines the identification and variables sections hold before this read-out has read their
+// values (the group address and the state word come later), and the replacement of the first
+// line with the same label once it has.
+std::string GroupAddressLine(Word groupAddr);
+std::string TariffCountLine(std::uint32_t stateBits);
+void CompleteLine(ReportLines& out, const std::string& line);
+
 // The holiday list and the month zone lists of the schedule.
 void AddScheduleLines(ReportLines& out, const TTariffList& schedule);
 

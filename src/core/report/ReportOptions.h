@@ -14,8 +14,8 @@ struct ReportOptions {
     // Half-hour slices from the first day 00:00 to the end of the last day.
     bool Slices = true;
     TDateTime SliceFrom = 0, SliceTo = 0;
-    // Event logs of the checked entries of the event-type list (by list index), from one date
-    // 00:00 to the other 00:00.
+    // Event logs of the checked entries of the event-type list (by list index), from 00:00 of one
+    // date to 23:59:59 of the other.
     std::array<bool, TRegistryList::Capacity> EventChecked{};
     TDateTime EventFrom = 0, EventTo = 0;
 };

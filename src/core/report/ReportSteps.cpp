@@ -22,7 +22,7 @@ bool Identification(OperationContext& c, const ReportOptions&, ReportLines& out)
         }))
         return false;
     d.Valid1 = true;
-    AddIdentificationLines(out, d);  // the group address of an earlier read: this one comes later
+    AddIdentificationLines(out, d);  // its group address line is completed once step 6 has read it
     return true;
 }
 
@@ -32,7 +32,7 @@ bool Variables(OperationContext& c, const ReportOptions&, ReportLines& out) {
                 [&] { return c.S.Counter.ReadCounterVars(c.Serial, d.LimPwr, d.LimEng, d.TimeOff, d.FineTarif); }))
         return false;
     d.Valid2 = true;
-    AddVariablesLines(out, d);  // the tariff count of an earlier state read: this one comes next
+    AddVariablesLines(out, d);  // its tariff count is completed once the next step has read the state
     return true;
 }
 
@@ -64,13 +64,13 @@ bool MetroConsts(OperationContext& c, const ReportOptions&, ReportLines& out) {
     return true;
 }
 
-// A meter without a group address still gives a complete report, so its failure is silent, as on
-// the parameters page.
+// Retried like every step, its last try saying why it failed; but a meter that does not give its
+// group address still gets a complete report without that section.
 bool GroupAddress(OperationContext& c, const ReportOptions&, ReportLines& out) {
     TInfoData& d = c.S.Records->InfoData;
     Word address = 0;
-    if (c.SilentStep("Считать групповой адрес счетчика электроэнергии",
-                     [&] { return c.S.Counter.ReadGroupAddressCounter(c.Serial, address); })) {
+    if (c.Step("Считать групповой адрес счетчика электроэнергии",
+               [&] { return c.S.Counter.ReadGroupAddressCounter(c.Serial, address); })) {
         d.GroupAddr = address;
         d.GroupAddrValid = true;
         AddGroupAddressLines(out, address);
@@ -135,6 +135,12 @@ constexpr ReportStep Steps[] = {
 bool ReadReport(OperationContext& c, const ReportOptions& o, ReportLines& lines) {
     for (const ReportStep step : Steps)
         if (!step(c, o, lines)) return false;
+    // The first sections are written before the read-out reaches the state word and the group
+    // address: they state what this read-out read, not what the program held before it. A group
+    // address that did not answer leaves the one held before.
+    const TInfoData& d = c.S.Records->InfoData;
+    CompleteLine(lines, TariffCountLine(d.StateBits));
+    CompleteLine(lines, GroupAddressLine(d.GroupAddr));
     return true;
 }
 

@@ -11,12 +11,16 @@
 namespace lumenor {
 
 inline constexpr char ReportSavedMessage[] = "Файл отчета успешно сохранен.";
-inline constexpr char ReportNotWrittenMessage[] = "Не удалось записать файл отчета.";
+inline constexpr char ReportNotWrittenMessage[] = "Не удалось записать файл отчета";
 inline constexpr char SliceRangeReversedMessage[] = "Дата конца суточных срезов раньше даты начала";
 inline constexpr char EventRangeReversedMessage[] = "Дата конца журнала событий раньше даты начала";
+inline constexpr char MonthRangeReversedMessage[] = "Месяц конца архива месячных срезов раньше месяца начала";
+inline constexpr char SliceDateOutOfRangeMessage[] = "Введите даты суточных срезов от 01.01.2001 до 31.12.2099";
+inline constexpr char EventDateOutOfRangeMessage[] = "Введите даты журнала событий от 01.01.2001 до 31.12.2099";
 
-// Refuses (with a box) options that must not reach the meter: a date range that ends before it
-// begins. True when nothing is wrong.
+// Refuses (with a box) options that must not reach the meter: a date the meter cannot hold (it
+// counts years from 2000 in two digits; an empty date field gives 0) and a range that ends before
+// it begins. Only the parts chosen are checked. True when nothing is wrong.
 bool ReportOptionsAccepted(UserInterface& ui, const ReportOptions& o);
 
 // The read-out steps on an open meter; they fill the records and append the report's lines.
@@ -26,8 +30,12 @@ bool ReadReport(OperationContext& c, const ReportOptions& o, ReportLines& lines)
 // The file's bytes: code page 1251, CR LF after every line.
 std::string ReportFileBytes(const ReportLines& lines);
 
-// The whole command after both dialogs: validation, the operation, the file, the box. An earlier
-// file of that name is replaced only after a complete read-out. True when the file was written.
+// "Не удалось записать файл отчета" with the file's name and the reason.
+std::string ReportNotWrittenText(const std::string& fileName, const std::string& reason);
+
+// The whole command after both dialogs: validation, a trial write in the file's folder, the
+// operation, the file, the box. An earlier file of that name is replaced only after a complete
+// read-out. True when the file was written.
 bool SaveTextReport(Session& s, const ReportOptions& o, const std::string& fileName);
 
 }  // namespace lumenor

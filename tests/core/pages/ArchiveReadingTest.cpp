@@ -166,6 +166,24 @@ TEST_F(SliceArchive, SlicesPastTheEndOfTheDayAreNotStored) {
     EXPECT_EQ(arch.Mins[23].DT, Day() + 23 / 48.0);
 }
 
+// Ten days hold 480 half hours, the table 100: the third day's request fills it and the reading
+// ends there instead of asking on for slices it has no room for.
+TEST_F(SliceArchive, LongRangeStopsOnceTheTableIsFull) {
+    StartSim(sim::DefaultState(), false);
+    ASSERT_TRUE(Run([&](OperationContext& c) { return ReadSliceArchive(c, arch, Day() - 9, Day() + 1, 48); }));
+    ASSERT_EQ(arch.MinCount, 100);
+    EXPECT_DOUBLE_EQ(arch.Mins[99].DT, Day() - 9 + 99 / 48.0);
+    EXPECT_EQ(Requests(Slices).size(), 3u);
+    EXPECT_EQ(ui.Notes, std::vector<std::string>{SliceTableFullNotice});
+}
+
+TEST_F(SliceArchive, RangeOfExactlyOneHundredHalfHoursEndsWithoutANote) {
+    StartSim(sim::DefaultState(), false);
+    ASSERT_TRUE(Run([&](OperationContext& c) { return ReadSliceArchive(c, arch, Day() - 2, Day() - 2 + 100 / 48.0, 48); }));
+    EXPECT_EQ(arch.MinCount, 100);
+    EXPECT_TRUE(ui.Notes.empty());
+}
+
 TEST_F(SliceArchive, FailureKeepsWhatArrived) {
     sim::SimState state = sim::DefaultState();
     state.SlicesPerAnswer = 20;

@@ -195,7 +195,7 @@ TEST(ReportFile, Cp1251BytesAndCrLfAfterEveryLine) {
     EXPECT_EQ(Utf8ToCp1251("\xD0"), "?") << "a sequence cut short";
 }
 
-TEST(ReportOptions, ReversedRangesAreRefused) {
+TEST(ReportOptions, ReversedRangesAndDatesTheMeterCannotHoldAreRefused) {
     struct Case {
         bool Slices;
         TDateTime SliceFrom, SliceTo;
@@ -209,6 +209,14 @@ TEST(ReportOptions, ReversedRangesAreRefused) {
         {false, 41001, 41000, false, 0, 0, nullptr},  // box cleared: its dates do not matter
         {false, 0, 0, true, 41001, 41000, EventRangeReversedMessage},
         {false, 0, 0, false, 41001, 41000, nullptr},  // no type checked
+        // The meter counts years from 2000 in two digits; an emptied date field gives 0.
+        {true, 0, 41000, false, 0, 0, SliceDateOutOfRangeMessage},
+        {true, EncodeDate(2000, 12, 31), 41000, false, 0, 0, SliceDateOutOfRangeMessage},
+        {true, EncodeDate(2001, 1, 1), EncodeDate(2099, 12, 31), false, 0, 0, nullptr},
+        {true, 41000, EncodeDate(2100, 1, 1), false, 0, 0, SliceDateOutOfRangeMessage},
+        {true, 0, 0, true, 41000, 41001, SliceDateOutOfRangeMessage},  // the first refusal only
+        {false, 0, 0, true, 0, 41000, EventDateOutOfRangeMessage},
+        {false, 0, 0, true, 41000, EncodeDate(2100, 1, 1), EventDateOutOfRangeMessage},
     };
     for (const Case& c : cases) {
         ReportOptions o;
@@ -217,6 +225,30 @@ TEST(ReportOptions, ReversedRangesAreRefused) {
         RecordingUi ui;
         EXPECT_EQ(ReportOptionsAccepted(ui, o), c.Box == nullptr);
         EXPECT_EQ(ui.Boxes(), c.Box ? std::vector<std::string>{std::string("error: ") + c.Box} : std::vector<std::string>{});
+    }
+}
+
+TEST(ReportOptions, MonthRangeEndingBeforeItBeginsIsRefused) {
+    struct Case {
+        bool Months;
+        Byte FirstMonth, FirstYear, LastMonth, LastYear;
+        bool Accepted;
+    } cases[] = {
+        {true, 5, 13, 5, 13, true},
+        {true, 12, 13, 1, 14, true},  // across the new year
+        {true, 1, 14, 12, 13, false},
+        {true, 6, 13, 5, 13, false},
+        {false, 6, 13, 5, 13, true},  // box cleared
+    };
+    for (const Case& c : cases) {
+        ReportOptions o;
+        o.Slices = false;
+        o.Months = c.Months;
+        o.FirstMonth = c.FirstMonth, o.FirstYear = c.FirstYear, o.LastMonth = c.LastMonth, o.LastYear = c.LastYear;
+        RecordingUi ui;
+        EXPECT_EQ(ReportOptionsAccepted(ui, o), c.Accepted) << int(c.FirstMonth) << "." << int(c.FirstYear);
+        EXPECT_EQ(ui.Boxes(), c.Accepted ? std::vector<std::string>{}
+                                         : std::vector<std::string>{std::string("error: ") + MonthRangeReversedMessage});
     }
 }
 

@@ -37,11 +37,13 @@ sim::SimState KnownMeter() {
 // 28.02.2014 03:04:05, a Friday.
 const std::vector<std::uint8_t> FixedClock = {5, 4, 3, 14, 2, 28, 4};
 
-Lines ExpectedStart() {
+// The group address the identification block states: the one this read-out read, or the one held
+// before when it did not answer.
+Lines ExpectedStart(const std::string& groupAddress) {
     return {"Идентификационные данные счетчика",
             "Серийный номер: \t3141592",
             "Системный номер: \t25425792",
-            "Групповой адрес: \t77",  // what the program held before this read-out
+            "Групповой адрес: \t" + groupAddress,
             "Дата производства: \t28.02.2014",
             "Версия аппаратной части: \t0102",
             "Версия встроенного ПО: \t0210",
@@ -53,7 +55,7 @@ Lines ExpectedStart() {
             "Лимит энергии, кВт*ч: \t300",
             "Штрафной тариф, 1...8: \t4",
             "Длительность ограничения, с: \t120",
-            "Число тарифов: \t4",  // the state word held before: the meter's own comes next
+            "Число тарифов: \t8",  // the state word of this read-out, not the one held before (0: 4 tariffs)
             "",
             "Параметры счетчика",
             "Летнее/зимнее время",
@@ -163,7 +165,7 @@ TEST_F(TextReportTest, WithoutArchivesHoldsTheMeterSectionsOnly) {
     Start();
     ASSERT_TRUE(SaveTextReport(*session, NoArchives(), File()));
 
-    const Lines expected = Join({ExpectedStart(), GroupAddressLines, ExpectedSchedule(), ClockLines, ReadingAndStateLines});
+    const Lines expected = Join({ExpectedStart("258"), GroupAddressLines, ExpectedSchedule(), ClockLines, ReadingAndStateLines});
     ExpectReport(ReadFile(File()), expected);
     EXPECT_EQ(ui.Boxes(), Lines{std::string("info: ") + ReportSavedMessage});
     EXPECT_EQ(Requests(Cmd::ReadCounterReadingsPrevMonths) + Requests(Cmd::ReadCounterReadingsPrev30Mins) +
@@ -176,7 +178,7 @@ TEST_F(TextReportTest, WithoutArchivesHoldsTheMeterSectionsOnly) {
     EXPECT_EQ(r.TariffList.CelebCount, 1);
 }
 
-TEST_F(TextReportTest, ImpossibleClockAndMissingGroupAddressAreLeftOut) {
+TEST_F(TextReportTest, ImpossibleClockAndMissingGroupAddressAreLeftOutButTheReadOutGoesOn) {
     std::get<2>(faults.back()).Data = {5, 4, 24, 14, 2, 28, 4};  // hour 24
     Fault(Cmd::ReadGroupAddressCounter, 0, sim::FaultKind::Silent);
     Start();
@@ -184,8 +186,10 @@ TEST_F(TextReportTest, ImpossibleClockAndMissingGroupAddressAreLeftOut) {
     session->Settings.MaxTimeout = 100;
     ASSERT_TRUE(SaveTextReport(*session, NoArchives(), File()));
 
-    ExpectReport(ReadFile(File()), Join({ExpectedStart(), ExpectedSchedule(), ReadingAndStateLines}));
-    EXPECT_EQ(ui.Boxes(), Lines{std::string("info: ") + ReportSavedMessage}) << "the group address fails silently";
+    ExpectReport(ReadFile(File()), Join({ExpectedStart("77"), ExpectedSchedule(), ReadingAndStateLines}));
+    // Its last try says why, as every step's does; the report is complete all the same.
+    EXPECT_EQ(ui.Boxes(), (Lines{"error: Ошибка команды \"Считать групповой адрес счетчика электроэнергии\"",
+                                 std::string("info: ") + ReportSavedMessage}));
     EXPECT_FALSE(session->Records->VarData.Valid1);
     EXPECT_FALSE(session->Records->InfoData.GroupAddrValid);
 }
@@ -247,7 +251,7 @@ TEST_F(TextReportTest, ArchivesAndEventLogsAsChosen) {
         "01.03.2014 10:00:00\tПричина отключения: \t( 00 00 00 00)",
         "14. Ошибка",
         "03.03.2014 12:00:00\tКод ошибки: разряд резервной батарейки\t( 08 00 00 00)"};
-    ExpectReport(ReadFile(File()), Join({ExpectedStart(), GroupAddressLines, ExpectedSchedule(), ClockLines,
+    ExpectReport(ReadFile(File()), Join({ExpectedStart("258"), GroupAddressLines, ExpectedSchedule(), ClockLines,
                                          ReadingAndStateLines, months, slices, events}));
 
     std::lock_guard<std::mutex> guard(simulator->MeterLock());
@@ -259,18 +263,37 @@ TEST_F(TextReportTest, ArchivesAndEventLogsAsChosen) {
     for (const auto& ask : sliceAsks) EXPECT_EQ(ask[5], 48) << "one day per request, as the archive page asks";
 }
 
-TEST_F(TextReportTest, AFileThatCannotBeWrittenIsReportedNotPraised) {
+// A path the report cannot be written to is found out before the read-out, not after it.
+TEST_F(TextReportTest, AnUnwritablePathIsRefusedBeforeAnythingIsSent) {
     Start();
-    EXPECT_FALSE(SaveTextReport(*session, NoArchives(), dir.File("no such folder/report.txt")));
-    EXPECT_EQ(ui.Boxes(), Lines{std::string("error: ") + ReportNotWrittenMessage});
+    WriteFile(dir.File("earlier.txt"), "earlier report");
+    std::filesystem::create_directory(dir.File("folder.txt"));
+    const struct {
+        std::string Path;
+        const char* Reason;
+    } cases[] = {
+        {dir.File("no such folder/report.txt"), "папка не существует"},
+        {dir.File("earlier.txt/report.txt"), "в пути есть файл вместо папки"},
+        {dir.File("folder.txt"), "это папка, а не файл"},
+    };
+    for (const auto& c : cases) {
+        ui.Events.clear();
+        EXPECT_FALSE(SaveTextReport(*session, NoArchives(), c.Path));
+        EXPECT_EQ(ui.Boxes(), Lines{"error: Не удалось записать файл отчета \"" + c.Path + "\": " + c.Reason + "."});
+    }
+    EXPECT_EQ(Requests(Cmd::CheckCounter), 0);
+    EXPECT_FALSE(session->OperationStarted);
+    EXPECT_EQ(ReadFile(dir.File("earlier.txt")), "earlier report");
 }
 
-TEST_F(TextReportTest, ReversedSliceRangeIsRefusedBeforeAnythingIsSent) {
+// The window's date field gives 0 when emptied; refused before the port is opened, as every
+// option the meter cannot take (the cases are in the options' own test).
+TEST_F(TextReportTest, EmptiedSliceDateIsRefusedBeforeAnythingIsSent) {
     Start();
     ReportOptions o;
-    o.SliceFrom = EncodeDate(2014, 3, 10), o.SliceTo = EncodeDate(2014, 3, 9);
+    o.SliceFrom = 0, o.SliceTo = EncodeDate(2014, 3, 9);
     EXPECT_FALSE(SaveTextReport(*session, o, File()));
-    EXPECT_EQ(ui.Boxes(), Lines{std::string("error: ") + SliceRangeReversedMessage});
+    EXPECT_EQ(ui.Boxes(), Lines{std::string("error: ") + SliceDateOutOfRangeMessage});
     EXPECT_EQ(Requests(Cmd::CheckCounter), 0);
     EXPECT_FALSE(session->OperationStarted);
     EXPECT_FALSE(std::filesystem::exists(File()));
