@@ -1,6 +1,6 @@
 #include "report/TextReport.h"
 
-#include "base/IniFile.h"
+#include "base/AtomicFile.h"
 #include "report/Cp1251.h"
 
 namespace lumenor {
