@@ -13,7 +13,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(ExchangeLogFile, NewLogIsPrivateAnExistingOneKeepsItsMode) {
+TEST(ExchangeLogAccess, NewLogIsPrivateAnExistingOneKeepsItsMode) {
     constexpr auto rw = fs::perms::owner_read | fs::perms::owner_write;
     const struct {
         const char* name;
