@@ -1,12 +1,12 @@
 #include "base/IniFile.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
+#include <stdexcept>
 
 #include "base/FilePath.h"
 #include "base/Numbers.h"
-#include "base/PathsPlatform.h"
 
 namespace lumenor {
 namespace {
@@ -26,81 +26,128 @@ std::string_view Trim(std::string_view s) {
     return s;
 }
 
+bool IsHeader(std::string_view trimmed) {
+    return trimmed.size() >= 2 && trimmed.front() == '[' && trimmed.back() == ']';
+}
+
+bool IsKey(std::string_view trimmed) {
+    return trimmed.find('=') != std::string_view::npos && !trimmed.starts_with(';');
+}
+
+// One line of the file without its line end: a CR before the LF goes with the LF.
+std::string_view WithoutCr(std::string_view line) {
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    return line;
+}
+
+// Places are 32 bits, which a file of at most a few MiB never comes near.
+void CheckSize(std::size_t size) {
+    if (size > std::numeric_limits<std::uint32_t>::max()) throw std::length_error("INI text too long");
+}
+
 }  // namespace
 
-std::optional<IniFile> IniFile::Read(const std::string& fileName) {
+std::optional<IniFile> IniFile::Read(const std::string& fileName, ReadFailure* failure) {
     namespace fs = std::filesystem;
+    auto fail = [failure](ReadFailure why) -> std::optional<IniFile> {
+        if (failure) *failure = why;
+        return std::nullopt;
+    };
     std::error_code ec;
     const fs::path path = FilePath(fileName);
-    if (!fs::is_regular_file(path, ec)) return std::nullopt;
+    if (!fs::is_regular_file(path, ec)) return fail(ReadFailure::Unreadable);
     const std::uintmax_t size = fs::file_size(path, ec);
-    if (ec || size > MaxFileSize) return std::nullopt;
+    if (ec) return fail(ReadFailure::Unreadable);
+    if (size > MaxFileSize) return fail(ReadFailure::TooLarge);
     std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
+    if (!in) return fail(ReadFailure::Unreadable);
     // Read in pieces up to the limit: the file may have grown since its size was taken.
     std::string text;
+    text.reserve(static_cast<std::size_t>(size));
     char piece[65536];
     while (in.read(piece, sizeof piece) || in.gcount() > 0) {
         text.append(piece, static_cast<std::size_t>(in.gcount()));
-        if (text.size() > MaxFileSize) return std::nullopt;
+        if (text.size() > MaxFileSize) return fail(ReadFailure::TooLarge);
     }
-    if (in.bad()) return std::nullopt;
-    return Parse(text);
+    if (in.bad()) return fail(ReadFailure::Unreadable);
+    return FromText(std::move(text));
 }
 
 IniFile IniFile::Load(const std::string& fileName) { return Read(fileName).value_or(IniFile{}); }
 
-IniFile IniFile::Parse(std::string_view text) {
+IniFile IniFile::Parse(std::string_view text) { return FromText(std::string(text)); }
+
+IniFile IniFile::FromText(std::string text) {
+    CheckSize(text.size());
     IniFile ini;
-    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-    std::string current;
-    while (!text.empty()) {
-        const auto eol = text.find('\n');
-        std::string_view raw = text.substr(0, eol);
-        text.remove_prefix(eol == std::string_view::npos ? text.size() : eol + 1);
-        if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
-        Line line{std::string(raw), {}, {}, {}, Line::Other};
-        const std::string_view t = Trim(raw);
-        if (t.size() >= 2 && t.front() == '[' && t.back() == ']') {
-            line.kind = Line::Header;
-            current = std::string(Trim(t.substr(1, t.size() - 2)));
-            line.section = current;
-        } else if (const auto eq = t.find('='); eq != std::string_view::npos && !t.starts_with(';')) {
-            line.kind = Line::Key;
-            line.section = current;
-            line.key = std::string(Trim(t.substr(0, eq)));
-            line.value = std::string(Trim(t.substr(eq + 1)));
+    ini.text_ = std::move(text);
+    const std::string_view all = ini.text_;
+    std::size_t pos = all.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+    while (pos < all.size()) {
+        const std::size_t eol = all.find('\n', pos);
+        const std::size_t end = eol == std::string_view::npos ? all.size() : eol;
+        const std::string_view line = WithoutCr(all.substr(pos, end - pos));
+        const std::string_view trimmed = Trim(line);
+        const Kind kind = IsHeader(trimmed) ? Kind::Header : IsKey(trimmed) ? Kind::Key : Kind::Other;
+        if (kind == Kind::Other && !ini.lines_.empty() && ini.lines_.back().kind == Kind::Other) {
+            ini.lines_.back().size = static_cast<std::uint32_t>(end - ini.lines_.back().begin);
+        } else {
+            const std::size_t size = kind == Kind::Other ? end - pos : line.size();
+            ini.lines_.push_back({static_cast<std::uint32_t>(pos), static_cast<std::uint32_t>(size), kind});
         }
-        ini.lines_.push_back(std::move(line));
+        pos = end + 1;
     }
     return ini;
 }
 
+std::string_view IniFile::View(const Line& line) const {
+    return std::string_view(text_).substr(line.begin, line.size);
+}
+
+std::string_view IniFile::HeaderName(const Line& line) const {
+    const std::string_view t = Trim(View(line));
+    return Trim(t.substr(1, t.size() - 2));
+}
+
+std::pair<std::string_view, std::string_view> IniFile::KeyOf(const Line& line) const {
+    const std::string_view t = Trim(View(line));
+    const auto eq = t.find('=');
+    return {Trim(t.substr(0, eq)), Trim(t.substr(eq + 1))};
+}
+
+IniFile::Line IniFile::Store(Kind kind, std::string_view text) {
+    CheckSize(text_.size() + text.size());
+    const Line line{static_cast<std::uint32_t>(text_.size()), static_cast<std::uint32_t>(text.size()), kind};
+    text_ += text;
+    return line;
+}
+
 std::optional<std::size_t> IniFile::FindHeader(std::string_view section) const {
     for (std::size_t i = 0; i < lines_.size(); ++i)
-        if (lines_[i].kind == Line::Header && SameName(lines_[i].section, section)) return i;
+        if (lines_[i].kind == Kind::Header && SameName(HeaderName(lines_[i]), section)) return i;
     return std::nullopt;
 }
 
 std::optional<std::size_t> IniFile::FindKey(std::string_view section, std::string_view key) const {
-    for (std::size_t i = 0; i < lines_.size(); ++i)
-        if (lines_[i].kind == Line::Key && SameName(lines_[i].section, section) &&
-            SameName(lines_[i].key, key))
-            return i;
+    bool inSection = section.empty();  // keys before the first header belong to the unnamed section
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        if (lines_[i].kind == Kind::Header) inSection = SameName(HeaderName(lines_[i]), section);
+        if (inSection && lines_[i].kind == Kind::Key && SameName(KeyOf(lines_[i]).first, key)) return i;
+    }
     return std::nullopt;
 }
 
 std::size_t IniFile::SectionEnd(std::size_t header) const {
     std::size_t end = header + 1;
-    for (std::size_t i = header + 1; i < lines_.size() && lines_[i].kind != Line::Header; ++i)
-        if (lines_[i].kind == Line::Key) end = i + 1;
+    for (std::size_t i = header + 1; i < lines_.size() && lines_[i].kind != Kind::Header; ++i)
+        if (lines_[i].kind == Kind::Key) end = i + 1;
     return end;
 }
 
 bool IniFile::HasSection(std::string_view section) const { return FindHeader(section).has_value(); }
 
 std::optional<std::string> IniFile::Find(std::string_view section, std::string_view key) const {
-    if (const auto i = FindKey(section, key)) return lines_[*i].value;
+    if (const auto i = FindKey(section, key)) return std::string(KeyOf(lines_[*i]).second);
     return std::nullopt;
 }
 
@@ -120,31 +167,44 @@ bool IniFile::ReadBool(std::string_view section, std::string_view key, bool def)
     return ReadInteger(section, key, def ? 1 : 0) != 0;
 }
 
+void IniFile::ForEachKey(std::string_view section,
+                         const std::function<void(std::string_view, std::string_view)>& visit) const {
+    bool inSection = section.empty();
+    for (const Line& line : lines_) {
+        if (line.kind == Kind::Header) inSection = SameName(HeaderName(line), section);
+        if (!inSection || line.kind != Kind::Key) continue;
+        const auto [key, value] = KeyOf(line);
+        visit(key, value);
+    }
+}
+
 std::vector<std::pair<std::string, std::string>> IniFile::Section(std::string_view section) const {
     std::vector<std::pair<std::string, std::string>> keys;
-    for (const Line& line : lines_)
-        if (line.kind == Line::Key && SameName(line.section, section)) keys.emplace_back(line.key, line.value);
+    ForEachKey(section, [&](std::string_view key, std::string_view value) { keys.emplace_back(key, value); });
     return keys;
 }
 
 void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
-    Line line{std::string(key) + "=" + std::string(value), std::string(section), std::string(key),
-              std::string(value), Line::Key};
     if (const auto i = FindKey(section, key)) {
-        line.key = lines_[*i].key;  // keep the file's own spelling of the name
-        line.section = lines_[*i].section;
-        line.text = line.key + "=" + line.value;
-        lines_[*i] = std::move(line);
+        // The file's own spelling of the name stays.
+        const std::string line = std::string(KeyOf(lines_[*i]).first) + "=" + std::string(value);
+        lines_[*i] = Store(Kind::Key, line);
         return;
     }
+    const std::string line = std::string(key) + "=" + std::string(value);
     if (const auto header = FindHeader(section)) {
-        line.section = lines_[*header].section;
-        lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(SectionEnd(*header)), std::move(line));
+        const Line stored = Store(Kind::Key, line);
+        lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(SectionEnd(*header)), stored);
         return;
     }
-    if (!lines_.empty() && !Trim(lines_.back().text).empty()) lines_.push_back({});
-    lines_.push_back({"[" + std::string(section) + "]", std::string(section), {}, {}, Line::Header});
-    lines_.push_back(std::move(line));
+    if (!lines_.empty()) {
+        const std::string_view last = View(lines_.back());
+        const auto lf = last.rfind('\n');
+        if (!Trim(lf == std::string_view::npos ? last : last.substr(lf + 1)).empty())
+            lines_.push_back(Store(Kind::Other, {}));
+    }
+    lines_.push_back(Store(Kind::Header, "[" + std::string(section) + "]"));
+    lines_.push_back(Store(Kind::Key, line));
 }
 
 void IniFile::WriteInteger(std::string_view section, std::string_view key, std::int32_t value) {
@@ -156,48 +216,24 @@ void IniFile::WriteBool(std::string_view section, std::string_view key, bool val
 }
 
 std::string IniFile::Text() const {
-    std::string text;
-    for (const Line& line : lines_) text += line.text + "\r\n";
-    return text;
+    std::string out;
+    out.reserve(text_.size() + 2 * lines_.size());
+    for (const Line& line : lines_) {
+        std::string_view text = View(line);
+        if (line.kind != Kind::Other) {
+            out.append(text).append("\r\n");
+            continue;
+        }
+        while (true) {  // each line of the run with CR LF
+            const auto lf = text.find('\n');
+            out.append(WithoutCr(text.substr(0, lf))).append("\r\n");
+            if (lf == std::string_view::npos) break;
+            text.remove_prefix(lf + 1);
+        }
+    }
+    return out;
 }
 
 bool IniFile::Save(const std::string& fileName) const { return WriteFileAtomically(fileName, Text()); }
-
-bool WriteFileAtomically(const std::string& fileName, std::string_view text, FileAccess access) {
-    namespace fs = std::filesystem;
-    const fs::path target = FilePath(fileName);
-    const fs::path temp = FilePath(fileName + ".tmp~");
-    std::error_code ec;
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        if (access == FileAccess::OwnerOnly) {
-            // Narrowed while the file is still empty, so no one else ever sees its content.
-            fs::permissions(temp, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace, ec);
-            if (ec) {
-                out.close();
-                fs::remove(temp, ec);
-                return false;
-            }
-        }
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            fs::remove(temp, ec);
-            return false;
-        }
-    }
-    if (!FlushFileToDisk(fileName + ".tmp~")) {
-        fs::remove(temp, ec);
-        return false;
-    }
-    fs::rename(temp, target, ec);
-    if (ec) {
-        std::error_code ignored;
-        fs::remove(temp, ignored);
-    }
-    return !ec;
-}
 
 }  // namespace lumenor

@@ -2,23 +2,36 @@
 // A small INI-file reader and writer that keeps the file's own order: keys already in the file stay
 // where they are, new keys go to the end of their section, other sections and lines are untouched.
 // Section and key names compare without regard to ASCII case.
+//
+// The text is held once; lines are kept as places in it (12 bytes each), and a run of lines that
+// are neither headers nor keys (blank lines, comments) as one entry, so a document never takes much
+// more memory than its file whatever the file holds.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+#include "base/AtomicFile.h"
 
 namespace lumenor {
 
 class IniFile {
 public:
-    // The largest file read: a full template is under 2 MiB, so anything far larger is no file of
-    // this program.
-    static constexpr std::uintmax_t MaxFileSize = 16 * 1024 * 1024;
+    // The largest file read. The largest template the program writes (every zone list full: 50
+    // holidays and 12 months of three day kinds, 86 lists of 256 zones of three keys of at most 22
+    // bytes such as "CZone50_Tarif256=255\r\n") measures 1 320 033 bytes, 1.26 MiB, of which the
+    // zones are 1 314 552 and everything else under 6 KB; a settings file is a few hundred bytes.
+    // 4 MiB leaves three times the largest template and still bounds what a stray file can cost.
+    static constexpr std::uintmax_t MaxFileSize = 4 * 1024 * 1024;
 
+    enum class ReadFailure { Unreadable, TooLarge };
     // The document, or nothing when the file is missing, is not a regular file (a device or a pipe
-    // may never end), is larger than MaxFileSize or cannot be read whole.
-    static std::optional<IniFile> Read(const std::string& fileName);
+    // may never end), is larger than MaxFileSize or cannot be read whole; failure (when given) says
+    // which.
+    static std::optional<IniFile> Read(const std::string& fileName, ReadFailure* failure = nullptr);
     // An empty document when the file cannot be read (as Read).
     static IniFile Load(const std::string& fileName);
     static IniFile Parse(std::string_view text);
@@ -31,6 +44,9 @@ public:
     bool ReadBool(std::string_view section, std::string_view key, bool def) const;
     // Keys of a section in file order, with their values.
     std::vector<std::pair<std::string, std::string>> Section(std::string_view section) const;
+    // The same without copies: the views last until the document changes.
+    void ForEachKey(std::string_view section,
+                    const std::function<void(std::string_view key, std::string_view value)>& visit) const;
 
     void WriteString(std::string_view section, std::string_view key, std::string_view value);
     void WriteInteger(std::string_view section, std::string_view key, std::int32_t value);
@@ -42,25 +58,25 @@ public:
     bool Save(const std::string& fileName) const;
 
 private:
+    enum class Kind : std::uint8_t { Other, Header, Key };
+    // A header or key line without its line end, or a run of other lines with the line ends
+    // between them (an added blank line is an empty run).
     struct Line {
-        std::string text;     // the line as it stands, without its line end
-        std::string section;  // for a section header: its name
-        std::string key;      // for a key line: its name
-        std::string value;
-        enum Kind { Other, Header, Key } kind = Other;
+        std::uint32_t begin = 0, size = 0;
+        Kind kind = Kind::Other;
     };
+    std::string text_;  // the file's text, then the text of every line written since
     std::vector<Line> lines_;
+
+    static IniFile FromText(std::string text);
+    std::string_view View(const Line& line) const;
+    std::string_view HeaderName(const Line& line) const;
+    std::pair<std::string_view, std::string_view> KeyOf(const Line& line) const;
+    Line Store(Kind kind, std::string_view text);
 
     std::optional<std::size_t> FindHeader(std::string_view section) const;
     std::optional<std::size_t> FindKey(std::string_view section, std::string_view key) const;
     std::size_t SectionEnd(std::size_t header) const;
 };
-
-// Who may read a written file: the umask's choice, or its owner only (files that carry passwords).
-enum class FileAccess { Default, OwnerOnly };
-
-// Writes text to fileName through a temporary file in the same folder and a rename; a file of that
-// name stays as it was unless the whole text was written.
-bool WriteFileAtomically(const std::string& fileName, std::string_view text, FileAccess access = FileAccess::Default);
 
 }  // namespace lumenor

@@ -71,10 +71,10 @@ bool IsFolderWritable(const std::string& folder) {
     // own, and a file that was there already is never truncated or deleted.
     for (int n = 1; n <= 10001; ++n) {
         const std::string name = base + "temp" + std::to_string(n) + ".tmp";
-        const ScratchFile made = CreateScratchFile(name);
-        if (made == ScratchFile::Exists) continue;
+        const NewFile made = CreateScratchFile(name);
+        if (made == NewFile::Exists) continue;
         std::error_code ec;
-        return made == ScratchFile::Created && fs::remove(FilePath(name), ec);
+        return made == NewFile::Created && fs::remove(FilePath(name), ec);
     }
     return false;
 }

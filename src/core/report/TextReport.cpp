@@ -2,7 +2,7 @@
 
 #include <cerrno>
 
-#include "base/IniFile.h"
+#include "base/AtomicFile.h"
 #include "report/Cp1251.h"
 #include "report/ReportFolder.h"
 

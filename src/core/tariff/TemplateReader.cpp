@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <limits>
@@ -13,28 +14,39 @@
 namespace lumenor {
 namespace {
 
-std::string Lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
+char Lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+
+struct NameHash {
+    std::size_t operator()(std::string_view name) const {
+        std::size_t h = 14695981039346656037ull;
+        for (const char c : name) h = (h ^ static_cast<unsigned char>(Lower(c))) * 1099511628211ull;
+        return h;
+    }
+};
+
+struct SameName {
+    bool operator()(std::string_view a, std::string_view b) const {
+        return std::ranges::equal(a, b, [](char x, char y) { return Lower(x) == Lower(y); });
+    }
+};
 
 std::string N(int i) { return std::to_string(i); }
 
 // One section's keys by name without regard to case; of a repeated key the first counts. Looked up
-// in a map so that a file with many thousands of keys still loads at once.
+// in a map so that a file with many thousands of keys still loads at once; the names and values
+// are views into the document, which outlives this.
 class Keys {
 public:
     Keys(const IniFile& ini, std::string_view section) {
-        for (auto& [key, value] : ini.Section(section)) values_.emplace(Lower(key), value);
+        ini.ForEachKey(section, [this](std::string_view key, std::string_view value) { values_.emplace(key, value); });
     }
     std::string Text(const std::string& key) const {
-        const auto it = values_.find(Lower(key));
-        return it == values_.end() ? std::string() : it->second;
+        const auto it = values_.find(key);
+        return it == values_.end() ? std::string() : std::string(it->second);
     }
 
 private:
-    std::unordered_map<std::string, std::string> values_;
+    std::unordered_map<std::string_view, std::string_view, NameHash, SameName> values_;
 };
 
 constexpr std::int64_t IntMin = std::numeric_limits<std::int32_t>::min();
@@ -178,9 +190,12 @@ bool LoadTemplateText(UserInterface& ui, std::string_view text, bool& loadPrimar
 
 bool LoadTemplate(UserInterface& ui, const std::string& fileName, bool& loadPrimary, TTariffList& schedule,
                   TSetupData& setup, LoadedPrimaryFields& fields) {
-    const std::optional<IniFile> file = IniFile::Read(fileName);
-    if (!file) return Refuse(ui, fileName + ": файл не читается или больше " +
-                                     std::to_string(IniFile::MaxFileSize / (1024 * 1024)) + " МиБ");
+    IniFile::ReadFailure failure = IniFile::ReadFailure::Unreadable;
+    const std::optional<IniFile> file = IniFile::Read(fileName, &failure);
+    if (!file && failure == IniFile::ReadFailure::TooLarge)
+        return Refuse(ui, fileName + ": файл больше " + std::to_string(IniFile::MaxFileSize / (1024 * 1024)) +
+                              " МиБ, шаблон так велик не бывает");
+    if (!file) return Refuse(ui, fileName + ": файл не читается");
     return LoadFrom(*file, ui, loadPrimary, schedule, setup, fields);
 }
 

@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <string>
 
-#include "base/IniFile.h"
+#include "base/AtomicFile.h"
 #include "tariff/TemplateFile.h"
 #include "tariff/TemplatePassword.h"
 

@@ -1,5 +1,6 @@
 #include "window/MainForm.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
@@ -8,6 +9,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <clocale>
+#include <utility>
 
 #include "dialogs/AboutDlg.h"
 #include "dialogs/PasswordDlg.h"
@@ -79,12 +81,8 @@ void TMainForm::FormCreate() {
     std::setlocale(LC_NUMERIC, "C");
 
     Menu = BuildMainMenu(*menuBar());
-    connect(Menu.N4, &QAction::triggered, this, &QWidget::close);
-    connect(Menu.N3, &QAction::triggered, this, &TMainForm::N3Click);
-    connect(Menu.N5, &QAction::triggered, this, &TMainForm::N5Click);
     ChooseFile = [this](const FileDialogRequest& request) { return AskFileName(this, request); };
-    ConnectTemplateMenu();
-    connect(Menu.SaveText, &QAction::triggered, this, &TMainForm::N11Click);
+    ConnectMenu();
 
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
@@ -112,6 +110,19 @@ void TMainForm::FormCreate() {
     connect(Status->SpeedCombo, &QComboBox::activated, this, &TMainForm::SpeedComboChange);
     Page1->SetMainMode();
     UpdateAccessLevel();
+}
+
+void TMainForm::ConnectMenu() {
+    const std::pair<QAction*, void (TMainForm::*)()> commands[] = {
+        {Menu.N4, &TMainForm::N4Click},           {Menu.SaveText, &TMainForm::N11Click},
+        {Menu.OpenTemplate, &TMainForm::N6Click}, {Menu.FileOpenTemplate, &TMainForm::N8Click},
+        {Menu.SaveTemplate, &TMainForm::N10Click}, {Menu.FileSaveTemplate, &TMainForm::N9Click},
+        {Menu.N5, &TMainForm::N5Click},           {Menu.N3, &TMainForm::N3Click},
+    };
+    // Like every button's operation, nothing a command throws (a file too large to hold, a log that
+    // cannot be written) may reach the event loop: it ends in one box.
+    for (const auto& [action, command] : commands)
+        connect(action, &QAction::triggered, this, [this, command = command] { Guarded(*ui_, [&] { (this->*command)(); }); });
 }
 
 void TMainForm::BuildPages() {
@@ -202,16 +213,16 @@ void TMainForm::N5Click() {
 
 void TMainForm::N3Click() { AboutDlg->exec(); }
 
+void TMainForm::N4Click() { close(); }
+
 void TMainForm::N11Click() {
     if (SaveTextDlg->exec() != QDialog::Accepted) return;
     const QString file = ChooseFile({FileDialogRequest::Save, QStringLiteral("Текстовые файлы (*.txt);;Все файлы (*.*)"),
                                      QStringLiteral("txt"), QString::fromStdString(session_->Files.MainPath),
                                      QStringLiteral("SaveDialog1")});
     if (file.isEmpty()) return;
-    // The pages are not redrawn: they show what the read-out stored at their next refresh. Like
-    // every button's operation, nothing it throws (a log that cannot be written) may reach the
-    // event loop.
-    Guarded(*ui_, [&] { SaveTextReport(*session_, SaveTextDlg->Options(), file.toStdString()); });
+    // The pages are not redrawn: they show what the read-out stored at their next refresh.
+    SaveTextReport(*session_, SaveTextDlg->Options(), file.toStdString());
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {

@@ -42,6 +42,7 @@ public:
     void UpdateAccessLevel();
     void N5Click();  // "Пароль счетчика"
     void N3Click();  // "О программе..."
+    void N4Click();  // "Файл" / "Выход"
     void N6Click();  // "Открыть шаблон"
     void N8Click();  // "Файл" / "Открыть файл шаблона..."
     void N10Click();  // "Сохранить шаблон"
@@ -75,7 +76,7 @@ private:
     void FormActivate();
     void FormClose();
     void BuildPages();
-    void ConnectTemplateMenu();
+    void ConnectMenu();
     void ComComboChange(int index);
     void SpeedComboChange(int index);
     void ApplyRunPort();

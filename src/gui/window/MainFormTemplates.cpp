@@ -1,6 +1,5 @@
 // The template commands of the main menu: a file dialog, then the template file read into or
 // written from the schedule and the setup page.
-#include <QAction>
 #include <QFileInfo>
 
 #include "pages/Page2Setup.h"
@@ -17,13 +16,6 @@ FileDialogRequest TemplateDialog(FileDialogRequest::Kind kind, const std::string
 }
 
 }  // namespace
-
-void TMainForm::ConnectTemplateMenu() {
-    connect(Menu.OpenTemplate, &QAction::triggered, this, &TMainForm::N6Click);
-    connect(Menu.FileOpenTemplate, &QAction::triggered, this, &TMainForm::N8Click);
-    connect(Menu.SaveTemplate, &QAction::triggered, this, &TMainForm::N10Click);
-    connect(Menu.FileSaveTemplate, &QAction::triggered, this, &TMainForm::N9Click);
-}
 
 void TMainForm::N6Click() {
     const QString file = ChooseFile(TemplateDialog(FileDialogRequest::Open, session_->Files.MainPath));

@@ -5,6 +5,8 @@
 #include "ZoneLists.h"
 
 #include <filesystem>
+#include <limits>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -202,22 +204,88 @@ TEST(TemplateFile, BrokenFilesAreRefusedAndChangeNothing) {
     }
 }
 
-// A file far larger than any template, or no regular file at all, is refused before it is read.
+// A file far larger than any template, or no regular file at all, is refused before it is read;
+// the note says why, naming the limit when the file is too large. A file right at the limit loads.
 TEST(TemplateFile, FilesThatCannotBeReadWholeAreRefused) {
     test::TempDir dir;
-    const std::string oversized = dir.File("big.dat");
-    test::WriteFile(oversized, "[Version]\r\nCounter=LUMENOR\r\n[TariffList]\r\nSeasonCount=1\r\n");
-    std::filesystem::resize_file(oversized, IniFile::MaxFileSize + 1);
+    const std::string head = "[Version]\r\nCounter=LUMENOR\r\n[TariffList]\r\nSeasonCount=1\r\n";
+    const std::string atLimit = dir.File("limit.dat"), oversized = dir.File("big.dat"), huge = dir.File("huge.dat");
+    for (const auto& [file, size] : {std::pair{atLimit, IniFile::MaxFileSize}, {oversized, IniFile::MaxFileSize + 1},
+                                     {huge, std::uintmax_t{16} << 20}}) {
+        test::WriteFile(file, head);
+        std::filesystem::resize_file(file, size);  // zeros after the keys
+    }
     std::filesystem::create_directory(dir.File("folder.dat"));
-    for (const std::string& file : {oversized, dir.File("folder.dat"), dir.File("absent.dat")}) {
+    const struct {
+        std::string file;
+        std::string note;  // empty: the file loads
+    } cases[] = {
+        {atLimit, ""},
+        {oversized, oversized + ": файл больше 4 МиБ, шаблон так велик не бывает"},
+        {huge, huge + ": файл больше 4 МиБ, шаблон так велик не бывает"},
+        {dir.File("folder.dat"), dir.File("folder.dat") + ": файл не читается"},
+        {dir.File("absent.dat"), dir.File("absent.dat") + ": файл не читается"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
         Records r;
         const std::string before = Snapshot(r);
         bool loadPrimary = true;
         RecordingUi ui;
-        EXPECT_FALSE(LoadTemplate(ui, file, loadPrimary, r.schedule, r.setup, r.fields)) << file;
-        EXPECT_EQ(ui.Boxes(), std::vector<std::string>{Refused}) << file;
-        EXPECT_EQ(Snapshot(r), before) << file;
+        const bool loaded = LoadTemplate(ui, c.file, loadPrimary, r.schedule, r.setup, r.fields);
+        if (c.note.empty()) {
+            EXPECT_TRUE(loaded);
+            EXPECT_EQ(r.schedule.SeasonCount, 1);
+            continue;
+        }
+        EXPECT_FALSE(loaded);
+        EXPECT_EQ(ui.Boxes(), std::vector<std::string>{Refused});
+        EXPECT_EQ(ui.Notes, std::vector<std::string>{c.note});
+        EXPECT_EQ(Snapshot(r), before);
     }
+}
+
+// Every list full and every number at its widest: the largest file the program writes loads back
+// whole, well inside the size limit.
+TEST(TemplateFile, LargestTemplateLoadsBack) {
+    Records full;
+    TTariffList& s = full.schedule;
+    auto fill = [](TZoneList& zones) {
+        zones.Count = TZoneList::Capacity;
+        for (TZoneItem& z : zones.Zone) z = {255, 255, 255};
+    };
+    s.CelebCount = TTariffList::CelebCapacity;
+    for (TCelebItem& c : s.Celeb) {
+        c.Day = c.Month = 255;
+        fill(c.Zones);
+    }
+    s.SeasonCount = static_cast<int>(s.Season.size());
+    for (TSeasonItem& m : s.Season) {
+        m.Month = 255;
+        for (TZoneList* zones : {&m.Work, &m.Sat, &m.Sun}) fill(*zones);
+    }
+    s.Valid1 = true;
+    s.CDates.Items.fill(0xFFFF);
+    full.setup.SWDates.Count = TCounterSummerWinterDates::Capacity;
+    for (TSummerWinterItem& item : full.setup.SWDates.Items) item = {std::numeric_limits<int>::min(), 0xFFFF, 0xFFFF};
+    TemplatePrimary primary;
+    primary.LimPwr = primary.LimEng = primary.FineTarif = primary.TimeOff = "999999";
+    primary.Pass1 = primary.Pass2 = "пароль!!";
+    primary.SystemNumber = "4294967295";
+
+    test::TempDir dir;
+    const std::string file = dir.File("full.dat");
+    RecordingUi ui;
+    ASSERT_TRUE(SaveTemplate(ui, file, full.schedule, full.setup, &primary));
+    const auto size = std::filesystem::file_size(file);
+    EXPECT_GT(size, 1000000u);
+    EXPECT_LT(size, IniFile::MaxFileSize / 2) << "the limit leaves a wide margin";
+
+    Records r;
+    bool loadPrimary = true;
+    ASSERT_TRUE(LoadTemplate(ui, file, loadPrimary, r.schedule, r.setup, r.fields));
+    EXPECT_EQ(TemplateText(r.schedule, r.setup, &primary), TemplateText(full.schedule, full.setup, &primary));
+    EXPECT_TRUE(ui.Boxes().empty());
 }
 
 TEST(TemplateFile, FullSizedFileLoadsAndHostileZonesStayInTheDay) {

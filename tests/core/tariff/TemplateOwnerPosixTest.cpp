@@ -6,6 +6,7 @@
 
 #include "meter/Records.h"
 #include "support/RecordingUi.h"
+#include "support/ScopedUmask.h"
 #include "support/TempDir.h"
 #include "tariff/TemplateFile.h"
 
@@ -18,6 +19,7 @@ TEST(TemplateFile, OnlyItsOwnerMayReadIt) {
     MeterRecords all;
     InitCounterData(all);
     test::RecordingUi ui;
+    const test::ScopedUmask permissive(0);
     ASSERT_TRUE(SaveTemplate(ui, file, all.TariffList, all.SetupData, nullptr));
     namespace fs = std::filesystem;
     EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);

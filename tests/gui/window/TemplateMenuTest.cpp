@@ -6,6 +6,7 @@
 #include <QLineEdit>
 
 #include <filesystem>
+#include <new>
 
 #include "MainFormFixture.h"
 #include "pages/Page2Setup.h"
@@ -99,6 +100,41 @@ TEST_F(TemplateMenuTest, CancelMissingFileAndRefusedFileChangeNothing) {
     EXPECT_EQ(r.TariffList.SeasonCount, 2);
     EXPECT_EQ(page.Edit2_8->text(), "4500");
     EXPECT_EQ(page.Edit2_19->text(), "keep");
+}
+
+// A file far larger than any template ends in the one refusal box, changes nothing, and the window
+// goes on: the next save works.
+TEST_F(TemplateMenuTest, HugeFileIsRefusedAndTheWindowGoesOn) {
+    MeterRecords& r = *form->GetSession().Records;
+    const int seasons = r.TariffList.SeasonCount;
+    const std::string huge = dir.File("huge.dat");
+    // Blank lines: the content that once cost the most memory per byte.
+    WriteFile(huge, "[Version]\r\nCounter=LUMENOR\r\n[TariffList]\r\nSeasonCount=1\r\n" +
+                        std::string(std::size_t{16} << 20, '\n'));
+
+    answer = QString::fromStdString(huge);
+    form->Menu.OpenTemplate->trigger();
+    EXPECT_EQ(boxes, std::vector<std::string>{"Неверный файл шаблона"});
+    EXPECT_EQ(r.TariffList.SeasonCount, seasons);
+
+    answer = QString::fromStdString(dir.File("after.dat"));
+    form->Menu.SaveTemplate->trigger();
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(std::filesystem::exists(dir.File("after.dat")));
+}
+
+// Whatever a menu command throws ends in one box instead of reaching the event loop.
+TEST_F(TemplateMenuTest, WhatACommandThrowsEndsInOneBox) {
+    form->ChooseFile = [](const FileDialogRequest&) -> QString { throw std::bad_alloc(); };
+    const std::vector<QAction*> commands = {form->Menu.OpenTemplate, form->Menu.FileOpenTemplate,
+                                            form->Menu.SaveTemplate, form->Menu.FileSaveTemplate};
+    for (QAction* command : commands) {
+        SCOPED_TRACE(command->objectName().toStdString());
+        boxes.clear();
+        command->trigger();
+        EXPECT_EQ(boxes, std::vector<std::string>{"Ошибка: std::bad_alloc"});
+        EXPECT_TRUE(form->isEnabled());
+    }
 }
 
 }  // namespace
