@@ -14,10 +14,11 @@ targets=("$@")
 cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMENOR_FUZZ=ON \
       -DLUMENOR_WERROR=ON > /dev/null
 cmake --build build-fuzz -j"$(nproc 2>/dev/null || echo 2)" --target "${targets[@]}"
-# The longest input worth trying, per target. A full template file (50 holidays and 12 months of
-# three days, each day split into 48 half-hour zones, with every primary value) is 226,591 bytes
-# as the template writer writes it; the answers target reads a command byte and at most 250 data
-# bytes; the decoder target sees twice what one exchange ever reads (1024 bytes).
+# The longest input worth trying, per target. A full template file as the template writer writes
+# it (50 holidays and 12 months of three days, every day split into 48 half-hour zones, 50 summer
+# time dates, every primary value at its widest) measures about 227 KB, so 256 KiB takes it whole;
+# the answers target reads a command byte and at most 250 data bytes; the decoder target sees
+# twice what one exchange ever reads (1024 bytes).
 max_len() {
   case "$1" in
     TextFilesFuzz) echo 262144 ;;
