@@ -14,11 +14,23 @@ targets=("$@")
 cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMENOR_FUZZ=ON \
       -DLUMENOR_WERROR=ON > /dev/null
 cmake --build build-fuzz -j"$(nproc 2>/dev/null || echo 2)" --target "${targets[@]}"
+# The longest input worth trying, per target. A full template file as the template writer writes
+# it (50 holidays and 12 months of three days, every day split into 48 half-hour zones, 50 summer
+# time dates, every primary value at its widest) measures about 227 KB, so 256 KiB takes it whole;
+# the answers target reads a command byte and at most 250 data bytes; the decoder target sees
+# twice what one exchange ever reads (1024 bytes).
+max_len() {
+  case "$1" in
+    TextFilesFuzz) echo 262144 ;;
+    FrameDecoderFuzz) echo 2048 ;;
+    *) echo 600 ;;
+  esac
+}
 for target in "${targets[@]}"; do
   echo "== Fuzzing $target for $seconds s"
   mkdir -p "build-fuzz/corpus/$target"
   status=0
-  (cd build-fuzz && "bin/$target" -max_total_time="$seconds" -max_len=600 -print_final_stats=0 \
+  (cd build-fuzz && "bin/$target" -max_total_time="$seconds" -max_len="$(max_len "$target")" -print_final_stats=0 \
       "corpus/$target" "../tests/fuzz/corpus/$target" > "$target.log" 2>&1) || status=$?
   grep -E "^(Done|==[0-9]+==|SUMMARY)" "build-fuzz/$target.log" || true
   if [ "$status" -ne 0 ]; then

@@ -1,10 +1,8 @@
 // Arbitrary bytes as a hex text, a settings file and a template file: each is read as the program
-// reads it, and a refused template must leave the schedule and the setup record as they were.
+// reads it (from memory), and a refused template must leave the schedule and the setup record as
+// they were.
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "FuzzUi.h"
 #include "app/Settings.h"
@@ -19,11 +17,6 @@ void Check(bool condition) {
     if (!condition) std::abort();
 }
 
-std::string SettingsFile() {
-    static const std::string name = "/tmp/lumenor-fuzz-" + std::to_string(::getpid()) + ".ini";
-    return name;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -35,12 +28,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     HexTextToBytes(text, size % 20, count, buffer);
     Check(count <= buffer.size());
 
-    (void)IniFile::Parse(text).Text();
-    {
-        std::ofstream(SettingsFile(), std::ios::binary | std::ios::trunc).write(text.data(), static_cast<std::streamsize>(size));
-        AppSettings settings;
-        LoadIni(SettingsFile(), settings);
-    }
+    // Parsed in memory: a fuzzer that wrote a file per input would leave them behind when it stops.
+    const IniFile ini = IniFile::Parse(text);
+    (void)ini.Text();
+    AppSettings settings;
+    ReadSettings(ini, settings);
 
     fuzz::FuzzUi ui;
     MeterRecords records;

@@ -3,9 +3,13 @@
 // counts the bytes that crossed the line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <thread>
+#include <vector>
 
 #include "PtyServer.h"
+#include "link/Comm.h"
 #include "link/MeterLink.h"
 #include "meter/Meter.h"
 #include "support/RecordingUi.h"
@@ -46,6 +50,45 @@ TEST_P(PacedLine, AnswerTakesAtLeastItsWireTimeAndTheBytesAreCounted) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Paces, PacedLine, ::testing::Values(sim::LinePace{2400, 30}, sim::LinePace{0, 150}));
+
+std::vector<int>* quietSleeps = nullptr;  // every quiet time the receive loop asked the port for
+
+// A repaint of the wait dialog between taking a byte off the port and sleeping is time the rest of
+// the answer was already on its way: the sleep is that much shorter, and never runs past the answer.
+TEST(QuietSleep, TimeSinceTheLastByteCountsAgainstIt) {
+    constexpr int Baud = 2400;
+    constexpr auto Repaint = std::chrono::milliseconds(25);
+    sim::PtySimulator simulator(sim::DefaultState(), sim::LinePace{Baud, 0});
+    std::string error;
+    ASSERT_TRUE(simulator.Start(error)) << error;
+    LineSettings settings;
+    settings.PortPath = simulator.DevicePath();
+    settings.ComSpeed = Baud;
+    settings.MaxTimeout = 5000;
+    test::RecordingUi ui;
+    ui.StartWaitDialog("Проверить счетчик...");
+    ui.OnProcessEvents = [&](test::RecordingUi&) { std::this_thread::sleep_for(Repaint); };
+    MeterLink link(settings, ui, "/dev/null");
+    std::vector<int> sleeps;
+    quietSleeps = &sleeps;
+    link.WaitForBytes = [](TCommData& port, int timeoutMs, int quietMicros) {
+        quietSleeps->push_back(quietMicros);
+        WaitForInput(port, timeoutMs, quietMicros);
+    };
+    Meter meter(link);
+    ASSERT_TRUE(link.Start());
+    Cardinal address = 0;
+    Challenge challenge{};
+    EXPECT_TRUE(meter.CheckCounter(address, 1, challenge));
+    link.Stop();
+    quietSleeps = nullptr;
+
+    // The longest quiet time is that of a fresh frame: ten bytes, less the two in hand.
+    constexpr int Longest = 8 * 10 * 1'000'000 / Baud;
+    const int most = Longest - static_cast<int>(std::chrono::microseconds(Repaint).count());
+    ASSERT_FALSE(sleeps.empty());
+    EXPECT_LE(*std::max_element(sleeps.begin(), sleeps.end()), most);
+}
 
 }  // namespace
 }  // namespace lumenor

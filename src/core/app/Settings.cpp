@@ -32,8 +32,10 @@ void LoadIni(const std::string& fileName, AppSettings& s, const std::function<vo
     // A file that cannot be read whole (a folder, a device, far too large) counts as no file: the
     // start values stay rather than the values of missing keys (no port, among them).
     const std::optional<IniFile> file = IniFile::Read(fileName);
-    if (!file) return;
-    const IniFile& ini = *file;
+    if (file) ReadSettings(*file, s, afterMainMode);
+}
+
+void ReadSettings(const IniFile& ini, AppSettings& s, const std::function<void()>& afterMainMode) {
     const char* S = SettingsSection;
     s.ComPort = ini.ReadInteger(S, "COM", 0);
     s.ComSpeed = ini.ReadInteger(S, "ComSpeed", 2400);

@@ -8,6 +8,8 @@
 
 namespace lumenor {
 
+class IniFile;
+
 struct AppSettings : LineSettings {
     int Cz_const = 13492;
     bool DebugMode = false;
@@ -21,6 +23,8 @@ inline constexpr char PortsSection[] = "Ports";
 // Reads the settings file; a missing file leaves every value as it is. afterMainMode runs once the
 // addressing mode and both addresses are read, before the try count and time limits.
 void LoadIni(const std::string& fileName, AppSettings& s, const std::function<void()>& afterMainMode = {});
+// The same from a settings file already read.
+void ReadSettings(const IniFile& ini, AppSettings& s, const std::function<void()>& afterMainMode = {});
 // Writes the settings keys, keeping every other line of an existing file. False on failure.
 bool SaveIni(const std::string& fileName, const AppSettings& s);
 

@@ -31,16 +31,18 @@ public:
     std::size_t Length() const { return len_; }
     std::size_t DataLength() const { return dataLength_; }
 
-    // A frame ends on its end byte, after a data end marker at the command position or later and
-    // two checksum bytes; a marker seen again starts that tail anew, and a start byte with a kind
-    // starts a new frame of at least ten bytes (its code may be the marker).
+    // A frame ends on an end byte that comes exactly three decoded bytes after the last data end
+    // marker (at the command position or later), whatever stood between them: an end byte in the
+    // wrong place leaves the tail counting on. A marker seen again starts that tail anew, and a
+    // start byte with a kind starts a new frame of at least ten bytes (its code may be the marker).
+    // A pending escape byte is counted as decoded: its pair can only make the frame longer.
     std::size_t LeastBytesToEnd() const {
         const std::size_t fresh = prev_ == StartByte ? 9 : 10;
         if (broken_ || state_ == NoStart) return fresh;
         if (state_ == AddressRead) return std::min<std::size_t>(10 - len_, fresh);
+        if (state_ == CommandRead) return 4;
         const std::size_t afterMarker = len_ - markerLen_;
-        if (state_ == MarkerRead && afterMarker <= 2) return 3 - afterMarker;
-        return 4;
+        return afterMarker <= 2 ? 3 - afterMarker : 4;
     }
 
 private:

@@ -80,7 +80,9 @@ void MeterLink::SendRequest(std::uint8_t kind, std::uint32_t address, std::uint8
     std::vector<std::size_t> origins;
     CheckOutBuffer(plain, data.size(), encoded, &origins);
     WriteBytes(encoded);
-    Log(false, RequestLabel, encoded, RequestLogMask(code, data.size(), origins));
+    sentRequestMask_ = RequestLogMask(code, data.size(), origins);
+    sentRequest_ = std::move(encoded);
+    Log(false, RequestLabel, sentRequest_, sentRequestMask_);
 }
 
 void MeterLink::WriteBytes(std::span<const std::uint8_t> bytes) {
@@ -118,10 +120,12 @@ std::uint32_t MeterLink::ReceiveAnswer(std::uint8_t code, int timeoutMs, Answer&
     const std::uint32_t limit = static_cast<std::uint32_t>(std::max(timeoutMs, 0));
     const std::uint32_t start = Ui.TickCount();
     std::uint32_t elapsed = 0;
+    std::chrono::steady_clock::time_point lastByteTaken{};
     do {
         std::size_t waiting = 0;
         bool gotByte = false;
         if (BytesWaiting(CommData, waiting) && waiting > 0 && ReadPortByte(CommData, Mass[received])) {
+            lastByteTaken = std::chrono::steady_clock::now();
             gotByte = true;
             ++received;
             result = CheckInBuffer(std::span(Mass.data(), received), answer.DataLength, answer.Bytes,
@@ -141,13 +145,16 @@ std::uint32_t MeterLink::ReceiveAnswer(std::uint8_t code, int timeoutMs, Answer&
         // asking it again first would only cost a call per byte.
         if ((!gotByte || waiting <= 1) && !done && elapsed < limit)
             WaitForBytes(CommData, static_cast<int>(std::min<std::uint32_t>(WaitSliceMs, limit - elapsed)),
-                         QuietMicros(received));
+                         QuietMicros(received, lastByteTaken));
     } while (!done && elapsed < limit);
-    if (received > 0) Log(false, AnswerLabel, std::span(Mass.data(), received));
+    if (received > 0) {
+        const std::span<const std::uint8_t> bytes(Mass.data(), received);
+        Log(false, AnswerLabel, bytes, EchoLogMask(bytes, sentRequest_, sentRequestMask_));
+    }
     return result;
 }
 
-int MeterLink::QuietMicros(std::size_t received) const {
+int MeterLink::QuietMicros(std::size_t received, std::chrono::steady_clock::time_point lastByteTaken) const {
     // Before the first byte the meter's think time is unknown, and a line without pacing (a
     // simulator) brings whole answers at once: sleeping starts once an answer is under way.
     if (received == 0) return 0;
@@ -157,7 +164,10 @@ int MeterLink::QuietMicros(std::size_t received) const {
     // first; one more byte time is left over for an adapter that passes bytes on in bursts.
     if (least <= 2) return 0;
     const auto bitsPerSecond = static_cast<std::size_t>(LineBaudRate(CommData.ComSpeed));
-    return static_cast<int>((least - 2) * 10 * 1'000'000 / bitsPerSecond);  // 10 bits a byte
+    const auto quiet = static_cast<long long>((least - 2) * 10 * 1'000'000 / bitsPerSecond);  // 10 bits a byte
+    const auto gone = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
+                                                                            lastByteTaken).count();
+    return static_cast<int>(std::max(quiet - gone, 0LL));
 }
 
 void MeterLink::ReportFailure(std::uint32_t lastResult, std::string_view title) {

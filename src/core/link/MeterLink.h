@@ -3,10 +3,12 @@
 // the exchange log, the time limit, the wait dialog's progress and button, and the error boxes.
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/UserInterface.h"
 #include "link/Comm.h"
@@ -97,9 +99,15 @@ private:
     std::uint32_t ReceiveAnswer(std::uint8_t code, int timeoutMs, Answer& answer, bool& done);
     // How long the receive loop may sleep before it looks at the port again, knowing the answer
     // begun in the first `received` bytes of Mass cannot have ended by then: its remaining bytes
-    // are all still to come, one line byte time apart at the least.
-    int QuietMicros(std::size_t received) const;
+    // are all still to come, one line byte time apart at the least, counted from the moment the
+    // last of them was taken off the port (time spent since, on the wait dialog say, is gone).
+    int QuietMicros(std::size_t received, std::chrono::steady_clock::time_point lastByteTaken) const;
     void ReportFailure(std::uint32_t lastResult, std::string_view title);
+
+    // The last request sent and how its log line hides secrets: an echo of it among the answer's
+    // bytes is logged the same way.
+    std::vector<std::uint8_t> sentRequest_;
+    std::vector<std::uint8_t> sentRequestMask_;
 };
 
 // elapsed × 100 ÷ limit rounded to the nearest integer, halves to even.

@@ -24,4 +24,12 @@ DataRange SecretDataBytes(std::uint8_t code);
 std::vector<std::uint8_t> RequestLogMask(std::uint8_t code, std::size_t dataLength,
                                          std::span<const std::size_t> origins);
 
+// How the bytes received while an answer is awaited are logged, given the request sent and its
+// mask: a two-wire adapter echoes the request, and every stretch of the received bytes that
+// repeats it (whole, cut short, repeated, behind noise, or split by a damaged byte) takes the
+// request's mask. A stretch counts from two bytes at the request's start or end, or three bytes
+// anywhere in it, so an answer rarely loses a byte to chance. Empty when the request hides nothing.
+std::vector<std::uint8_t> EchoLogMask(std::span<const std::uint8_t> received, std::span<const std::uint8_t> request,
+                                      std::span<const std::uint8_t> requestMask);
+
 }  // namespace lumenor

@@ -4,6 +4,7 @@
 
 #include <chrono>
 
+#include "base/Hex.h"
 #include "link/FrameCodec.h"
 #include "meter/Crc32.h"
 #include "support/SimFixture.h"
@@ -204,6 +205,38 @@ TEST_F(ExchangeTest, SecretsNeverReachTheLog) {
     EXPECT_THAT(lines[7], HasSubstr("\tЗапрос:\tF7 50 D8 EF 2F 00 26 02 01 ** ** ** ** ** ** ** ** "
                                     "** ** ** ** ** ** ** ** 83 "));
     EXPECT_EQ(Log().find("31 31 31 31"), std::string::npos);
+}
+
+// A two-wire adapter hands every request back before the answer: the echo in the answer line hides
+// the same bytes as the request line.
+TEST_F(ExchangeTest, EchoedSecretsNeverReachTheLog) {
+    for (const std::uint8_t code : {0x02, 0x15, 0x26}) Fault(code, 0, FaultKind::Echo);
+    StartSim();
+    Cardinal serial = 0;
+    Challenge challenge{};
+    ASSERT_TRUE(session->Counter.CheckCounter(serial, 1, challenge));
+    Byte level = 9;
+    const Cardinal accessCode = GetAccessCode(challenge, session->Password);
+    ASSERT_TRUE(session->Counter.OpenCounter(serial, 1, accessCode, level));
+    Password8 password{};
+    PasswordFromText("11111111", password);
+    ASSERT_TRUE(session->Counter.WriteCounterSetupPersonalPassword1(serial, password));
+    Byte res = 9;
+    ASSERT_TRUE(session->Counter.CheckGroupAddressPassword(serial, 258, password, password, res));
+
+    const auto lines = LogLines();
+    int echoes = 0;
+    for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
+        if (lines[i].find("\tЗапрос:\t") == std::string::npos || lines[i].find("**") == std::string::npos) continue;
+        const std::string request = lines[i].substr(lines[i].rfind('\t') + 1);
+        EXPECT_THAT(lines[i + 1], HasSubstr("\tОтвет:\t" + request)) << "echo logged as the request";
+        ++echoes;
+    }
+    EXPECT_EQ(echoes, 3);
+    EXPECT_EQ(Log().find("31 31"), std::string::npos);
+    const auto hex = [&](int shift) { return ByteToHex(static_cast<std::uint8_t>(accessCode >> shift)); };
+    const std::string code = hex(0) + " " + hex(8) + " " + hex(16) + " " + hex(24);
+    EXPECT_EQ(Log().find(code), std::string::npos) << code;
 }
 
 TEST(ProgressPercent, RoundsHalvesToEven) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -374,38 +375,129 @@ TEST(FrameLeastBytes, ExactAlongAnAnswerWithoutEscapes) {
         EXPECT_EQ(LeastBytesToAnswerEnd(std::span(wire).first(k)), expected[k]) << "after " << k << " bytes";
 }
 
+// A wrong end byte leaves the tail after the marker counting on: one more end byte, three decoded
+// bytes after the marker, still ends the answer.
+TEST(FrameLeastBytes, DamagedFramesStillEndWhereTheBoundAllows) {
+    const struct {
+        const char* received;
+        std::size_t least;
+    } cases[] = {
+        {"F7 A0 01 02 03 04 85 83 8C", 2},
+        {"F7 A0 01 02 03 04 85 83 8C 11", 1},
+        {"F7 A0 01 02 03 04 85 83 8C 8C", 1},
+        {"F7 A0 01 02 03 04 85 83 11 22 33", 4},     // too far: only a new marker helps
+        {"F7 A0 01 02 03 04 85 83 11 22 8C 8C", 4},  // past an ended answer
+        {"F7 A0 01 02 03 04 85 83 11 80", 1},        // an escape byte: the pair may still close
+        {"F7 A0 01 02 03 04 85 83 11 22 F7", 4},     // a start byte inside: its frame is longer
+    };
+    for (const auto& c : cases) EXPECT_EQ(LeastBytesToAnswerEnd(B(c.received)), c.least) << c.received;
+}
+
+// The receive loop stops on an end byte that leaves the answer complete, or flagged with its
+// checksum read (a flagged answer is never retried, whatever its sum).
+bool AnswerEnds(std::span<const std::uint8_t> received) {
+    static Bytes decoded(MaxDecodedFrame);
+    std::size_t dataLength = 0, length = 0;
+    const std::uint32_t r = CheckInBuffer(received, dataLength, decoded, length);
+    return !received.empty() && received.back() == EndByte &&
+           (StateOf(r) == Complete || (HasErrorFlag(r) && StateOf(r) == BadChecksum));
+}
+
+// Every way a frame on the line gets damaged, applied at a random place.
+Bytes Damaged(Bytes piece, std::mt19937& rng) {
+    const auto at = [&] { return piece.begin() + static_cast<std::ptrdiff_t>(rng() % (piece.size() + 1)); };
+    switch (rng() % 8) {
+        case 0: piece.insert(at(), EndByte); break;                    // misplaced end byte
+        case 1: piece.insert(at(), DataEndMarker); break;              // misplaced marker
+        case 2: piece.insert(at(), {EscapeByte, static_cast<std::uint8_t>(4 + rng() % 252)}); break;  // bad escape
+        case 3: piece.insert(at(), EscapeByte); break;                 // lone escape byte
+        case 4: piece.resize(rng() % (piece.size() + 1)); break;       // cut short
+        case 5: piece.insert(at(), static_cast<std::uint8_t>(rng())); break;  // noise inside
+        case 6: piece.insert(at(), {StartByte, (rng() % 2) ? KindAnswer : KindAnswerAlt}); break;  // start inside
+        default: piece.insert(at(), StartByte); break;
+    }
+    return piece;
+}
+
 TEST(FrameLeastBytes, NeverAboveWhatRandomStreamsStillNeed) {
     std::mt19937 rng(20261215);
     auto byte = [&] {
         static constexpr std::uint8_t Special[] = {0x80, 0x83, 0x8C, 0xF7, 0x00, 0x01, 0x02, 0x03, 0xA0, 0xA1};
         return (rng() % 2) ? Special[rng() % std::size(Special)] : static_cast<std::uint8_t>(rng());
     };
-    // An answer ends on an end byte that leaves it complete, or flagged with its checksum read.
-    auto ends = [](const Bytes& received) {
-        const std::uint32_t r = Decode(received).result;
-        return received.back() == EndByte &&
-               (StateOf(r) == Complete || (HasErrorFlag(r) && StateOf(r) == BadChecksum));
-    };
-    for (int trial = 0; trial < 300; ++trial) {
-        // Noise, whole and cut frames of both kinds, back to back.
+    int ends = 0;
+    for (int trial = 0; trial < 400; ++trial) {
+        // Noise, whole and damaged frames of both kinds, flagged or not, back to back.
         Bytes stream;
         for (int part = 0; part < 4; ++part) {
             Bytes data(rng() % 12);
             for (auto& b : data) b = byte();
-            Bytes piece = EncodeFrame((rng() % 2) ? KindAnswer : KindAnswerAlt, rng(), byte(), data);
-            if (rng() % 3 == 0) piece.resize(rng() % piece.size());
+            const std::uint8_t code = (rng() % 2) ? 0x05 : byte();
+            Bytes piece = EncodeFrame((rng() % 2) ? KindAnswer : KindAnswerAlt, rng(), code, data);
+            for (unsigned damage = rng() % 3; damage > 0; --damage) piece = Damaged(piece, rng);
             if (rng() % 3 == 0) piece.insert(piece.begin(), byte());
             stream.insert(stream.end(), piece.begin(), piece.end());
         }
-        for (std::size_t k = 0; k < stream.size(); ++k) {
-            const std::size_t least = LeastBytesToAnswerEnd(std::span(stream).first(k));
-            for (std::size_t e = k + 1; e <= stream.size(); ++e) {
-                if (!ends(Bytes(stream.begin(), stream.begin() + static_cast<std::ptrdiff_t>(e)))) continue;
-                EXPECT_LE(least, e - k) << "trial " << trial << ", after " << k << " of " << Hex(stream);
-                break;
+        std::size_t nextEnd = SIZE_MAX;
+        for (std::size_t k = stream.size() + 1; k-- > 0;) {
+            if (nextEnd != SIZE_MAX) {
+                EXPECT_LE(LeastBytesToAnswerEnd(std::span(stream).first(k)), nextEnd - k)
+                    << "trial " << trial << ", after " << k << " of " << Hex(stream);
             }
+            if (k > 0 && AnswerEnds(std::span(stream).first(k))) nextEnd = k, ++ends;
         }
     }
+    EXPECT_GT(ends, 400) << "the streams must hold ends to check the bound against";
+}
+
+// Every continuation over the framing bytes (an ordinary byte, an escape code) of each starting
+// point, to a depth: no answer may end sooner after any prefix than its bound says.
+TEST(FrameLeastBytes, NeverAboveWhatAnyContinuationNeeds) {
+    constexpr std::uint8_t Alphabet[] = {StartByte, KindAnswer, EscapeByte, DataEndMarker, EndByte, 0x01};
+    const struct {
+        const char* start;
+        std::size_t depth;
+    } starts[] = {
+        {"F7 A0 01 02", 7},
+        {"F7 A0 01 02 03 04 85", 7},
+        {"F7 A0 01 02 03 04 85 83", 7},
+        {"F7 A0 01 02 03 04 85 83 8C", 7},          // end byte in the wrong place
+        {"F7 A0 01 02 03 04 85 83 8C 11", 7},
+        {"F7 A0 01 02 03 04 85 83 11 22 33", 7},    // tail too long
+        {"F7 A0 01 02 03 04 85 83 11 22 8C", 7},    // flagged, ended
+        {"F7 A0 01 02 03 04 05 83 11 22 8C", 7},    // wrong sum
+        {"F7 A0 01 02 03 04 05 80 05 83 80", 7},    // bad escape, pending escape
+        {"F7 A0 01 02 03 04 05 83 80 01", 7},       // escaped marker after the marker
+        {"F7 A0 01 F7 A1 02 03 04 83 11", 7},       // a start inside a frame
+    };
+    std::size_t ends = 0;
+    for (const auto& s : starts) {
+        SCOPED_TRACE(s.start);
+        Bytes stream = B(s.start);
+        // The latest end any prefix's bound allows to be the first: depth + bound, largest so far.
+        std::vector<std::size_t> needed{0};
+        for (std::size_t k = 0; k <= stream.size(); ++k)
+            needed.push_back(std::max(needed.back(), k + LeastBytesToAnswerEnd(std::span(stream).first(k))));
+        const std::size_t base = stream.size();
+        std::string tooSoon;  // the first stream that ends before a prefix's bound
+        std::function<void()> walk = [&] {
+            if (stream.size() == base + s.depth || !tooSoon.empty()) return;
+            for (const std::uint8_t b : Alphabet) {
+                stream.push_back(b);
+                if (AnswerEnds(stream)) {
+                    ++ends;
+                    if (stream.size() < needed.back()) tooSoon = Hex(stream);
+                }
+                needed.push_back(std::max(needed.back(), stream.size() + LeastBytesToAnswerEnd(stream)));
+                walk();
+                needed.pop_back();
+                stream.pop_back();
+            }
+        };
+        walk();
+        EXPECT_EQ(tooSoon, "");
+    }
+    EXPECT_GT(ends, 1000u);
 }
 
 }  // namespace
