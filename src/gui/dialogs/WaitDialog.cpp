@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace lumenor {
@@ -43,6 +44,7 @@ void TWaitDialog::Start(const QString& step) {
     Label2->clear();
     ProgressBar->setValue(0);
     ProgressBar->setVisible(true);
+    Recentre();
     if (!isVisible()) {
         show();
         raise();
@@ -52,7 +54,21 @@ void TWaitDialog::Start(const QString& step) {
 
 void TWaitDialog::SetTryText(const QString& text) {
     Label2->setText(text);
+    Recentre();
     Label2->repaint();
+}
+
+void TWaitDialog::Recentre() {
+    layout()->activate();  // the fixed size follows the texts now, not at the next event
+    QRect over;
+    if (Anchor && Anchor->isVisible())
+        over = Anchor->frameGeometry();
+    else if (const QScreen* s = Anchor ? Anchor->screen() : screen())
+        over = s->availableGeometry();
+    if (!over.isValid()) return;
+    QRect frame = frameGeometry();
+    frame.moveCenter(over.center());
+    move(frame.topLeft());
 }
 
 void TWaitDialog::SetProgress(int percent) {
