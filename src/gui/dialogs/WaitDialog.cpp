@@ -48,6 +48,7 @@ void TWaitDialog::Start(const QString& step) {
     if (!isVisible()) {
         show();
         raise();
+        Recentre();  // a first show may still change the size by the frame's few pixels
     }
     repaint();
 }
@@ -59,6 +60,7 @@ void TWaitDialog::SetTryText(const QString& text) {
 }
 
 void TWaitDialog::Recentre() {
+    ensurePolished();      // the style's margins and fonts count before the first show
     layout()->activate();  // the fixed size follows the texts now, not at the next event
     QRect over;
     if (Anchor && Anchor->isVisible())

@@ -131,7 +131,8 @@ void TPage4Readings::ShowGreyRows() {
     // on a dark one. Grey lies halfway between the text and the background.
     if (greyRows_.empty()) return;  // not drawn yet
     const QPalette& p = StringGrid4->palette();
-    const QColor text = p.color(QPalette::Text), base = p.color(QPalette::Base);
+    // The active colours: the grid is redrawn while an operation has the window disabled.
+    const QColor text = p.color(QPalette::Active, QPalette::Text), base = p.color(QPalette::Active, QPalette::Base);
     const QColor grey((text.red() + base.red()) / 2, (text.green() + base.green()) / 2, (text.blue() + base.blue()) / 2);
     for (int row = 0; row < static_cast<int>(greyRows_.size()); ++row)
         for (int c = 0; c < 2; ++c) {

@@ -58,7 +58,9 @@ TEST_F(Page6Archive, ValueColumnsHoldTheWidestRegisterWithinTheList) {
         const TBeListViewHeaderItem& item = list->Header().Item(c);
         if (!item.Visible) continue;
         columns += item.Width + 4;
-        if (c >= 6) EXPECT_LE(need, item.Width + 4 - 2) << item.Name.toStdString();
+        if (c >= 6) {
+            EXPECT_LE(need, item.Width + 4 - 2) << item.Name.toStdString();
+        }
     }
     EXPECT_LE(columns, list->width()) << "no column reaches past the list's right edge";
 }

@@ -229,6 +229,7 @@ TEST(BoxPlacement, BoxGoesUnderTheWaitDialogAboveItOrAsNearAsTheScreenAllows) {
 // during the operation leaves the step and the try in sight.
 TEST_F(WindowScreenshotTest, WaitDialogStaysCentredAndBoxesLeaveItsTextsInSight) {
     Open(false);
+    QApplication::processEvents();  // the window settles where it opens
     QtUserInterface ui(form.get());  // boxes as the window shows them, not recorded
     TWaitDialog& wait = ui.WaitDialog();
     for (const char* step : {"Проверить счетчик...", "Считать показания счетчиков электроэнергии для пред. месяцев, "
