@@ -114,6 +114,8 @@ std::string ArchiveCellText(const ArchiveRow& row, ArchiveColumn column) {
     }
 }
 
+std::string ArchiveWidestValueText() { return FormatFloat("0.0##", GetBCDValueDW(0x99999999u)); }
+
 std::vector<std::string> ArchiveRowTexts(const ArchiveRow& row) {
     std::vector<std::string> texts;
     for (int c = 0; c < ArchiveColumnCount; ++c) {

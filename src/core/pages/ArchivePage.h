@@ -36,6 +36,8 @@ enum class ArchiveColumn { Type, Status1, Status2, Date, Time, T1, T2, T3, T4, T
 inline constexpr int ArchiveColumnCount = 14;
 
 std::string ArchiveCellText(const ArchiveRow& row, ArchiveColumn column);
+// The widest text a value column (T1 ... T8, Sum) can show: a register of eight BCD digits all 9.
+std::string ArchiveWidestValueText();
 // The texts of the visible columns (all but the two status columns), left to right.
 std::vector<std::string> ArchiveRowTexts(const ArchiveRow& row);
 // The Date column in ISO 8601: "2013-03" for a month, "2013-03-05" for a slice.

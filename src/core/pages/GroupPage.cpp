@@ -83,11 +83,12 @@ bool WriteGroupSpeed(GroupFields f, Session& s, int speedIndex) {
     Shared g;
     if (speedIndex < 0 || speedIndex > 2 || !ReadShared(f, s, g)) return false;
     const int baud = SpeedChoices[speedIndex];
-    const bool opened = s.RunGroupOperation("Установка скорости обмена...", [&] {
+    return s.RunGroupOperation("Установка скорости обмена...", [&] {
         s.Counter.WriteGroupUartSpeed(g.Address, g.Password, *CodeFromSpeed(baud));
+        // The meters talk at the new speed from now on; changed before the window is enabled
+        // again, so that the window shows it as the operation ends.
+        s.Settings.ComSpeed = baud;
     });
-    if (opened) s.Settings.ComSpeed = baud;  // the meters talk at the new speed from now on
-    return opened;
 }
 
 bool WriteGroupDates(GroupFields f, Session& s, const ChangeChoice& summer, const ChangeChoice& winter) {

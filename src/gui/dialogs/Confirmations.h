@@ -8,7 +8,9 @@ class QWidget;
 
 namespace lumenor {
 
-// Shows the dialog of kind modally with text; true when the person accepted it.
-bool ShowConfirmation(UserInterface::Confirmation kind, std::string_view text, QWidget* parent);
+// Shows the dialog of kind modally with text; true when the person accepted it. With clearOf (the
+// wait dialog of a running operation) the dialog opens beside that window, not over it.
+bool ShowConfirmation(UserInterface::Confirmation kind, std::string_view text, QWidget* parent,
+                      const QWidget* clearOf = nullptr);
 
 }  // namespace lumenor

@@ -7,6 +7,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "controls/PasswordEcho.h"
+
 namespace lumenor {
 
 TPasswordDlg::TPasswordDlg(QWidget* parent)
@@ -18,7 +20,7 @@ TPasswordDlg::TPasswordDlg(QWidget* parent)
     setObjectName("PasswordDlg");
     setModal(true);
     PassEdit->setObjectName("PassEdit");
-    PassEdit->setEchoMode(QLineEdit::Password);
+    SetPasswordEcho(*PassEdit);
     PassEdit->setMinimumWidth(220);
     PassEdit->setAccessibleName(QStringLiteral("Пароль"));
     RG1->setObjectName("RG1");

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace lumenor {
@@ -43,16 +44,33 @@ void TWaitDialog::Start(const QString& step) {
     Label2->clear();
     ProgressBar->setValue(0);
     ProgressBar->setVisible(true);
+    Recentre();
     if (!isVisible()) {
         show();
         raise();
+        Recentre();  // a first show may still change the size by the frame's few pixels
     }
     repaint();
 }
 
 void TWaitDialog::SetTryText(const QString& text) {
     Label2->setText(text);
+    Recentre();
     Label2->repaint();
+}
+
+void TWaitDialog::Recentre() {
+    ensurePolished();      // the style's margins and fonts count before the first show
+    layout()->activate();  // the fixed size follows the texts now, not at the next event
+    QRect over;
+    if (Anchor && Anchor->isVisible())
+        over = Anchor->frameGeometry();
+    else if (const QScreen* s = Anchor ? Anchor->screen() : screen())
+        over = s->availableGeometry();
+    if (!over.isValid()) return;
+    QRect frame = frameGeometry();
+    frame.moveCenter(over.center());
+    move(frame.topLeft());
 }
 
 void TWaitDialog::SetProgress(int percent) {

@@ -19,6 +19,8 @@ public:
     void SetProgress(int percent);
 
     bool Cancelled = false;
+    // The window the dialog is kept centred over; the screen when there is none.
+    QWidget* Anchor = nullptr;
 
     QLabel* Label1;
     QLabel* Label2;
@@ -26,6 +28,8 @@ public:
     QPushButton* CancelBtn;
 
 protected:
+    // Sized to its texts and centred again: a long step widens it to both sides.
+    void Recentre();
     // Escape or the window manager must not close it behind the operation's back.
     void reject() override {}
 };

@@ -26,11 +26,17 @@ QToolButton* ModeButton(const char* name, const QString& caption, QWidget* paren
     return button;
 }
 
-// An address field that is off shows the button-face colour, an active one white.
+// An address field that is off shows the button-face colour, an active one the field colour of
+// the desktop's palette (white on a light theme): its text colour comes from the same palette, so
+// the pair stays readable on a dark theme too.
 void ShowAddressField(QLineEdit* edit, bool enabled) {
     edit->setEnabled(enabled);
-    QPalette palette = edit->palette();
-    palette.setColor(QPalette::Base, enabled ? QColor(Qt::white) : palette.color(QPalette::Button));
+    if (enabled) {
+        edit->setPalette(QPalette());  // nothing of its own: the palette of its parents
+        return;
+    }
+    QPalette palette = edit->parentWidget()->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Button));
     edit->setPalette(palette);
 }
 
@@ -126,8 +132,11 @@ void TPage1Techno::SetMainMode() {
 void TPage1Techno::ModeBtnClick(int mode) {
     S.Settings.MainMode = mode;
     SetMainMode();
-    if (mode == 1) Edit1_8->setFocus(Qt::OtherFocusReason);
-    if (mode == 2) Edit1_9->setFocus(Qt::OtherFocusReason);
+    QLineEdit* field = mode == 1 ? Edit1_8 : mode == 2 ? Edit1_9 : nullptr;
+    if (!field) return;
+    // Selected, so that a number typed next replaces the old address instead of extending it.
+    field->setFocus(Qt::OtherFocusReason);
+    field->selectAll();
 }
 
 void TPage1Techno::UpdatePage() {

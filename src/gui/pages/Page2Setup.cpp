@@ -12,6 +12,7 @@
 
 #include "controls/BeDateTime.h"
 #include "controls/BeListView.h"
+#include "controls/PasswordEcho.h"
 #include "dialogs/WinSumDatesDlg.h"
 #include "meter/Encodings.h"
 #include "pages/FieldRows.h"
@@ -42,7 +43,7 @@ constexpr RelayCaption RelayBoxes[RelayModeBoxes::Count] = {
 QLineEdit* PasswordField(QFormLayout* form, const char* name, const QString& caption) {
     QLineEdit* edit = AddField(form, name, caption, false);
     edit->setFixedWidth(FieldWidth);
-    edit->setEchoMode(QLineEdit::Password);
+    SetPasswordEcho(*edit);
     edit->setMaxLength(8);
     return edit;
 }
@@ -222,12 +223,9 @@ QGroupBox* TPage2Setup::BuildDatesBox(QWidget* parent) {
     ListView2 = new TBeListView(dates);
     ListView2->setObjectName("ListView2");
     ListView2->setAccessibleName(QStringLiteral("Даты перехода на летнее и зимнее время"));
+    // In the page's font like its twin on the parameters page; a header caption that would not
+    // fit its column gets a smaller header font from the set-up.
     SetUpListView(*ListView2, SummerWinterColumns);
-    // Small enough that the column captions fit the columns' fixed widths.
-    QFont font = ListView2->font();
-    font.setPixelSize(11);
-    ListView2->setFont(font);
-    ListView2->SetHeaderFont(font);
     ListView2->setFixedWidth(WidthForColumns(*ListView2));
     ListView2->OnItemPaint = [](TItemPaintArgs& a) {
         if (a.Column == SummerColumn || a.Column == WinterColumn)

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -117,14 +118,35 @@ void TPage4Readings::ReadBtn4Click() {
 void TPage4Readings::UpdatePage() {
     const Page4View view = UpdatePage4View(S.Records->VarData);
     StringGrid4->setHorizontalHeaderLabels({Text(view.Grid[0][0]), Text(view.Grid[0][1])});
-    // Registers of tariffs the meter does not use are greyed.
     for (int row = 1; row < Page4View::Rows; ++row)
-        for (int c = 0; c < 2; ++c) {
-            QTableWidgetItem* item = StringGrid4->item(row - 1, c);
-            item->setText(Text(view.Grid[row][c]));
-            item->setForeground(view.Grey[row] ? QColor(Qt::gray) : QColor(Qt::black));
-        }
+        for (int c = 0; c < 2; ++c) StringGrid4->item(row - 1, c)->setText(Text(view.Grid[row][c]));
+    greyRows_.assign(std::begin(view.Grey) + 1, std::end(view.Grey));
+    ShowGreyRows();
     ApplyPageView(*this, view.Items);
+}
+
+void TPage4Readings::ShowGreyRows() {
+    // Registers of tariffs the meter does not use are greyed. The grid's background is the
+    // palette's, so are both text colours: black on white on a light theme, and still readable
+    // on a dark one. Grey lies halfway between the text and the background.
+    if (greyRows_.empty()) return;  // not drawn yet
+    const QPalette& p = StringGrid4->palette();
+    // The active colours: the grid is redrawn while an operation has the window disabled.
+    const QColor text = p.color(QPalette::Active, QPalette::Text), base = p.color(QPalette::Active, QPalette::Base);
+    const QColor grey((text.red() + base.red()) / 2, (text.green() + base.green()) / 2, (text.blue() + base.blue()) / 2);
+    for (int row = 0; row < static_cast<int>(greyRows_.size()); ++row)
+        for (int c = 0; c < 2; ++c) {
+            QTableWidgetItem* item = StringGrid4->item(row, c);
+            if (greyRows_[static_cast<std::size_t>(row)])
+                item->setForeground(grey);
+            else
+                item->setData(Qt::ForegroundRole, QVariant());
+        }
+}
+
+void TPage4Readings::changeEvent(QEvent* event) {
+    TPage::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) ShowGreyRows();
 }
 
 }  // namespace lumenor

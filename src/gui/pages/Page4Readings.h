@@ -1,6 +1,8 @@
 #pragma once
 // "Текущие показания": the meter's clock, registers per tariff, load, voltage, cover sensors and
 // state, read by "Считать данные".
+#include <vector>
+
 #include "pages/Page.h"
 
 class QPushButton;
@@ -19,9 +21,15 @@ public:
     QTableWidget* StringGrid4;
     QPushButton* ReadBtn4;
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     QWidget* BuildGrid();
     QWidget* BuildState();
+    void ShowGreyRows();
+
+    std::vector<bool> greyRows_;  // per data row of the grid
 };
 
 }  // namespace lumenor

@@ -1,6 +1,8 @@
 #include "pages/Page6Archive.h"
 
 #include <QBoxLayout>
+#include <QFontMetrics>
+#include <algorithm>
 #include <QLabel>
 #include <QPushButton>
 #include <QSplitter>
@@ -74,6 +76,7 @@ TPage6Archive::TPage6Archive(Session& session, QWidget* parent) : TPage(session,
     split->addWidget(BuildChart());
     split->setSizes({ListShare, ChartShare});
     ListView6 = findChild<TBeListView*>("ListView6");
+    FitValueColumns();
     ListView6->OnItemPaint = [this](TItemPaintArgs& a) {
         if (a.Row < 0 || a.Row >= static_cast<int>(FRows.size())) return;
         a.Text = QString::fromStdString(ArchiveCellText(FRows[static_cast<std::size_t>(a.Row)],
@@ -91,6 +94,19 @@ TPage6Archive::TPage6Archive(Session& session, QWidget* parent) : TPage(session,
     root->setSpacing(Spacing);
     root->addLayout(top);
     root->addWidget(split, 1);
+}
+
+void TPage6Archive::FitValueColumns() {
+    // Registers of eight digits must show whole; the list has room on its right for that. A text
+    // starts 2 pixels into its column, which is Width + 4 wide: Width as wide as the text leaves
+    // 2 pixels on its right.
+    const int widest = QFontMetrics(ListView6->font()).horizontalAdvance(QString::fromStdString(ArchiveWidestValueText()));
+    TBeListViewHeader& header = ListView6->Header();
+    for (int c = FirstTariffColumn; c <= FirstTariffColumn + 8; ++c) {
+        TBeListViewHeaderItem& item = header.Item(c);
+        item.Width = std::max(item.Width, widest);
+    }
+    ListView6->Update();
 }
 
 QWidget* TPage6Archive::BuildChart() {

@@ -29,6 +29,7 @@ public:
 
 private:
     QWidget* BuildChart();
+    void FitValueColumns();
 
     std::vector<ArchiveRow> FRows;  // what the list shows, row by row
 };

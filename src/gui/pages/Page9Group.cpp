@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "controls/PasswordEcho.h"
 #include "dialogs/MonthNames.h"
 #include "pages/FieldRows.h"
 #include "pages/GroupPage.h"
@@ -21,7 +22,7 @@ namespace {
 
 QLineEdit* PasswordField(QFormLayout* form, const char* name, const QString& caption) {
     QLineEdit* edit = AddField(form, name, caption, false);
-    edit->setEchoMode(QLineEdit::Password);
+    SetPasswordEcho(*edit);
     edit->setMaxLength(8);
     return edit;
 }

@@ -33,7 +33,6 @@
 namespace lumenor {
 namespace {
 
-constexpr int SpeedEntries[] = {2400, 4800, 9600};
 constexpr int ParametersPage = 2;  // "Текущие параметры", the page shown first
 constexpr int FilledPages = 7;     // every page but the group page is drawn at the first activation
 
@@ -96,7 +95,11 @@ void TMainForm::FormCreate() {
     layout->addWidget(Status);
     setCentralWidget(central);
     ui_->SetMessageLabel(Status->MessageLabel);
-    ui_->OnEnabled = [this] { UpdateAccessLevel(); };
+    // An operation may have changed the program's speed (the group page's speed command).
+    ui_->OnEnabled = [this] {
+        UpdateAccessLevel();
+        Status->ShowSpeed(session_->Settings.ComSpeed);
+    };
 
     AboutDlg = new TAboutDlg(this);
     PasswordDlg = new TPasswordDlg(this);
@@ -152,8 +155,7 @@ void TMainForm::FormActivate() {
     ApplyRunPort();
     if (st.PortPath.empty() && st.ComPort >= 0 && st.ComPort < TStatusStrip::PortEntries)
         Status->ComCombo->setCurrentIndex(st.ComPort);
-    for (int i = 0; i < 3; ++i)
-        if (st.ComSpeed == SpeedEntries[i]) Status->SpeedCombo->setCurrentIndex(i);
+    Status->ShowSpeed(st.ComSpeed);
     Status->RefreshPortHints(st.PortDevices);
     for (int i = 0; i < FilledPages; ++i) Pages[i]->UpdatePage();
     UpdateAccessLevel();
@@ -185,7 +187,7 @@ void TMainForm::ComComboChange(int index) {
 }
 
 void TMainForm::SpeedComboChange(int index) {
-    if (index >= 0 && index < 3) session_->Settings.ComSpeed = SpeedEntries[index];
+    if (const int baud = TStatusStrip::SpeedOfEntry(index)) session_->Settings.ComSpeed = baud;
 }
 
 void TMainForm::UpdateAccessLevel() {

@@ -50,7 +50,10 @@ void TPageTabBar::paintEvent(QPaintEvent*) {
         const QString caption = option.text;
         option.text.clear();
         painter.drawControl(QStyle::CE_TabBarTab, option);
-        painter.setPen(palette().color(isTabEnabled(i) ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+        // A tab is off with its bar too: while an operation disables the window, the captions grey
+        // like every other control.
+        const bool enabled = isEnabled() && isTabEnabled(i);
+        painter.setPen(palette().color(enabled ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
         painter.drawText(option.rect, Qt::AlignCenter, TwoLines(caption));
     }
 }

@@ -4,17 +4,33 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "dialogs/BoxPlacement.h"
 #include "dialogs/Confirmations.h"
 #include "dialogs/WaitDialog.h"
-
 
 namespace lumenor {
 namespace {
 
 QString Text(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
-bool ExecBox(const MessageBoxRequest& r, QWidget* parent) {
-    QMessageBox box(r.Icon, QStringLiteral("Lumenor"), r.Text, QMessageBox::NoButton, parent);
+// A box that, once it knows its size, moves clear of the wait dialog it reports over.
+class TClearBox : public QMessageBox {
+public:
+    TClearBox(const MessageBoxRequest& r, QWidget* parent, const QWidget* clearOf)
+        : QMessageBox(r.Icon, QStringLiteral("Lumenor"), r.Text, QMessageBox::NoButton, parent), clearOf_(clearOf) {}
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event);
+        if (clearOf_) MoveClearOf(*this, *clearOf_);
+    }
+
+private:
+    const QWidget* clearOf_;
+};
+
+bool ExecBox(const MessageBoxRequest& r, QWidget* parent, const QWidget* clearOf) {
+    TClearBox box(r, parent, clearOf);
     if (!r.Question) {
         box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
         box.exec();
@@ -31,9 +47,10 @@ bool ExecBox(const MessageBoxRequest& r, QWidget* parent) {
 }  // namespace
 
 QtUserInterface::QtUserInterface(QWidget* window) : window_(window), wait_(new TWaitDialog(nullptr)) {
-    Present = [this](const MessageBoxRequest& r) { return ExecBox(r, BoxParent()); };
+    wait_->Anchor = window;
+    Present = [this](const MessageBoxRequest& r) { return ExecBox(r, BoxParent(), WaitShown()); };
     PresentConfirmation = [this](Confirmation kind, std::string_view text) {
-        return ShowConfirmation(kind, text, BoxParent());
+        return ShowConfirmation(kind, text, BoxParent(), WaitShown());
     };
 }
 
@@ -44,6 +61,8 @@ QWidget* QtUserInterface::BoxParent() const {
     if (wait_->isVisible()) return wait_;
     return window_ && window_->isEnabled() ? window_ : nullptr;
 }
+
+const QWidget* QtUserInterface::WaitShown() const { return wait_->isVisible() ? wait_ : nullptr; }
 
 bool QtUserInterface::ShowBox(const MessageBoxRequest& request) { return Present(request); }
 

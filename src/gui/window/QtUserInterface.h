@@ -57,6 +57,8 @@ private:
     bool ShowBox(const MessageBoxRequest& request);
     void SetMessage(const QString& text);
     QWidget* BoxParent() const;
+    // The wait dialog while an operation shows it: boxes keep clear of it.
+    const QWidget* WaitShown() const;
 
     QWidget* window_;
     TWaitDialog* wait_;  // parentless, so that the disabled window never disables it

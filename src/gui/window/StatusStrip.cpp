@@ -2,11 +2,14 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <iterator>
 
 #include "link/PortNames.h"
 
 namespace lumenor {
 namespace {
+
+constexpr int SpeedEntries[] = {2400, 4800, 9600};
 
 QLabel* CaptionFor(const QString& caption, QWidget* buddy, QWidget* parent) {
     auto* label = new QLabel(caption, parent);
@@ -45,7 +48,7 @@ TStatusStrip::TStatusStrip(QWidget* parent)
     ComCombo->setMaxVisibleItems(PortEntries);
     ComCombo->setMinimumWidth(150);
     ComCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    SpeedCombo->addItems({QStringLiteral("2400 бит/с"), QStringLiteral("4800 бит/с"), QStringLiteral("9600 бит/с")});
+    for (int baud : SpeedEntries) SpeedCombo->addItem(QStringLiteral("%1 бит/с").arg(baud));
     SpeedCombo->setCurrentIndex(2);
     AccessLabel->setMinimumWidth(170);
 
@@ -75,6 +78,15 @@ void TStatusStrip::ShowRunDevice(const QString& device) {
     ComCombo->setPlaceholderText(device);
     ComCombo->setCurrentIndex(-1);
     ComCombo->setToolTip(device);
+}
+
+void TStatusStrip::ShowSpeed(int baud) {
+    for (int i = 0; i < static_cast<int>(std::size(SpeedEntries)); ++i)
+        if (SpeedEntries[i] == baud) SpeedCombo->setCurrentIndex(i);
+}
+
+int TStatusStrip::SpeedOfEntry(int index) {
+    return index >= 0 && index < static_cast<int>(std::size(SpeedEntries)) ? SpeedEntries[index] : 0;
 }
 
 }  // namespace lumenor

@@ -2,11 +2,13 @@
 // that reach the simulated meter.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontInfo>
 
 #include "SimPageSupport.h"
 #include "ViewPagesSupport.h"
 #include "dialogs/WinSumDatesDlg.h"
 #include "pages/Page2Setup.h"
+#include "pages/ParametersPage.h"
 
 namespace lumenor::test {
 namespace {
@@ -28,6 +30,10 @@ TEST(Page2Setup, StartsWithItsColumnsFieldsAndTheTwoDefaultDateRows) {
     EXPECT_EQ(page->ListView2->GetCellValue(1, 0).IntValue(), 2012);
     EXPECT_EQ(page->ListView2->GetCellValue(1, 1).IntValue(), 2013);
     EXPECT_EQ(page->ListView2->ItemIndex(), 0);
+    // The list speaks the page's font size, and its dates still fit the fixed columns.
+    EXPECT_EQ(QFontInfo(page->ListView2->font()).pixelSize(), QFontInfo(page->font()).pixelSize());
+    const QString widest = QString::fromStdString(SummerWinterCellText(static_cast<Word>(page->ListView2->GetCellValue(2, 0).IntValue())));
+    EXPECT_LE(page->ListView2->fontMetrics().horizontalAdvance(widest) + 2, 84 + 4) << widest.toStdString();
     EXPECT_TRUE(page->DelBtn2->isEnabled());
     for (QLineEdit* password : {page->Edit2_17, page->Edit2_18, page->Edit2_19, page->Edit2_20}) {
         EXPECT_EQ(password->echoMode(), QLineEdit::Password);

@@ -102,11 +102,17 @@ TEST_F(MainFormTest, ModeButtonsEnableTheirAddressField) {
     EXPECT_TRUE(serial->isEnabled());
     EXPECT_FALSE(Find<QLineEdit>("Edit1_9")->isEnabled());
     EXPECT_EQ(serial->text(), "4294967294");
+    // The number typed next replaces the old one instead of extending it to another meter's.
+    QTest::keyClicks(serial, "123");
+    EXPECT_EQ(serial->text(), "123");
     Click("ModeBtn1_3");
     EXPECT_EQ(form->GetSession().Settings.MainMode, 2);
     EXPECT_FALSE(serial->isEnabled());
-    EXPECT_EQ(serial->text(), "4294967294") << "a disabled field keeps its text";
-    EXPECT_TRUE(Find<QLineEdit>("Edit1_9")->isEnabled());
+    EXPECT_EQ(serial->text(), "123") << "a disabled field keeps its text";
+    auto* system = Find<QLineEdit>("Edit1_9");
+    EXPECT_TRUE(system->isEnabled());
+    QTest::keyClicks(system, "77");
+    EXPECT_EQ(system->text(), "77");
 }
 
 TEST_F(MainFormTest, SettingsFileIsReadAtActivation) {
@@ -179,6 +185,21 @@ TEST_F(MainFormTest, PasswordDialogSetsLevelAndPassword) {
     form->Menu.N5->trigger();
     EXPECT_EQ(form->GetSession().Password, expected);
     EXPECT_TRUE(form->PasswordDlg->Level2->isChecked());
+}
+
+TEST_F(MainFormTest, EveryPasswordFieldShowsAStarPerCharacter) {
+    Open(false);
+    QStringList names;
+    for (QLineEdit* edit : form->findChildren<QLineEdit*>()) {
+        if (edit->echoMode() != QLineEdit::Password) continue;
+        names << edit->objectName();
+        edit->setText("ab1");
+        EXPECT_EQ(edit->displayText(), "***") << edit->objectName().toStdString();
+    }
+    // The meter password's dialog and the personal and group passwords of both pages.
+    EXPECT_TRUE(names.contains("PassEdit"));
+    EXPECT_TRUE(names.contains("Edit9_7"));
+    EXPECT_GE(names.size(), 7) << names.join(' ').toStdString();
 }
 
 TEST_F(MainFormTest, PasswordWithCharactersAByteCannotHoldIsRefused) {

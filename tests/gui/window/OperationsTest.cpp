@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -152,6 +153,31 @@ TEST_F(OperationsTest, PortThatDoesNotOpenIsNamedWithItsReason) {
     EXPECT_TRUE(form->Status->MessageLabel->text().startsWith(QString::fromStdString(dir.File("no-such-port"))))
         << form->Status->MessageLabel->text().toStdString();
     EXPECT_TRUE(form->isEnabled());
+
+    // The reason stays until an operation opens a port.
+    simulator = std::make_unique<sim::PtySimulator>();
+    std::string error;
+    ASSERT_TRUE(simulator->Start(error)) << error;
+    form->GetSession().Settings.PortPath = simulator->DevicePath();
+    Click("ReadBtn3");
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(form->Status->MessageLabel->text(), "");
+    EXPECT_EQ(form->Status->MessageLabel->toolTip(), "");
+}
+
+// A speed sent to every meter on the line is the program's speed from then on: the status strip
+// shows it at once.
+TEST_F(OperationsTest, GroupSpeedChangeShowsInTheStatusStrip) {
+    Open();
+    form->PageControl->setCurrentIndex(7);
+    Find<QLineEdit>("Edit9_6")->setText("258");
+    Find<QLineEdit>("Edit9_7")->setText("11111111");
+    Find<QComboBox>("Combo9_1")->setCurrentIndex(1);
+    ASSERT_NE(form->Status->SpeedCombo->currentText(), "4800 бит/с");
+    Click("WriteBtn9_6");
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    EXPECT_EQ(form->GetSession().Settings.ComSpeed, 4800);
+    EXPECT_EQ(form->Status->SpeedCombo->currentText(), "4800 бит/с");
 }
 
 TEST_F(OperationsTest, NoPortChosenDoesNothingVisible) {
