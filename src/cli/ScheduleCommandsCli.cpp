@@ -35,6 +35,7 @@ int ScheduleWrite(CommandContext& c) {
     bool loadPrimary = false;
     LoadedPrimaryFields fields;
     if (!LoadTemplate(c.ui, c.args[0], loadPrimary, r.TariffList, r.SetupData, fields)) return ExitRefused;
+    if (!ScheduleFitsMeter(r.TariffList, c.ui)) return ExitRefused;
     return Outcome(c, WriteBtn5Click(c.session));
 }
 

@@ -92,13 +92,35 @@ TEST_F(CliScheduleTest, WrittenScheduleReadsBackTheSame) {
     EXPECT_THAT(ReadFile(dir.File("back.dat")), HasSubstr("CelebCount=3\r\nCDay1=1\r\nCMonth1=1\r\n"));
 }
 
-TEST_F(CliScheduleTest, WriteRefusesANonTemplateBeforeSending) {
-    SimProcess sim;
-    WriteFile(dir.File("bad.dat"), "not a template\r\n");
-    const ProcessResult r = Cli(sim.Device(), {"schedule-write", dir.File("bad.dat")});
-    EXPECT_EQ(r.ExitCode, 2);
-    EXPECT_EQ(r.Err, "error: Неверный файл шаблона\n");
-    EXPECT_EQ(ReadFile(dir.File("exchange.log")), "") << "nothing sent";
+TEST_F(CliScheduleTest, WriteRefusesWhatItCannotSendWholeBeforeSending) {
+    std::string holidays21 = "[Version]\r\nCounter=LUMENOR\r\n[TariffList]\r\nCelebCount=21\r\n";
+    for (int i = 1; i <= 21; ++i) {
+        const std::string n = std::to_string(i);
+        holidays21 += "CDay" + n + "=" + n + "\r\nCMonth" + n + "=4\r\nCZoneCount" + n + "=0\r\n";
+    }
+    const std::string full = VariedTemplate();
+    const struct {
+        const char* name;
+        std::string text;
+        std::string err;
+    } cases[] = {
+        {"no template", "not a template\r\n", "error: Неверный файл шаблона\n"},
+        {"more holidays than the meter keeps", holidays21,
+         "error: В счетчик можно записать не более 20 праздничных дней\n"},
+        {"cut short", full.substr(0, full.find("SWeek3_Tarif2")),
+         "note: SWeek3_Tarif2: ключ отсутствует, файл неполный\nerror: Неверный файл шаблона\n"},
+    };
+    for (const auto& c : cases) {
+        SimProcess sim({"--save", dir.File("after.ini")});
+        WriteFile(dir.File("bad.dat"), c.text);
+        const ProcessResult r = Cli(sim.Device(), {"--yes", "schedule-write", dir.File("bad.dat")});
+        EXPECT_EQ(r.ExitCode, 2) << c.name;
+        EXPECT_EQ(r.Err, c.err) << c.name;
+        EXPECT_EQ(ReadFile(dir.File("exchange.log")), "") << c.name << ": nothing sent";
+        EXPECT_EQ(sim.Stop(), 0);
+        // The simulator's own holidays 1.1, 7.1 and 8.3, untouched.
+        EXPECT_THAT(ReadFile(dir.File("after.ini")), HasSubstr("CelebDates=33 39 104 65535 ")) << c.name;
+    }
 }
 
 }  // namespace

@@ -203,6 +203,7 @@ struct TSeasonItem {
 
 struct TTariffList {
     static constexpr int CelebCapacity = 50;
+    static constexpr int MeterCelebSlots = 20;  // the meter keeps this many holidays
     bool Valid = false;
     int CelebCount = 0;
     std::array<TCelebItem, CelebCapacity> Celeb{};
@@ -211,7 +212,7 @@ struct TTariffList {
     bool Valid1 = false;
     TCounterCelebDates CDates;
     bool Valid2 = false;
-    std::array<TCounterCelebTarif, 20> CTarifs{};
+    std::array<TCounterCelebTarif, MeterCelebSlots> CTarifs{};
     bool Valid3 = false;
     std::array<TCounterWorkTarif, 12> WTarifs{};
 };

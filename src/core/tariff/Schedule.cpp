@@ -107,8 +107,8 @@ TCounterCelebTarif CelebTableForWriting(const TTariffList& list, int i) {
     return table;
 }
 
-// The month is not masked: a month beyond 15 (only a hand-edited template holds one) gives a word
-// the meter reads as an empty slot rather than another month's date.
+// Day and month fit their bits: the editors offer days 1...31 and months 1...12, and a template
+// with a day past 31 or a month past 15 is refused, since its word would name another date.
 Word CelebDateWord(const TCelebItem& celeb) { return static_cast<Word>((celeb.Month << 5) | (celeb.Day & 0x1F)); }
 
 TCounterWorkTarif MonthTableForWriting(const TTariffList& list, int i) {

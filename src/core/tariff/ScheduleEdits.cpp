@@ -82,6 +82,7 @@ EditResult AddCeleb(TTariffList& list, UserInterface& ui, int day, int month) {
     added.Zones = list.CelebCount == 0 ? OneZone() : list.Celeb[0].Zones;
     ++list.CelebCount;
     SortCelebs(list);
+    if (list.CelebCount == TTariffList::MeterCelebSlots + 1) ui.ShowInfo(CelebPastMeterMessage);
     // The new date was appended: the page has always selected the end of the list afterwards.
     return {true, list.CelebCount - 1};
 }

@@ -25,6 +25,9 @@ inline constexpr char TimeFixedMessage[] = "Это время не может б
 inline constexpr char TimeKeptMessage[] = "Это время не может быть удалено";
 inline constexpr char LastZoneMessage[] = "Должен быть задан хотя бы один тариф";
 inline constexpr char LastCelebMessage[] = "Должен быть задан хотя бы один праздничный день";
+inline constexpr char CelebPastMeterMessage[] =
+    "Счетчик хранит не более 20 праздничных дней: расписание с большим их числом можно сохранить в шаблоне, "
+    "но не записать в счетчик";
 
 // The page adds at most 49 holidays and 255 zones to a list; an add past that opens no dialog.
 inline constexpr int MaxCelebsAdded = TTariffList::CelebCapacity - 1;
@@ -41,7 +44,8 @@ bool ZoneDelEnabled(const TZoneList& zones);
 
 // The new holiday goes to the end, the list is sorted, and the last row is selected (which after
 // the sort need not be the new date). Its zones are those of holiday 1, or 00:00 tariff 1 when it
-// is the only one.
+// is the only one. The holiday that passes the meter's slots is added with a word that it cannot
+// be written to the meter.
 EditResult AddCeleb(TTariffList& list, UserInterface& ui, int day, int month);
 // The holiday at row takes the new date and keeps its zones; the list is sorted again.
 EditResult EditCeleb(TTariffList& list, UserInterface& ui, int row, int day, int month);

@@ -9,7 +9,7 @@
 namespace lumenor {
 namespace {
 
-constexpr int HolidaySlots = 20;
+constexpr int HolidaySlots = TTariffList::MeterCelebSlots;
 constexpr int Months = 12;
 
 std::string Numbered(const char* text, int n) { return text + std::to_string(n) + ")..."; }
@@ -81,6 +81,12 @@ bool WriteTables(OperationContext& c, const TTariffList& t) {
 
 }  // namespace
 
+bool ScheduleFitsMeter(const TTariffList& t, UserInterface& ui) {
+    if (t.CelebCount <= HolidaySlots) return true;
+    ui.ShowError(TooManyCelebsMessage);
+    return false;
+}
+
 const char* TariffCountQuestion(int tariffCount) {
     switch (tariffCount) {
         case 1:
@@ -108,6 +114,7 @@ bool ReadBtn5Click(Session& s, const std::function<void()>& refresh) {
 
 bool WriteBtn5Click(Session& s, const std::function<void()>& refresh) {
     const TTariffList& t = s.Records->TariffList;
+    if (!ScheduleFitsMeter(t, s.Ui)) return false;
     return s.RunOperation(
         [&](OperationContext& c) {
             if (!TariffCountAgreed(c)) return StepsEnd::Failed;

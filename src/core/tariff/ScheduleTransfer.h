@@ -18,6 +18,12 @@ bool WriteBtn5Click(Session& s, const std::function<void()>& refresh = {});
 // with its wait text; false at the first table that did not arrive. The lists are not rebuilt.
 bool ReadScheduleTables(OperationContext& c, TTariffList& t);
 
+// More holidays than the meter keeps: writing would clear the meter's holidays and stop at the
+// first one past its slots, leaving the schedule half written.
+inline constexpr char TooManyCelebsMessage[] = "В счетчик можно записать не более 20 праздничных дней";
+// False, after the error box, when the schedule cannot be written whole.
+bool ScheduleFitsMeter(const TTariffList& t, UserInterface& ui);
+
 // The question before writing to a meter counting tariffCount tariffs; empty when there is none.
 const char* TariffCountQuestion(int tariffCount);
 

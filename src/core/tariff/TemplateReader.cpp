@@ -44,6 +44,7 @@ public:
         const auto it = values_.find(key);
         return it == values_.end() ? std::string() : std::string(it->second);
     }
+    bool Has(const std::string& key) const { return values_.contains(Lower(key)); }
 
 private:
     std::unordered_map<std::string_view, std::string_view, NameHash, SameName> values_;
@@ -70,6 +71,12 @@ public:
     Byte ByteValue(const std::string& key) { return static_cast<Byte>(Int(key, 0, 0xFF)); }
     Word WordValue(const std::string& key) { return static_cast<Word>(Int(key, 0, 0xFFFF)); }
     int Count(const std::string& key, int capacity) { return static_cast<int>(Int(key, 0, capacity)); }
+    // A key an entry cannot do without: a file that declares the entry but lacks the key was cut
+    // short or edited by hand, and would load as another schedule.
+    std::int64_t Needed(const std::string& key, std::int64_t min, std::int64_t max) {
+        if (!keys_.Has(key) && error_.empty()) error_ = key + ": ключ отсутствует, файл неполный";
+        return Int(key, min, max);
+    }
     std::string Text(const std::string& key) const { return keys_.Text(key); }
     const std::string& Error() const { return error_; }
 
@@ -112,35 +119,42 @@ void ReadPrimary(Reader& r, TSetupData& setup, LoadedPrimaryFields& fields) {
 }
 
 void ReadZones(Reader& r, const std::string& countKey, const std::string& prefix, TZoneList& zones) {
-    zones.Count = r.Count(countKey, TZoneList::Capacity);
+    zones.Count = static_cast<int>(r.Needed(countKey, 0, TZoneList::Capacity));
     for (int j = 1; j <= zones.Count; ++j) {
         TZoneItem& z = zones.Zone[static_cast<std::size_t>(j - 1)];
-        z.Hour = r.ByteValue(prefix + "_Hour" + N(j));
-        z.Min = r.ByteValue(prefix + "_Min" + N(j));
-        z.Tarif = r.ByteValue(prefix + "_Tarif" + N(j));
+        z.Hour = static_cast<Byte>(r.Needed(prefix + "_Hour" + N(j), 0, 0xFF));
+        z.Min = static_cast<Byte>(r.Needed(prefix + "_Min" + N(j), 0, 0xFF));
+        z.Tarif = static_cast<Byte>(r.Needed(prefix + "_Tarif" + N(j), 0, 0xFF));
     }
 }
 
-// Holiday Idx, CTarifs, WTarifs, Valid2 and Valid3 stay as they are; nothing is sorted.
+// The largest day and month the meter's holiday date word carries (5 and 4 bits): a larger one
+// would be written as another date.
+constexpr int LastWordDay = 31;
+constexpr int LastWordMonth = 15;
+
+// Holiday Idx, CTarifs, WTarifs, Valid2 and Valid3 stay as they are; nothing is sorted. The counts
+// may be missing (no entries), the keys of a declared entry may not.
 void ReadSchedule(Reader& r, TTariffList& s) {
     s.CelebCount = r.Count("CelebCount", TTariffList::CelebCapacity);
     for (int i = 1; i <= s.CelebCount; ++i) {
         TCelebItem& c = s.Celeb[static_cast<std::size_t>(i - 1)];
-        c.Day = r.ByteValue("CDay" + N(i));
-        c.Month = r.ByteValue("CMonth" + N(i));
+        c.Day = static_cast<Byte>(r.Needed("CDay" + N(i), 0, LastWordDay));
+        c.Month = static_cast<Byte>(r.Needed("CMonth" + N(i), 0, LastWordMonth));
         ReadZones(r, "CZoneCount" + N(i), "CZone" + N(i), c.Zones);
     }
     s.SeasonCount = r.Count("SeasonCount", static_cast<int>(s.Season.size()));
     for (int i = 1; i <= s.SeasonCount; ++i) {
         TSeasonItem& m = s.Season[static_cast<std::size_t>(i - 1)];
-        m.Month = r.ByteValue("SMonth" + N(i));
+        m.Month = static_cast<Byte>(r.Needed("SMonth" + N(i), 0, 0xFF));
         ReadZones(r, "SWeekCount" + N(i), "SWeek" + N(i), m.Work);
         ReadZones(r, "SSatCount" + N(i), "SSat" + N(i), m.Sat);
         ReadZones(r, "SSunCount" + N(i), "SSun" + N(i), m.Sun);
     }
     s.Valid1 = r.Int("Valid1", IntMin, IntMax) != 0;
     if (!s.Valid1) return;
-    for (int k = 1; k <= 20; ++k) s.CDates.Items[static_cast<std::size_t>(k - 1)] = r.WordValue("CDates" + N(k));
+    for (int k = 1; k <= TTariffList::MeterCelebSlots; ++k)
+        s.CDates.Items[static_cast<std::size_t>(k - 1)] = static_cast<Word>(r.Needed("CDates" + N(k), 0, 0xFFFF));
 }
 
 bool Refuse(UserInterface& ui, const std::string& reason) {

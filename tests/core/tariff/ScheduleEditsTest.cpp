@@ -159,7 +159,15 @@ TEST_F(ScheduleEdits, RefusalsShowTheirBoxAndChangeNothing) {
 }
 
 TEST_F(ScheduleEdits, LimitsOf49HolidaysAnd255ZonesAddNothingAndSayNothing) {
-    for (int i = 0; i < 48; ++i) ASSERT_TRUE(AddCeleb(t, ui, 1 + i % 28, 1 + i / 28).Changed) << i;
+    for (int i = 0; i < 48; ++i) {
+        ASSERT_TRUE(AddCeleb(t, ui, 1 + i % 28, 1 + i / 28).Changed) << i;
+        // The holiday past the meter's 20 slots is added, with a word that it cannot be written.
+        const bool past = t.CelebCount > TTariffList::MeterCelebSlots;
+        EXPECT_EQ(ui.Boxes(), past ? std::vector<std::string>{"info: " + std::string(CelebPastMeterMessage)}
+                                   : std::vector<std::string>{})
+            << t.CelebCount;
+    }
+    ui.Events.clear();
     EXPECT_TRUE(CelebAddAllowed(t));
     EXPECT_TRUE(AddCeleb(t, ui, 31, 12).Changed);
     EXPECT_FALSE(CelebAddAllowed(t));

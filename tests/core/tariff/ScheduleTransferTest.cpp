@@ -160,20 +160,27 @@ TEST_F(ScheduleTransferTest, WriteReplacesTheMeterTables) {
     EXPECT_EQ(Waits().back(), "Закрыть счетчик...");
 }
 
-// The meter has 20 holiday slots: the 21st holiday is sent as such, and its refusal ends the write there.
-TEST_F(ScheduleTransferTest, RefusedHolidayStopsTheWrite) {
+// The meter has 20 holiday slots: a schedule with more is refused before anything is sent, so the
+// meter keeps its holidays instead of being left with them cleared and half rewritten.
+TEST_F(ScheduleTransferTest, MoreHolidaysThanTheMeterKeepsAreRefusedBeforeSending) {
     sim::SimState state = sim::DefaultState();
     state.StateBits = StateBit::EightTariffs;
     StartSim(state, false);
+    const auto datesBefore = MeterState().CelebDates;
     InitTariffList(Schedule());
     for (int day = 1; day <= 21; ++day) AddCeleb(Schedule(), day, 4, {{0, 0, 2}});
     bool redrawn = false;
     EXPECT_FALSE(WriteBtn5Click(*session, [&] { redrawn = true; }));
     EXPECT_FALSE(redrawn);
-    EXPECT_EQ(Requests(Cmd::WriteCounterCelebTarif), 21);
-    EXPECT_EQ(Requests(Cmd::WriteCounterWorkTarif), 0);
-    EXPECT_EQ(Requests(Cmd::CloseCounter), 0);
-    EXPECT_EQ(ui.Boxes(), std::vector<std::string>{"error: Неверная информация в поле \"Данные\""});
+    EXPECT_EQ(ui.Boxes(), std::vector<std::string>{"error: " + std::string(TooManyCelebsMessage)});
+    EXPECT_EQ(Requests(Cmd::WriteCounterClearAllCelebs), 0);
+    EXPECT_EQ(Requests(Cmd::WriteCounterCelebTarif), 0);
+    EXPECT_EQ(MeterState().CelebDates, datesBefore);
+
+    Schedule().CelebCount = 20;  // as many as the meter keeps: written whole
+    ui.Events.clear();
+    EXPECT_TRUE(WriteBtn5Click(*session, [&] { redrawn = true; }));
+    EXPECT_EQ(Requests(Cmd::WriteCounterCelebTarif), 20);
     EXPECT_EQ(MeterState().CelebDates[19], EncodeHolidayDate(20, 4));
 }
 

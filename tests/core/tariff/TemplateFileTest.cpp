@@ -122,7 +122,7 @@ TEST(TemplateFile, SaveAndLoadReproduceScheduleAndPrimaryValues) {
 
 TEST(TemplateFile, PrimaryBlockRules) {
     const std::string head = "[version]\r\ncounter=Lumenor\r\n[Primary]\r\n";
-    const std::string schedule = "[TariffList]\r\nCelebCount=1\r\nCDay1=8\r\nCMonth1=3\r\n";
+    const std::string schedule = "[TariffList]\r\nCelebCount=1\r\nCDay1=8\r\nCMonth1=3\r\nCZoneCount1=0\r\n";
     {  // "Valid" 0: only the schedule changes, and the caller learns there was no primary block.
         Records r;
         const std::string before = Snapshot(r);
@@ -167,29 +167,51 @@ TEST(TemplateFile, PrimaryBlockRules) {
 TEST(TemplateFile, BrokenFilesAreRefusedAndChangeNothing) {
     const std::string ok = "[Version]\r\nCounter=LUMENOR\r\n";
     const std::string primary = "[Primary]\r\nValid=1\r\nLimPwr=100\r\n";
-    const std::string tariff = "[TariffList]\r\nSeasonCount=1\r\nSMonth1=1\r\n";
+    // One month with its Saturday and Sunday lists; each case gives the working days' count.
+    const std::string tariff = "[TariffList]\r\nSeasonCount=1\r\nSMonth1=1\r\nSSatCount1=0\r\nSSunCount1=0\r\n";
+    const std::string week = tariff + "SWeekCount1=0\r\n";
+    const std::string holiday1 = "CelebCount=1\r\nCDay1=5\r\nCMonth1=3\r\nCZoneCount1=1\r\n";
     const struct {
         const char* name;
         std::string text;
+        const char* reason;  // in the note; empty when the file is no template at all
     } cases[] = {
-        {"empty file", ""},
-        {"no [Version]", primary + tariff},
-        {"another counter", "[Version]\r\nCounter=OTHER\r\n" + tariff},
-        {"counter in another section", "[Primary]\r\nCounter=LUMENOR\r\n" + tariff},
-        {"binary junk", std::string("\0\xFF[\x01=\x80\n\n=", 10)},
-        {"too many holidays", ok + tariff + "CelebCount=51\r\n"},
-        {"negative holiday count", ok + tariff + "CelebCount=-1\r\n"},
-        {"count that is no number", ok + tariff + "CelebCount=lots\r\n"},
-        {"count beyond 64 bits", ok + tariff + "CelebCount=99999999999999999999999\r\n"},
-        {"too many zones", ok + tariff + "SWeekCount1=257\r\n"},
-        {"hour beyond a byte", ok + tariff + "SWeekCount1=1\r\nSWeek1_Hour1=256\r\n"},
-        {"tariff negative", ok + tariff + "SWeekCount1=1\r\nSWeek1_Tarif1=-1\r\n"},
-        {"too many months", ok + "[TariffList]\r\nSeasonCount=13\r\n"},
-        {"date word beyond 16 bits", ok + tariff + "Valid1=1\r\nCDates20=65536\r\n"},
-        {"fault after good holidays", ok + tariff + "CelebCount=2\r\nCDay1=1\r\nCMonth1=1\r\nCDay2=300\r\n"},
-        {"too many time changes", ok + primary + "SWDatesCount=51\r\n" + tariff},
-        {"change word beyond 16 bits", ok + primary + "SWDatesCount=1\r\nSWDatesWin1=70000\r\n" + tariff},
-        {"primary flag no number", ok + "[Primary]\r\nValid=yes\r\n" + tariff},
+        {"empty file", "", ""},
+        {"no [Version]", primary + week, ""},
+        {"another counter", "[Version]\r\nCounter=OTHER\r\n" + week, ""},
+        {"counter in another section", "[Primary]\r\nCounter=LUMENOR\r\n" + week, ""},
+        {"binary junk", std::string("\0\xFF[\x01=\x80\n\n=", 10), ""},
+        {"too many holidays", ok + week + "CelebCount=51\r\n", "CelebCount=51"},
+        {"negative holiday count", ok + week + "CelebCount=-1\r\n", "CelebCount=-1"},
+        {"count that is no number", ok + week + "CelebCount=lots\r\n", "CelebCount=lots"},
+        {"count beyond 64 bits", ok + week + "CelebCount=99999999999999999999999\r\n", "CelebCount=9999"},
+        {"too many zones", ok + tariff + "SWeekCount1=257\r\n", "SWeekCount1=257"},
+        {"hour beyond a byte", ok + tariff + "SWeekCount1=1\r\nSWeek1_Hour1=256\r\nSWeek1_Min1=0\r\nSWeek1_Tarif1=1\r\n",
+         "SWeek1_Hour1=256"},
+        {"tariff negative", ok + tariff + "SWeekCount1=1\r\nSWeek1_Hour1=0\r\nSWeek1_Min1=0\r\nSWeek1_Tarif1=-1\r\n",
+         "SWeek1_Tarif1=-1"},
+        {"too many months", ok + "[TariffList]\r\nSeasonCount=13\r\n", "SeasonCount=13"},
+        {"date word beyond 16 bits", ok + week + "Valid1=1\r\nCDates20=65536\r\n", "CDates"},
+        {"fault after good holidays",
+         ok + week + "CelebCount=2\r\nCDay1=1\r\nCMonth1=1\r\nCZoneCount1=0\r\nCDay2=300\r\n", "CDay2=300"},
+        {"too many time changes", ok + primary + "SWDatesCount=51\r\n" + week, "SWDatesCount=51"},
+        {"change word beyond 16 bits", ok + primary + "SWDatesCount=1\r\nSWDatesWin1=70000\r\n" + week,
+         "SWDatesWin1=70000"},
+        {"primary flag no number", ok + "[Primary]\r\nValid=yes\r\n" + week, "Valid=yes"},
+        // A holiday date the meter's date word cannot carry would be written as another date.
+        {"holiday month past 15", ok + week + "CelebCount=1\r\nCDay1=5\r\nCMonth1=17\r\nCZoneCount1=0\r\n",
+         "CMonth1=17"},
+        {"holiday day past 31", ok + week + "CelebCount=1\r\nCDay1=33\r\nCMonth1=1\r\nCZoneCount1=0\r\n",
+         "CDay1=33"},
+        // Declared entries whose keys are missing: a file cut short.
+        {"holiday without its date", ok + week + "CelebCount=1\r\nCMonth1=1\r\nCZoneCount1=0\r\n", "CDay1"},
+        {"holiday without its zone count", ok + week + "CelebCount=1\r\nCDay1=1\r\nCMonth1=1\r\n", "CZoneCount1"},
+        {"zone without its tariff", ok + week + holiday1 + "CZone1_Hour1=0\r\nCZone1_Min1=0\r\n", "CZone1_Tarif1"},
+        {"month without its Sunday", ok + "[TariffList]\r\nSeasonCount=1\r\nSMonth1=1\r\nSWeekCount1=0\r\nSSatCount1=0\r\n",
+         "SSunCount1"},
+        {"month without its number", ok + "[TariffList]\r\nSeasonCount=1\r\nSWeekCount1=0\r\nSSatCount1=0\r\nSSunCount1=0\r\n",
+         "SMonth1"},
+        {"date table cut short", ok + week + "Valid1=1\r\nCDates1=65535\r\n", "CDates2"},
     };
     for (const auto& c : cases) {
         Records r;
@@ -201,6 +223,33 @@ TEST(TemplateFile, BrokenFilesAreRefusedAndChangeNothing) {
         EXPECT_EQ(ui.Boxes(), std::vector<std::string>{Refused}) << c.name;
         EXPECT_EQ(Snapshot(r), before) << c.name;
         EXPECT_TRUE(loadPrimary) << c.name;
+        const std::string note = ui.Notes.empty() ? "" : ui.Notes.front();
+        if (*c.reason) EXPECT_NE(note.find(c.reason), std::string::npos) << c.name << ": " << note;
+        else EXPECT_TRUE(ui.Notes.empty()) << c.name << ": " << note;
+    }
+}
+
+TEST(TemplateFile, TemplateCutAnywhereInsideItsEntriesIsRefused) {
+    Records source;
+    TTariffList& s = source.schedule;
+    s.CelebCount = 3;
+    for (int i = 0; i < 3; ++i) {
+        s.Celeb[static_cast<std::size_t>(i)].Day = static_cast<Byte>(i + 1);
+        s.Celeb[static_cast<std::size_t>(i)].Month = 5;
+        s.Celeb[static_cast<std::size_t>(i)].Zones = s.Season[0].Work;
+    }
+    const std::string text = TemplateText(s, source.setup, nullptr);
+    const std::size_t lastMonthCount = text.rfind("SSunCount12=");
+    // Cut after any line up to the last month's Sunday list: a declared entry lacks a key. Only a
+    // cut just before the month count cannot be told from a file that has no months at all.
+    for (std::size_t cut = text.find("CelebCount="); cut < lastMonthCount; cut = text.find('\n', cut) + 1) {
+        if (text.compare(text.find('\n', cut) + 1, 12, "SeasonCount=") == 0) continue;
+        Records r;
+        bool loadPrimary = false;
+        RecordingUi ui;
+        EXPECT_FALSE(LoadTemplateText(ui, text.substr(0, text.find('\n', cut) + 1), loadPrimary, r.schedule, r.setup,
+                                      r.fields))
+            << "cut after: " << text.substr(cut, text.find('\n', cut) - cut);
     }
 }
 
@@ -292,10 +341,10 @@ TEST(TemplateFile, FullSizedFileLoadsAndHostileZonesStayInTheDay) {
     std::string text = "[Version]\r\nCounter=LUMENOR\r\n[TariffList]\r\nCelebCount=50\r\n";
     for (int i = 1; i <= 50; ++i) {
         const std::string n = std::to_string(i);
-        text += "CDay" + n + "=1\r\nCMonth" + n + "=255\r\nCZoneCount" + n + "=256\r\n";
+        text += "CDay" + n + "=31\r\nCMonth" + n + "=15\r\nCZoneCount" + n + "=256\r\n";
         for (int j = 1; j <= 256; ++j)
             text += "CZone" + n + "_Hour" + std::to_string(j) + "=" + std::to_string(256 - j) + "\r\nCZone" + n +
-                    "_Tarif" + std::to_string(j) + "=255\r\n";
+                    "_Min" + std::to_string(j) + "=255\r\nCZone" + n + "_Tarif" + std::to_string(j) + "=255\r\n";
     }
     Records r;
     bool loadPrimary = true;
