@@ -44,7 +44,7 @@ public:
         const auto it = values_.find(key);
         return it == values_.end() ? std::string() : std::string(it->second);
     }
-    bool Has(const std::string& key) const { return values_.contains(Lower(key)); }
+    bool Has(const std::string& key) const { return values_.contains(key); }
 
 private:
     std::unordered_map<std::string_view, std::string_view, NameHash, SameName> values_;
