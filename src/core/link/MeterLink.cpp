@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/ExchangeLog.h"
+#include "link/BoundedCall.h"
 #include "link/DeviceErrors.h"
 #include "link/SecretFields.h"
 
@@ -101,12 +102,14 @@ bool MeterLink::WriteBytes(std::span<const std::uint8_t> bytes, int limitMs) {
         if (Ui.WaitVisible()) Ui.ProcessEvents();
         return !Ui.Cancelled();
     };
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(WriteBoundMs(bytes.size(), limitMs));
     bool sent = true;
     for (std::size_t i = 0; sent && i < bytes.size(); ++i)
-        sent = WritePort(CommData, bytes.subspan(i, 1), WriteBoundMs(bytes.size() - i, limitMs), keepWaiting);
+        sent = WritePort(CommData, bytes.subspan(i, 1), MillisecondsLeft(deadline), keepWaiting);
     // Only now are the bytes on the line: an answer's time limit starts after this, and a purge
     // or close that follows cannot cut the request short.
-    sent = sent && DrainPort(CommData, WriteBoundMs(bytes.size(), limitMs), keepWaiting);
+    sent = sent && DrainPort(CommData, MillisecondsLeft(deadline), keepWaiting);
     if (!sent && !Ui.Cancelled() && !CommData.HungUp) {
         // Bytes that do not leave in that time never will: the port is given up as a vanished one.
         CommData.HungUp = true;

@@ -90,9 +90,9 @@ private:
     bool PortOpen() const { return Settings.Starting && CommData.IsOpen() && !CommData.HungUp; }
     void Log(bool emptyLine, std::string_view label, std::span<const std::uint8_t> bytes,
              std::span<const std::uint8_t> hidden = {});
-    // Purges, writes one byte per write and waits until the last byte has left the port, each wait
-    // bounded by limitMs plus the bytes' own time on the line. False when the port did not take
-    // them in time (it is then given up as lost) or the person cancelled meanwhile.
+    // Purges, writes one byte per write and waits until the last byte has left the port, all within
+    // limitMs plus the bytes' own time on the line. False when the port did not take them in time
+    // (it is then given up as lost) or the person cancelled meanwhile.
     bool WriteBytes(std::span<const std::uint8_t> bytes, int limitMs);
     // How long the port may take over the bytes: the limit plus their time on the line, with room
     // for an adapter's own delays.
