@@ -18,6 +18,9 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
 fi
 
+# Debian's wine64 alone keeps its programs (wine64, wineserver) out of the PATH.
+[ -d /usr/lib/wine ] && export PATH="$PATH:/usr/lib/wine"
+
 echo "== Windows build (mingw-w64, warnings are errors)"
 cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DLUMENOR_WERROR=ON -DLUMENOR_BENCH=OFF
 cmake --build build-win -j"$jobs" --target lumenor-cli core_tests

@@ -2,7 +2,9 @@
 // a wedged adapter's) ends the operation within the answer's time limit plus the bytes' line time,
 // with the port given up as lost; the wait dialog's button ends such a wait at once.
 #include <fcntl.h>
+#include <poll.h>
 #include <pty.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <gmock/gmock.h>
@@ -31,11 +33,19 @@ public:
         ::close(master_);
     }
     const char* Path() const { return name_; }
-    // Writes until the line takes no more: the next write waits for room that never comes.
+    // Writes until the line takes no more: the next write waits for room that never comes. The
+    // terminal moves written bytes on to the far end's buffer a moment later, making room again
+    // until that is full too.
     void Fill() {
+        termios raw{};
+        ::tcgetattr(slave_, &raw);
+        ::cfmakeraw(&raw);  // as the port sets it: a terminal that edits output stops taking it sooner
+        ::tcsetattr(slave_, TCSANOW, &raw);
         ::fcntl(slave_, F_SETFL, ::fcntl(slave_, F_GETFL) | O_NONBLOCK);
         const std::vector<char> block(1024, 0x55);
-        while (::write(slave_, block.data(), block.size()) > 0) {
+        for (pollfd p{slave_, POLLOUT, 0}; ::poll(&p, 1, 200) > 0;) {
+            while (::write(slave_, block.data(), block.size()) > 0) {
+            }
         }
     }
 
