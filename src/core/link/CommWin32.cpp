@@ -163,8 +163,10 @@ bool WritePort(TCommData& port, std::span<const std::uint8_t> bytes, int timeout
         if (!::WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr)) {
             // Some drivers report the slice's time-out as a failure; any other failure ends the write.
             const DWORD code = ::GetLastError();
+            // Any other failure: the port no longer takes bytes at all (Wine reports a line
+            // hung up under it so), and is given up as gone.
             if (code != ERROR_SEM_TIMEOUT && code != ERROR_TIMEOUT) {
-                NotedHangUp(port, code);
+                port.HungUp = true;
                 return DiscardOutput(h);
             }
         }
