@@ -18,6 +18,9 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
 fi
 
+# Debian's wine64 alone keeps its programs (wine64, wineserver) out of the PATH.
+[ -d /usr/lib/wine ] && export PATH="$PATH:/usr/lib/wine"
+
 echo "== Windows build (mingw-w64, warnings are errors)"
 cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DLUMENOR_WERROR=ON -DLUMENOR_BENCH=OFF
 cmake --build build-win -j"$jobs" --target lumenor-cli core_tests
@@ -33,10 +36,12 @@ unset DISPLAY
 wine=$(command -v wine64 || command -v wine)
 work=$(mktemp -d)
 sim_pid=""
+fault_pids=()
 # Wine's own services (winedevice, explorer) outlive the programs run here and hold this script's
 # output open: they are killed, whatever way the script ends.
 cleanup() {
   [ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null || true
+  for pid in "${fault_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   wineserver -k >/dev/null 2>&1 || true
   wineserver -w >/dev/null 2>&1 || true
   rm -rf "$work"
@@ -47,26 +52,48 @@ trap cleanup EXIT
 start_wineserver() { wineserver -p5 >"$root/build-win/wineserver.log" 2>&1; }
 mkdir -p "$WINEPREFIX"
 start_wineserver
-[ -d "$WINEPREFIX/drive_c" ] || wineboot -i
+[ -d "$WINEPREFIX/drive_c" ] || "$wine" wineboot -i
 
 echo "== Windows unit tests under Wine"
 "$wine" build-win/bin/core_tests.exe --gtest_brief=1
 
 
+# Starts a simulated meter with the given options; its pseudo-terminal is left in $sim_device.
+start_sim() {
+  local name=$1; shift
+  build/bin/lumenor-sim "$@" >"$work/$name.out" 2>"$work/$name.err" &
+  last_sim_pid=$!
+  for _ in $(seq 100); do [ -s "$work/$name.out" ] && break; sleep 0.1; done
+  sim_device=$(head -n1 "$work/$name.out")
+  [ -e "$sim_device" ] || { echo "the simulator gave no pseudo-terminal"; cat "$work/$name.err"; exit 1; }
+}
+
 # The clock is held: the two reports are read seconds apart and show the meter's time.
-build/bin/lumenor-sim --state src/sim/states/march-2014.ini --hold-clock >"$work/sim.out" 2>"$work/sim.err" &
-sim_pid=$!
-for _ in $(seq 100); do [ -s "$work/sim.out" ] && break; sleep 0.1; done
-pty=$(head -n1 "$work/sim.out")
-[ -e "$pty" ] || { echo "the simulator gave no pseudo-terminal"; cat "$work/sim.err"; exit 1; }
-# Wine's mount manager keeps dosdevices/com1 in step with HKLM\Software\Wine\Ports and rewrites a
-# hand-made link when it starts: name the device there, and restart the server so it is read.
+start_sim sim --state src/sim/states/march-2014.ini --hold-clock
+sim_pid=$last_sim_pid pty=$sim_device
+# Meters that misbehave, on COM2 and up: silent, a noisy line, and one whose line goes away in the
+# middle of its answer. Each faults the check request (code 0) that every command begins with.
+fault_kinds=(silent noise vanish)
+declare -A fault_port
+for i in "${!fault_kinds[@]}"; do
+  start_sim "fault$i" --fault "0=${fault_kinds[$i]}"
+  fault_pids+=("$last_sim_pid")
+  fault_port[${fault_kinds[$i]}]=COM$((i + 2))
+  fault_device[$i]=$sim_device
+done
+# Wine's mount manager keeps dosdevices/comN in step with HKLM\Software\Wine\Ports and rewrites a
+# hand-made link when it starts: name the devices there, and restart the server so they are read.
 "$wine" reg add 'HKLM\Software\Wine\Ports' /v COM1 /d "$pty" /f >/dev/null
+for i in "${!fault_kinds[@]}"; do
+  "$wine" reg add 'HKLM\Software\Wine\Ports' /v "COM$((i + 2))" /d "${fault_device[$i]}" /f >/dev/null
+done
 wineserver -k >/dev/null 2>&1 || true
 wineserver -w
 start_wineserver
 ln -sfn "$pty" "$WINEPREFIX/dosdevices/com1"
+for i in "${!fault_kinds[@]}"; do ln -sfn "${fault_device[$i]}" "$WINEPREFIX/dosdevices/com$((i + 2))"; done
 echo "Wine COM1 -> $pty (simulated meter, state march-2014.ini)"
+for i in "${!fault_kinds[@]}"; do echo "Wine COM$((i + 2)) -> ${fault_device[$i]} (fault ${fault_kinds[$i]})"; done
 
 cli_win() { "$wine" build-win/bin/lumenor-cli.exe --port COM1 --log 'C:\lumenor-test.log' "$@"; }
 cli_linux() { build/bin/lumenor-cli --port "$pty" --log "$work/linux.log" "$@"; }
@@ -86,12 +113,66 @@ test -s "$WINEPREFIX/drive_c/расписание.dat"
 echo "== lumenor-cli.exe report, then the Linux lumenor-cli report with the same options"
 cli_win report 'C:\отчет.txt' "${report_options[@]}"
 cli_linux report "$work/report-linux.txt" "${report_options[@]}"
-if cmp "$WINEPREFIX/drive_c/отчет.txt" "$work/report-linux.txt"; then
-  echo "Checked: unit tests pass under Wine; check, params and schedule-read read the meter through the"
-  echo "Win32 serial calls; the report of lumenor-cli.exe equals the Linux report byte for byte" \
-       "($(wc -c <"$work/report-linux.txt") bytes)."
-else
+if ! cmp "$WINEPREFIX/drive_c/отчет.txt" "$work/report-linux.txt"; then
   echo "The Windows report differs from the Linux report:"
   diff "$WINEPREFIX/drive_c/отчет.txt" "$work/report-linux.txt" | head -40 || true
   exit 1
 fi
+
+# Failure paths. Runs lumenor-cli.exe check on a port; its exit status, standard error and
+# milliseconds taken are left in $status, $work/err.txt and $took_ms.
+now_ms() { date +%s%3N; }
+timed_check() {
+  local port=$1; shift
+  local start; start=$(now_ms)
+  status=0
+  "$wine" build-win/bin/lumenor-cli.exe --port "$port" --log 'C:\lumenor-fault.log' "$@" check \
+    >"$work/out.raw" 2>"$work/err.raw" || status=$?
+  took_ms=$(( $(now_ms) - start ))
+  # Lines end in CR LF on Windows.
+  tr -d '\r' <"$work/out.raw" >"$work/out.txt"
+  tr -d '\r' <"$work/err.raw" >"$work/err.txt"
+}
+expect_status() {
+  [ "$status" -eq "$1" ] || { echo "exit status $status, expected $1"; cat "$work/err.txt"; exit 1; }
+}
+expect_err_line() {
+  grep -qxF "$1" "$work/err.txt" || { echo "standard error lacks: $1"; cat "$work/err.txt"; exit 1; }
+}
+check_box='error: Ошибка команды "Проверить счетчик"'
+
+# What a run costs besides its exchanges (Wine starting, the port opening): a healthy check.
+timed_check COM1
+expect_status 0
+base_ms=$took_ms
+echo "== lumenor-cli.exe check, healthy meter: ${base_ms} ms (the cost of a run without waiting)"
+
+echo "== lumenor-cli.exe check, silent meter: 2 tries of 1500 ms"
+timed_check "${fault_port[silent]}" --tries 2 --timeout 1500
+expect_status 1
+expect_err_line "$check_box"
+waited_ms=$((took_ms - base_ms))
+echo "waited ${waited_ms} ms beyond a healthy run"
+# Both tries wait out their limit, the pause between them included, and not a second more.
+[ "$waited_ms" -ge 3000 ] && [ "$waited_ms" -le 4000 ] || { echo "expected 3000 ms and a second at most beyond"; exit 1; }
+
+echo "== lumenor-cli.exe check, noisy line"
+timed_check "${fault_port[noise]}" --tries 1 --timeout 1500
+expect_status 0
+grep -q "^Серийный номер	[0-9]" "$work/out.txt" || { echo "no serial number read"; cat "$work/out.txt"; exit 1; }
+
+echo "== lumenor-cli.exe check, the line goes away in the middle of the answer: 3 tries of 3000 ms"
+# Wine hands a read of a hung-up line back empty, as if nothing had come, so the loss is found by
+# the next write: the check ends after the first try's limit with the port error, no try more.
+timed_check "${fault_port[vanish]}" --tries 3 --timeout 3000
+waited_ms=$((took_ms - base_ms))
+echo "ended ${waited_ms} ms beyond a healthy run"
+expect_status 1
+expect_err_line "$check_box"
+expect_err_line "note: \\\\.\\${fault_port[vanish]}: порт отключен"
+[ "$waited_ms" -le 5000 ] || { echo "the lost port was tried again instead of ending the command"; exit 1; }
+
+echo "Checked: unit tests pass under Wine; check, params and schedule-read read the meter through the"
+echo "Win32 serial calls; the report of lumenor-cli.exe equals the Linux report byte for byte" \
+     "($(wc -c <"$work/report-linux.txt") bytes); a silent meter ends the check after its tries' limits,"
+echo "a noisy line still reads, and a line that goes away ends the check with the port error, no try more."

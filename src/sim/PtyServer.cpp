@@ -67,7 +67,7 @@ void PtyServer::Serve(const std::atomic<bool>& stop) {
     // every answer late by that much, which is the simulation's error and no real line's.
     if (pace_.Paced()) ::prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
     std::uint8_t buffer[256];
-    while (!stop.load()) {
+    while (!stop.load() && master_ >= 0) {
         if (paused_.load()) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
             continue;
@@ -79,16 +79,17 @@ void PtyServer::Serve(const std::atomic<bool>& stop) {
         FeedAll(buffer, static_cast<std::size_t>(n));
     }
     // Bytes that reached the line before the stop are still the meter's to act on.
-    for (pollfd p{master_, POLLIN, 0}; ::poll(&p, 1, 0) > 0 && (p.revents & POLLIN);) {
+    for (pollfd p{master_, POLLIN, 0}; master_ >= 0 && ::poll(&p, 1, 0) > 0 && (p.revents & POLLIN);) {
         const ssize_t n = ::read(master_, buffer, sizeof buffer);
         if (n <= 0) break;
         FeedAll(buffer, static_cast<std::size_t>(n));
+        p.fd = master_;
     }
 }
 
 void PtyServer::FeedAll(const std::uint8_t* bytes, std::size_t count) {
     const LineClock::time_point seen = LineClock::now();
-    for (std::size_t i = 0; i < count; ++i) Feed(bytes[i], pace_.Paced() ? schedule_.Arrived(seen) : seen);
+    for (std::size_t i = 0; i < count && master_ >= 0; ++i) Feed(bytes[i], pace_.Paced() ? schedule_.Arrived(seen) : seen);
 }
 
 LineCounts PtyServer::Counts() const {
@@ -118,6 +119,15 @@ void PtyServer::Feed(std::uint8_t byte, LineClock::time_point arrived) {
     }
     pending_.clear();
     Answer(writes, arrived);
+    if (meter_.LineGone()) CloseLine();
+}
+
+void PtyServer::CloseLine() {
+    // The half answer reaches the program first, then the line is hung up under it.
+    std::this_thread::sleep_for(SplitPause);
+    ::close(slave_);
+    ::close(master_);
+    slave_ = master_ = -1;
 }
 
 void PtyServer::Answer(const std::vector<std::vector<std::uint8_t>>& writes, LineClock::time_point requestEnd) {

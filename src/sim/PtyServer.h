@@ -22,7 +22,7 @@ public:
     bool Open(std::string& error);
     const std::string& DevicePath() const { return path_; }
 
-    // Reads requests and answers them until stop is set. Each handled request is counted under
+    // Reads requests and answers them until stop is set or a Vanish fault closed the line. Each handled request is counted under
     // the meter lock, so another thread may look at the meter between requests.
     void Serve(const std::atomic<bool>& stop);
     std::mutex& MeterLock() { return lock_; }
@@ -41,6 +41,8 @@ private:
     // last one is due.
     LineClock::time_point WritePaced(const std::vector<std::uint8_t>& bytes, LineClock::time_point firstDue);
     void FeedAll(const std::uint8_t* bytes, std::size_t count);
+    // The far end goes away: the program's side of the line is hung up.
+    void CloseLine();
 
     SimMeter& meter_;
     std::mutex lock_;

@@ -112,7 +112,7 @@ bool ParseFaultSpec(const std::string& spec, std::uint8_t& code, int& tryNumber,
         {"badsum", FaultKind::BadChecksum}, {"othercode", FaultKind::OtherCode},
         {"split", FaultKind::Split},   {"altkind", FaultKind::AltKind}, {"flood", FaultKind::Flood},
         {"short", FaultKind::Short},   {"cut", FaultKind::Cut},         {"more", FaultKind::More},
-        {"replay", FaultKind::Replay}, {"reverse", FaultKind::Reverse},
+        {"replay", FaultKind::Replay}, {"reverse", FaultKind::Reverse}, {"vanish", FaultKind::Vanish},
     };
     faults.clear();
     std::string rest = spec.substr(eq + 1);

@@ -143,7 +143,8 @@ std::vector<std::vector<std::uint8_t>> SimMeter::Handle(const std::vector<std::u
     const std::uint8_t answerCode = Has(faults, FaultKind::OtherCode) ? static_cast<std::uint8_t>(code + 1) : code;
     const std::uint8_t answerKind = Has(faults, FaultKind::AltKind) ? KindAnswerAlt : KindAnswer;
     auto frame = Frame(answerKind, answerCode, reply, Has(faults, FaultKind::BadChecksum));
-    if (Has(faults, FaultKind::Cut)) frame.resize(frame.size() / 2);
+    if (Has(faults, FaultKind::Cut) || Has(faults, FaultKind::Vanish)) frame.resize(frame.size() / 2);
+    lineGone_ = lineGone_ || Has(faults, FaultKind::Vanish);
 
     std::vector<std::vector<std::uint8_t>> writes;
     if (Has(faults, FaultKind::Echo)) writes.push_back(encoded);

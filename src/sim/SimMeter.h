@@ -16,6 +16,7 @@ enum class FaultKind {
     Silent, Echo, Noise, BadChecksum, ErrorCode, OtherCode, Split, AltKind, Flood, Reply,
     Short,    // a well-framed answer whose data field lacks its second half
     Cut,      // only the first half of the answer's bytes, then silence
+    Vanish,   // only the first half of the answer's bytes, then the line is gone (a pulled adapter)
     More,     // archive answers that never end: month answers say more remain, event answers are
               // filled with made-up records after the start asked for
     Replay,   // the answer given to the first request of this code, whatever is asked now
@@ -30,7 +31,7 @@ struct Fault {
 
 // "CODE[:TRY]=KIND[,KIND...]" where KIND is silent, echo, noise, badsum, error:N, othercode, split,
 // altkind, flood (endless garbage instead of an answer), data:HEX (answer with these data bytes,
-// e.g. data:0D0F), short, cut, more, replay or reverse; CODE and N in decimal or 0x hex; without
+// e.g. data:0D0F), short, cut, vanish, more, replay or reverse; CODE and N in decimal or 0x hex; without
 // TRY the faults apply to every request.
 bool ParseFaultSpec(const std::string& spec, std::uint8_t& code, int& tryNumber, std::vector<Fault>& faults);
 
@@ -69,6 +70,8 @@ public:
     // Lets the request history go, for a long run that would otherwise keep every request.
     void ForgetRequests() { requestHistory_.clear(); }
     int FramesSeen() const { return framesSeen_; }  // request frames of any kind and address
+    // A Vanish fault struck: the line is to be closed once its last writes are out.
+    bool LineGone() const { return lineGone_; }
 
 private:
     bool AddressedToMe(std::uint8_t kind, std::uint32_t address) const;
@@ -81,6 +84,7 @@ private:
     SimSession session_;
     std::map<std::uint8_t, int> requests_;
     int framesSeen_ = 0;
+    bool lineGone_ = false;
     int run55_ = 0, calibrationEnds_ = 0;
     std::map<std::uint8_t, std::vector<std::uint8_t>> lastRequests_, lastFrames_;
     std::map<std::uint8_t, std::vector<std::vector<std::uint8_t>>> requestHistory_;

@@ -39,6 +39,8 @@ int Usage(const char* why) {
                  "                flood, data:HEX (answer with these data bytes),\n"
                  "                short (the data field cut to its first half, well framed),\n"
                  "                cut (only the first half of the answer's bytes, then silence),\n"
+                 "                vanish (only the first half of the answer's bytes, then the line is\n"
+                 "                closed, as a pulled adapter's, and the simulator ends),\n"
                  "                more (archives that never end: month answers say more remain, event\n"
                  "                answers are full of made-up records after the start asked for),\n"
                  "                replay (the answer to this code's first request, every time),\n"

@@ -45,8 +45,14 @@ bool OpenPort(TCommData& port) {
 }
 void ClosePort(TCommData& port) { port.Handle = -1; }
 void PurgePort(TCommData&) { incoming.clear(); }
-void WritePort(TCommData&, std::span<const std::uint8_t> bytes) { written.insert(written.end(), bytes.begin(), bytes.end()); }
-void DrainPort(TCommData&) { AnswerRequest(); }
+bool WritePort(TCommData&, std::span<const std::uint8_t> bytes, int, const KeepWaiting&) {
+    written.insert(written.end(), bytes.begin(), bytes.end());
+    return true;
+}
+bool DrainPort(TCommData&, int, const KeepWaiting&) {
+    AnswerRequest();
+    return true;
+}
 bool BytesWaiting(TCommData&, std::size_t& count) {
     count = incoming.size();
     return true;

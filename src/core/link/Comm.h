@@ -4,6 +4,7 @@
 // control; it stays open for one operation only.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <span>
 #include <string>
@@ -50,10 +51,18 @@ void ClosePort(TCommData& port);
 // Discards received bytes. Bytes still on their way out are never discarded: every write is
 // drained before anything else happens on the port.
 void PurgePort(TCommData& port);
-// Hands the bytes to the port; the outcome is not examined (a lost byte shows as a missing answer).
-void WritePort(TCommData& port, std::span<const std::uint8_t> bytes);
-// Returns once every written byte has left the port (a write only queues them).
-void DrainPort(TCommData& port);
+// A write or drain that does not complete at once (a wedged adapter, a driver that stopped) waits in
+// slices of this length and calls this between them: it handles the person's input and returns
+// false to give up.
+constexpr int PortWaitSliceMs = 20;
+using KeepWaiting = std::function<bool()>;
+// Hands the bytes to the port, waiting while its output is full, up to timeoutMs. True once all
+// were taken; false when the time ran out, keepWaiting gave up or the port failed (HungUp set when
+// the device is gone). On false the bytes still queued are discarded, so they cannot hold up the close.
+bool WritePort(TCommData& port, std::span<const std::uint8_t> bytes, int timeoutMs, const KeepWaiting& keepWaiting);
+// Waits until every written byte has left the port (a write only queues them), up to timeoutMs.
+// False as for WritePort, the bytes still queued discarded likewise.
+bool DrainPort(TCommData& port, int timeoutMs, const KeepWaiting& keepWaiting);
 // Number of bytes waiting to be read (at least one when any has arrived); false when the query fails
 // (HungUp set when the device is gone).
 bool BytesWaiting(TCommData& port, std::size_t& count);

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "link/BoundedCall.h"
 #include "link/Comm.h"
 
 namespace lumenor {
@@ -45,11 +46,23 @@ bool Fail(TCommData& port, PortResult result, const std::string& why) {
     port.LastError = port.Device + ": " + why;
     if (result == PortResult::NoPermission)
         port.LastError += " (нет прав на порт: добавьте пользователя в группу dialout)";
-    if (port.Handle >= 0) {
-        ::ioctl(port.Handle, TIOCNXCL);
-        ::close(port.Handle);
-    }
+    // No failure comes after this open set exclusive mode: a mode in force now is another holder's,
+    // and clearing it would let a third program in beside that holder.
+    if (port.Handle >= 0) ::close(port.Handle);
     port.Handle = -1;
+    return false;
+}
+
+// A terminal that was hung up (USB adapter unplugged, pseudo-terminal's other side closed) fails
+// its calls with these; nothing will come from it again.
+bool NotedHangUp(TCommData& port, int err) {
+    if (err == EIO || err == ENXIO || err == ENODEV || err == EBADF) port.HungUp = true;
+    return false;
+}
+
+// Output that will not leave (a wedged adapter) is dropped: a close would otherwise wait for it.
+bool DiscardOutput(TCommData& port) {
+    ::tcflush(static_cast<int>(port.Handle), TCOFLUSH);
     return false;
 }
 
@@ -144,8 +157,8 @@ bool OpenPort(TCommData& port) {
     // Exclusive: TIOCEXCL keeps other programs out, the lock also keeps out those running as root.
     if (::flock(port.Handle, LOCK_EX | LOCK_NB) != 0) return Fail(port, PortResult::Busy, "порт занят");
     ::ioctl(port.Handle, TIOCEXCL);
-    const int flags = ::fcntl(port.Handle, F_GETFL);
-    if (flags >= 0) ::fcntl(port.Handle, F_SETFL, flags & ~O_NONBLOCK);  // writes are synchronous
+    // The descriptor stays non-blocking: a write takes what fits and the rest waits in WritePort,
+    // where the wait is bounded.
     // Only stale input goes: output still in flight from the previous operation must reach the line.
     ::tcflush(port.Handle, TCIFLUSH);
     ConfigureLine(port.Handle, LineBaudRate(port.ComSpeed));
@@ -173,28 +186,42 @@ void PurgePort(TCommData& port) {
     ::tcflush(port.Handle, TCIFLUSH);
 }
 
-void WritePort(TCommData& port, std::span<const std::uint8_t> bytes) {
-    if (port.Handle < 0 || bytes.empty()) return;
-    ssize_t n;
-    do {
-        n = ::write(port.Handle, bytes.data(), bytes.size());
-    } while (n < 0 && errno == EINTR);
+bool WritePort(TCommData& port, std::span<const std::uint8_t> bytes, int timeoutMs, const KeepWaiting& keepWaiting) {
+    if (port.Handle < 0) return false;
+    const int fd = static_cast<int>(port.Handle);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n > 0) {
+            bytes = bytes.subspan(static_cast<std::size_t>(n));
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno != EAGAIN) return NotedHangUp(port, errno);
+        // The output is full: wait for room a slice at a time.
+        const int left = MillisecondsLeft(deadline);
+        pollfd p{fd, POLLOUT, 0};
+        const int ready = left > 0 ? ::poll(&p, 1, std::min(left, PortWaitSliceMs)) : 0;
+        if (ready > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL))) port.HungUp = true;
+        if (port.HungUp || (ready == 0 && (MillisecondsLeft(deadline) == 0 || !keepWaiting())))
+            return DiscardOutput(port);
+    }
+    return true;
 }
 
-void DrainPort(TCommData& port) {
-    if (port.Handle < 0) return;
-    while (::tcdrain(port.Handle) != 0 && errno == EINTR) {
-    }
+bool DrainPort(TCommData& port, int timeoutMs, const KeepWaiting& keepWaiting) {
+    if (port.Handle < 0) return false;
+    // tcdrain has no time-out of its own; discarding the output it waits for makes it return.
+    const int fd = static_cast<int>(port.Handle);
+    return RunBounded(
+        [fd] {
+            while (::tcdrain(fd) != 0 && errno == EINTR) {
+            }
+        },
+        timeoutMs, keepWaiting, [&port] { DiscardOutput(port); });
 }
 
 namespace {
-
-// A terminal that was hung up (USB adapter unplugged, pseudo-terminal's other side closed) fails
-// its calls with these; nothing will come from it again.
-bool NotedHangUp(TCommData& port, int err) {
-    if (err == EIO || err == ENXIO || err == ENODEV || err == EBADF) port.HungUp = true;
-    return false;
-}
 
 // Takes what has arrived off the port in one read (the line is set so that a read never waits):
 // one system call per burst of bytes instead of two per byte.

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "base/WideText.h"
+#include "link/BoundedCall.h"
 #include "link/Comm.h"
 #include "link/PortNames.h"
 
@@ -38,17 +39,25 @@ PortResult Classify(DWORD code) {
     }
 }
 
-// Reads return at once with what is waiting; writes have no time limit (the line has no flow
-// control, so a write always completes).
-void SetReadTimeouts(HANDLE h, DWORD interval, DWORD multiplier, DWORD constant) {
+// A write returns after one slice with what the port took by then, so a wedged adapter cannot hold
+// it: WritePort writes the rest in further slices, up to its own time limit.
+void SetTimeouts(HANDLE h, DWORD interval, DWORD multiplier, DWORD constant) {
     COMMTIMEOUTS t{};
     t.ReadIntervalTimeout = interval;
     t.ReadTotalTimeoutMultiplier = multiplier;
     t.ReadTotalTimeoutConstant = constant;
+    t.WriteTotalTimeoutMultiplier = 0;
+    t.WriteTotalTimeoutConstant = PortWaitSliceMs;
     ::SetCommTimeouts(h, &t);
 }
 
-void ReadsReturnAtOnce(HANDLE h) { SetReadTimeouts(h, MAXDWORD, 0, 0); }
+// Output that will not leave (a wedged adapter) is dropped, and a flush waiting for it is ended.
+bool DiscardOutput(HANDLE h) {
+    ::PurgeComm(h, PURGE_TXABORT | PURGE_TXCLEAR);
+    return false;
+}
+
+void ReadsReturnAtOnce(HANDLE h) { SetTimeouts(h, MAXDWORD, 0, 0); }
 
 // A port whose device went away (USB adapter unplugged) fails its reads with one of these; nothing
 // will come from it again. (The status query is not taken as a sign: some drivers cannot answer it.)
@@ -145,15 +154,34 @@ void PurgePort(TCommData& port) {
     ::ClearCommError(Win(port), &errors, nullptr);
 }
 
-void WritePort(TCommData& port, std::span<const std::uint8_t> bytes) {
-    if (port.Handle < 0 || bytes.empty()) return;
-    DWORD written = 0;
-    ::WriteFile(Win(port), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+bool WritePort(TCommData& port, std::span<const std::uint8_t> bytes, int timeoutMs, const KeepWaiting& keepWaiting) {
+    if (port.Handle < 0) return false;
+    const HANDLE h = Win(port);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!bytes.empty()) {
+        DWORD written = 0;
+        if (!::WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr)) {
+            // Some drivers report the slice's time-out as a failure; any other failure ends the write.
+            const DWORD code = ::GetLastError();
+            // Any other failure: the port no longer takes bytes at all (Wine reports a line
+            // hung up under it so), and is given up as gone.
+            if (code != ERROR_SEM_TIMEOUT && code != ERROR_TIMEOUT) {
+                port.HungUp = true;
+                return DiscardOutput(h);
+            }
+        }
+        bytes = bytes.subspan(std::min<std::size_t>(written, bytes.size()));
+        // A write that left bytes over has waited its slice for room.
+        if (!bytes.empty() && (MillisecondsLeft(deadline) == 0 || !keepWaiting())) return DiscardOutput(h);
+    }
+    return true;
 }
 
-void DrainPort(TCommData& port) {
-    if (port.Handle < 0) return;
-    ::FlushFileBuffers(Win(port));
+bool DrainPort(TCommData& port, int timeoutMs, const KeepWaiting& keepWaiting) {
+    if (port.Handle < 0) return false;
+    // The flush has no time-out of its own; purging the output it waits for ends it.
+    const HANDLE h = Win(port);
+    return RunBounded([h] { ::FlushFileBuffers(h); }, timeoutMs, keepWaiting, [h] { DiscardOutput(h); });
 }
 
 bool BytesWaiting(TCommData& port, std::size_t& count) {
@@ -188,7 +216,7 @@ void WaitForInput(TCommData& port, int timeoutMs, int /*quietMicros*/) {
     // With these time-outs a read returns as soon as one byte arrives, or empty once the time is
     // up. The byte it takes is kept for the next ReadPortByte.
     const HANDLE h = Win(port);
-    SetReadTimeouts(h, MAXDWORD, MAXDWORD, static_cast<DWORD>(timeoutMs));
+    SetTimeouts(h, MAXDWORD, MAXDWORD, static_cast<DWORD>(timeoutMs));
     std::uint8_t byte = 0;
     DWORD got = 0;
     const auto start = std::chrono::steady_clock::now();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/ExchangeLog.h"
+#include "link/BoundedCall.h"
 #include "link/DeviceErrors.h"
 #include "link/SecretFields.h"
 
@@ -13,6 +14,9 @@ namespace {
 constexpr char RequestLabel[] = "Запрос:";
 constexpr char AnswerLabel[] = "Ответ:";
 constexpr char PortLostNote[] = ": порт отключен";
+constexpr char PortStuckNote[] = ": порт не передает данные";
+// Beyond the line time of the bytes, what a USB adapter or a busy machine may add to a write.
+constexpr int WriteSlackMs = 250;
 
 }  // namespace
 
@@ -73,24 +77,47 @@ void MeterLink::Log(bool emptyLine, std::string_view label, std::span<const std:
     AppendLog(LogName, emptyLine, label, bytes, Ui.CurrentTime(), hidden);
 }
 
-void MeterLink::SendRequest(std::uint8_t kind, std::uint32_t address, std::uint8_t code,
-                            std::span<const std::uint8_t> data) {
+bool MeterLink::SendRequest(std::uint8_t kind, std::uint32_t address, std::uint8_t code,
+                            std::span<const std::uint8_t> data, int limitMs) {
     const std::vector<std::uint8_t> plain = BuildPlainFrame(kind, address, code, data);
     std::vector<std::uint8_t> encoded;
     std::vector<std::size_t> origins;
     CheckOutBuffer(plain, data.size(), encoded, &origins);
-    WriteBytes(encoded);
+    const bool sent = WriteBytes(encoded, limitMs);
     sentRequestMask_ = RequestLogMask(code, data.size(), origins);
     sentRequest_ = std::move(encoded);
     Log(false, RequestLabel, sentRequest_, sentRequestMask_);
+    return sent;
 }
 
-void MeterLink::WriteBytes(std::span<const std::uint8_t> bytes) {
+int MeterLink::WriteBoundMs(std::size_t bytes, int limitMs) const {
+    const auto bitsPerSecond = static_cast<std::size_t>(LineBaudRate(CommData.ComSpeed));
+    const auto lineMs = static_cast<int>((bytes * 10 * 1000 + bitsPerSecond - 1) / bitsPerSecond);  // 10 bits a byte
+    return std::max(limitMs, 0) + lineMs + WriteSlackMs;
+}
+
+bool MeterLink::WriteBytes(std::span<const std::uint8_t> bytes, int limitMs) {
     PurgePort(CommData);
-    for (std::size_t i = 0; i < bytes.size(); ++i) WritePort(CommData, bytes.subspan(i, 1));
+    // A wedged adapter must not hold the operation: every wait on the port is bounded, and the
+    // wait dialog's button (or Ctrl+C) is looked at between its slices.
+    const KeepWaiting keepWaiting = [this] {
+        if (Ui.WaitVisible()) Ui.ProcessEvents();
+        return !Ui.Cancelled();
+    };
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(WriteBoundMs(bytes.size(), limitMs));
+    bool sent = true;
+    for (std::size_t i = 0; sent && i < bytes.size(); ++i)
+        sent = WritePort(CommData, bytes.subspan(i, 1), MillisecondsLeft(deadline), keepWaiting);
     // Only now are the bytes on the line: an answer's time limit starts after this, and a purge
     // or close that follows cannot cut the request short.
-    DrainPort(CommData);
+    sent = sent && DrainPort(CommData, MillisecondsLeft(deadline), keepWaiting);
+    if (!sent && !Ui.Cancelled() && !CommData.HungUp) {
+        // Bytes that do not leave in that time never will: the port is given up as a vanished one.
+        CommData.HungUp = true;
+        CommData.LastError = CommData.Device + PortStuckNote;
+    }
+    return sent;
 }
 
 bool MeterLink::Exchange(const ExchangeRequest& request, Answer& answer) {
@@ -104,7 +131,10 @@ bool MeterLink::Exchange(const ExchangeRequest& request, Answer& answer) {
         kind = KindSystem;
         address = Settings.MainSystemNumber;
     }
-    SendRequest(kind, address, request.Code, request.Data);
+    if (!SendRequest(kind, address, request.Code, request.Data, request.TimeoutMs)) {
+        ReportFailure(0, request.Title);
+        return false;
+    }
     bool done = false;
     const std::uint32_t result = ReceiveAnswer(request.Code, request.TimeoutMs, answer, done);
     if (done) return true;
@@ -176,25 +206,30 @@ void MeterLink::ReportFailure(std::uint32_t lastResult, std::string_view title) 
         ShowErrorMessage(lastResult >> 8);
     }
     // A vanished port is not retried either, so its failure is told at once, even on a silent try.
-    if (CommData.HungUp) {
-        Ui.SetCancelled(true);
-        Ui.Note(CommData.Device + PortLostNote);
-    }
+    NoteLostPort();
     if (!SilentMode || CommData.HungUp) Ui.ShowError("Ошибка команды \"" + std::string(title) + "\"");
+}
+
+void MeterLink::NoteLostPort() {
+    if (!CommData.HungUp) return;
+    Ui.SetCancelled(true);
+    Ui.Note(CommData.LastError.empty() ? CommData.Device + PortLostNote : CommData.LastError);
 }
 
 bool MeterLink::SendGroup(std::uint16_t groupAddress, std::uint8_t code, std::span<const std::uint8_t> data) {
     Log(true, {}, {});
     if (!PortOpen()) return false;
-    SendRequest(KindGroup, groupAddress, code, data);
-    return true;
+    if (SendRequest(KindGroup, groupAddress, code, data, Settings.MaxTimeout)) return true;
+    NoteLostPort();
+    return false;
 }
 
 bool MeterLink::SendRaw(std::span<const std::uint8_t> bytes) {
     if (!PortOpen()) return false;
-    WriteBytes(bytes);
+    const bool sent = WriteBytes(bytes, Settings.MaxTimeout);
     Log(false, RequestLabel, bytes);
-    return true;
+    if (!sent) NoteLostPort();
+    return sent;
 }
 
 void MeterLink::ShowErrorMessage(std::uint32_t errorCode) {

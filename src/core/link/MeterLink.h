@@ -63,11 +63,12 @@ public:
     // One request and its answer. True when a complete, correctly summed answer with the
     // request's command code arrived in time; answer then holds it.
     bool Exchange(const ExchangeRequest& request, Answer& answer);
-    // A group request: written and logged, never answered. False only when no port is open.
+    // A group request: written and logged, never answered. False when no port is open or the port
+    // did not take the request.
     bool SendGroup(std::uint16_t groupAddress, std::uint8_t code, std::span<const std::uint8_t> data);
 
     // Bytes that are no frame (the end of the clock calibration mode): purged, written one at a
-    // time and logged as a request. False when no port is open.
+    // time and logged as a request. False when no port is open or the port did not take them.
     bool SendRaw(std::span<const std::uint8_t> bytes);
 
     // One box per known error bit, in table order.
@@ -91,11 +92,16 @@ private:
     bool PortOpen() const { return Settings.Starting && CommData.IsOpen() && !CommData.HungUp; }
     void Log(bool emptyLine, std::string_view label, std::span<const std::uint8_t> bytes,
              std::span<const std::uint8_t> hidden = {});
-    // Purges, writes one byte per write and waits until the last byte has left the port.
-    void WriteBytes(std::span<const std::uint8_t> bytes);
-    // Encodes, writes and logs the request.
-    void SendRequest(std::uint8_t kind, std::uint32_t address, std::uint8_t code,
-                     std::span<const std::uint8_t> data);
+    // Purges, writes one byte per write and waits until the last byte has left the port, all within
+    // limitMs plus the bytes' own time on the line. False when the port did not take them in time
+    // (it is then given up as lost) or the person cancelled meanwhile.
+    bool WriteBytes(std::span<const std::uint8_t> bytes, int limitMs);
+    // How long the port may take over the bytes: the limit plus their time on the line, with room
+    // for an adapter's own delays.
+    int WriteBoundMs(std::size_t bytes, int limitMs) const;
+    // Encodes, writes and logs the request; false as for WriteBytes.
+    bool SendRequest(std::uint8_t kind, std::uint32_t address, std::uint8_t code,
+                     std::span<const std::uint8_t> data, int limitMs);
     std::uint32_t ReceiveAnswer(std::uint8_t code, int timeoutMs, Answer& answer, bool& done);
     // How long the receive loop may sleep before it looks at the port again, knowing the answer
     // begun in the first `received` bytes of Mass cannot have ended by then: its remaining bytes
@@ -103,6 +109,8 @@ private:
     // last of them was taken off the port (time spent since, on the wait dialog say, is gone).
     int QuietMicros(std::size_t received, std::chrono::steady_clock::time_point lastByteTaken) const;
     void ReportFailure(std::uint32_t lastResult, std::string_view title);
+    // A port lost in this operation stops it, with a note of why (nothing when the port is fine).
+    void NoteLostPort();
 
     // The last request sent and how its log line hides secrets: an echo of it among the answer's
     // bytes is logged the same way.

@@ -1,6 +1,6 @@
 // A request is on the line before anything else happens: the port drains after the last byte,
 // and only then does the answer's time limit start. A pseudo-terminal has no transmit time, so the
-// order is observed by standing in for tcdrain in this test program.
+// order is observed through the stand-ins for tcdrain and tcflush.
 #include <gtest/gtest.h>
 
 #include <poll.h>
@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "PortStandIns.h"
 #include "link/MeterLink.h"
 #include "support/RecordingUi.h"
 #include "support/TempDir.h"
@@ -36,20 +37,6 @@ int TakeWritten() {
 
 }  // namespace
 
-// Linked ahead of the C library's, so the serial layer's drain lands here. It records how many
-// bytes had been written before it, then drains as the library would.
-extern "C" int tcdrain(int fd) {
-    if (trace) trace->push_back("drain after " + std::to_string(TakeWritten()) + " bytes");
-    return ::ioctl(fd, TCSBRK, 1);
-}
-
-// Records which queue the serial layer discards: never the output, whose bytes may still be on
-// their way to the meter.
-extern "C" int tcflush(int fd, int queue) {
-    if (trace) trace->push_back(queue == TCIFLUSH ? "discard input" : "discard output");
-    return ::ioctl(fd, TCFLSH, queue);
-}
-
 namespace lumenor::test {
 namespace {
 
@@ -73,6 +60,10 @@ TEST(DrainOrder, WriteThenDrainThenTheAnswersClock) {
     MeterLink link(line, ui, dir.File("lumenor.log"));
     std::vector<std::string> events;
     trace = &events;
+    // How many bytes were written before each drain; which queue each discard empties: never the
+    // output, whose bytes may still be on their way to the meter.
+    BeforeDrain = [] { trace->push_back("drain after " + std::to_string(TakeWritten()) + " bytes"); };
+    BeforeFlush = [](int queue) { trace->push_back(queue == TCIFLUSH ? "discard input" : "discard output"); };
     ASSERT_TRUE(link.Start());
     const std::uint8_t data[] = {0x01};
     Answer answer;
@@ -83,6 +74,8 @@ TEST(DrainOrder, WriteThenDrainThenTheAnswersClock) {
 
     link.Stop();
     trace = nullptr;
+    BeforeDrain = nullptr;
+    BeforeFlush = nullptr;
 
     ASSERT_GE(events.size(), 6u);
     EXPECT_EQ(events[0], "discard input") << "opening the port keeps what a previous operation still sends";

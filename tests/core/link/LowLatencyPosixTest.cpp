@@ -25,8 +25,9 @@ TEST(LowLatency, RefusedByTheDriverTheOpenStillSucceedsAndThePortWorks) {
         ASSERT_TRUE(OpenPort(port)) << port.LastError;
         EXPECT_FALSE(port.LowLatencySet);
         const std::uint8_t out[] = {0xF7, 0x8C};
-        WritePort(port, out);
-        DrainPort(port);
+        const KeepWaiting never = [] { return false; };
+        EXPECT_TRUE(WritePort(port, out, 1000, never));
+        EXPECT_TRUE(DrainPort(port, 1000, never));
         std::array<std::uint8_t, 4> seen{};
         ASSERT_EQ(::read(master, seen.data(), seen.size()), 2);
         EXPECT_EQ(seen[0], 0xF7);

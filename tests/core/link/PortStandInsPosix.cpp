@@ -1,0 +1,56 @@
+#include "PortStandIns.h"
+
+#include <sys/ioctl.h>
+#include <termios.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
+namespace lumenor::test {
+
+std::function<void()> BeforeDrain;
+std::function<void(int queue)> BeforeFlush;
+
+namespace {
+
+std::mutex stuckLock;
+std::condition_variable outputDiscarded;
+bool drainsStick = false;
+bool discarded = false;
+
+void WaitUntilDiscarded() {
+    std::unique_lock<std::mutex> lock(stuckLock);
+    if (!drainsStick) return;
+    discarded = false;
+    outputDiscarded.wait_for(lock, std::chrono::seconds(10), [] { return discarded; });
+}
+
+void NoteDiscarded() {
+    const std::lock_guard<std::mutex> guard(stuckLock);
+    discarded = true;
+    outputDiscarded.notify_all();
+}
+
+}  // namespace
+
+void MakeDrainsStick(bool stick) {
+    const std::lock_guard<std::mutex> guard(stuckLock);
+    drainsStick = stick;
+}
+
+}  // namespace lumenor::test
+
+using namespace lumenor::test;
+
+extern "C" int tcdrain(int fd) {
+    if (BeforeDrain) BeforeDrain();
+    WaitUntilDiscarded();
+    return ::ioctl(fd, TCSBRK, 1);
+}
+
+extern "C" int tcflush(int fd, int queue) {
+    if (BeforeFlush) BeforeFlush(queue);
+    if (queue != TCIFLUSH) NoteDiscarded();
+    return ::ioctl(fd, TCFLSH, queue);
+}
