@@ -257,7 +257,8 @@ TEST(TemplateFile, TemplateCutAnywhereInsideItsEntriesIsRefused) {
 // the note says why, naming the limit when the file is too large. A file right at the limit loads.
 TEST(TemplateFile, FilesThatCannotBeReadWholeAreRefused) {
     test::TempDir dir;
-    const std::string head = "[Version]\r\nCounter=LUMENOR\r\n[TariffList]\r\nSeasonCount=1\r\n";
+    const std::string head = "[Version]\r\nCounter=LUMENOR\r\n[TariffList]\r\nSeasonCount=1\r\nSMonth1=1\r\n"
+                             "SWeekCount1=0\r\nSSatCount1=0\r\nSSunCount1=0\r\n";
     const std::string atLimit = dir.File("limit.dat"), oversized = dir.File("big.dat"), huge = dir.File("huge.dat");
     for (const auto& [file, size] : {std::pair{atLimit, IniFile::MaxFileSize}, {oversized, IniFile::MaxFileSize + 1},
                                      {huge, std::uintmax_t{16} << 20}}) {
@@ -294,8 +295,8 @@ TEST(TemplateFile, FilesThatCannotBeReadWholeAreRefused) {
     }
 }
 
-// Every list full and every number at its widest: the largest file the program writes loads back
-// whole, well inside the size limit.
+// Every list full and every number at its widest (a holiday's day and month at the widest its date
+// word carries): the largest file the program writes loads back whole, well inside the size limit.
 TEST(TemplateFile, LargestTemplateLoadsBack) {
     Records full;
     TTariffList& s = full.schedule;
@@ -305,7 +306,8 @@ TEST(TemplateFile, LargestTemplateLoadsBack) {
     };
     s.CelebCount = TTariffList::CelebCapacity;
     for (TCelebItem& c : s.Celeb) {
-        c.Day = c.Month = 255;
+        c.Day = 31;
+        c.Month = 15;
         fill(c.Zones);
     }
     s.SeasonCount = static_cast<int>(s.Season.size());

@@ -201,6 +201,9 @@ TEST_F(Page5Edit, WithFortyNineHolidaysOrTwoHundredFiftyFiveZonesAddOpensNoDialo
     }
     EXPECT_EQ(page->CelebView->RowCount(), 49);
     EXPECT_EQ(page->CelebView->ItemIndex(), 48);
+    // The one word on the way: the 21st holiday is more than the meter keeps.
+    EXPECT_EQ(host.ui.Boxes(), std::vector<std::string>{"info: " + std::string(CelebPastMeterMessage)});
+    host.ui.Events.clear();
     page->AddCelebBtnClick();
     EXPECT_EQ(opened, 49);
     EXPECT_TRUE(page->AddCelebBtn->isEnabled());

@@ -246,13 +246,18 @@ void FaultMatrixTest::CheckFaultRun(const Operation& op, const Outcome& clean, i
     const Outcome got = RunOnce(op, code, choice.F);
     ExpectIdle(what);
     SCOPED_TRACE(what);
-    // The group address is read in a silent step whose failure the operation passes over.
+    // The group address is read in a step whose failure the operation passes over: silent on the
+    // parameters page, while the report's last try says why before the read-out goes on.
     const bool passedOver = code == Cmd::ReadGroupAddressCounter;
+    const bool saysWhy = op.WritesReport;
     const bool fails = choice.E == Expect::Fails || choice.E == Expect::Refused;
     if (fails && passedOver) {
-        const std::size_t skip = choice.E == Expect::Refused ? 1 : 0;
-        if (skip) {
+        const std::size_t skip = (choice.E == Expect::Refused ? 1 : 0) + (saysWhy ? 1 : 0);
+        if (choice.E == Expect::Refused) {
             EXPECT_EQ(got.Boxes.at(0), NoDataMessage);
+        }
+        if (saysWhy) {
+            EXPECT_TRUE(got.Boxes.at(skip - 1).starts_with("Ошибка команды \"")) << got.Boxes.at(skip - 1);
         }
         EXPECT_EQ(std::vector<std::string>(got.Boxes.begin() + static_cast<std::ptrdiff_t>(skip), got.Boxes.end()),
                   clean.Boxes);

@@ -34,7 +34,9 @@ TEST(LaunchArguments, AnsweredWithoutADisplay) {
         EXPECT_EQ(r.ExitCode, c.Exit) << c.Args.front() << "\n" << r.Err;
         EXPECT_NE(r.Out.find(c.Out), std::string::npos) << c.Args.front() << ": " << r.Out;
         EXPECT_NE(r.Err.find(c.Err), std::string::npos) << c.Args.front() << ": " << r.Err;
-        if (c.Exit == 2) EXPECT_NE(r.Err.find("usage: lumenor"), std::string::npos) << c.Args.front();
+        if (c.Exit == 2) {
+            EXPECT_NE(r.Err.find("usage: lumenor"), std::string::npos) << c.Args.front();
+        }
     }
 }
 

@@ -93,7 +93,8 @@ TEST_F(TemplateMenuTest, CancelMissingFileAndRefusedFileChangeNothing) {
 
     // No primary block: only the schedule changes, the page keeps what was typed.
     WriteFile(dir.File("plain.dat"), "[Version]\r\nCounter=lumenor\r\n[Primary]\r\nValid=0\r\nLimPwr=1\r\n"
-                                     "[TariffList]\r\nSeasonCount=2\r\n");
+                                     "[TariffList]\r\nSeasonCount=2\r\nSMonth1=1\r\nSWeekCount1=0\r\nSSatCount1=0\r\n"
+                                     "SSunCount1=0\r\nSMonth2=2\r\nSWeekCount2=0\r\nSSatCount2=0\r\nSSunCount2=0\r\n");
     form->mLoadTemplate(QString::fromStdString(dir.File("plain.dat")));
     EXPECT_EQ(boxes.size(), 1u);
     EXPECT_NE(seasons, 2);
