@@ -44,7 +44,7 @@ TEST_F(CliReportTest, OptionsAddTheArchivesAndEventLogs) {
 // A meter read on 10 March 2014 (its clock says so): every section a technician expects, each from
 // the data that meter holds.
 TEST_F(CliReportTest, AMeterReadInMarch2014GivesEverySection) {
-    SimProcess sim({"--state", std::string(LUMENOR_SIM_STATES_DIR) + "/march-2014.ini"});
+    SimProcess sim({"--state", SimStateFile("march-2014.ini")});
     const ProcessResult r = Cli(sim.Device(), {"report", dir.File("out.txt"), "--months", "01.2013", "12.2014",
                                                "--slices", "01.03.2014", "02.03.2014", "--events", "1,5,10,14",
                                                "01.01.2013", "31.12.2014"});

@@ -2,6 +2,10 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include "gui/TestOutput.h"
+
+QString TestOutputFile(const QString& name) { return QStringLiteral(LUMENOR_TEST_OUTPUT_DIR) + "/" + name; }
+
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -72,6 +72,8 @@ int Wait(pid_t pid) {
 
 std::string BuiltProgram(const std::string& name) { return std::string(LUMENOR_BIN_DIR) + "/" + name; }
 
+std::string SimStateFile(const std::string& name) { return std::string(LUMENOR_SIM_STATES_DIR) + "/" + name; }
+
 ProcessResult RunProgram(const std::string& program, const std::vector<std::string>& args,
                          const ProcessInput& input) {
     int out[2], err[2];

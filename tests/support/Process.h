@@ -15,6 +15,8 @@ struct ProcessResult {
 
 // Full path of one of the built programs (lumenor-cli, lumenor-sim).
 std::string BuiltProgram(const std::string& name);
+// Full path of a state file of the simulated meter kept with the sources (src/sim/states).
+std::string SimStateFile(const std::string& name);
 
 // What a program gets besides its arguments: its standard input (empty: /dev/null) and changes to
 // the test's environment, "NAME=VALUE" to set a variable, "NAME" to remove it.

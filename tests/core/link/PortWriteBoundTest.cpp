@@ -33,20 +33,15 @@ public:
         ::close(master_);
     }
     const char* Path() const { return name_; }
-    // Writes until the line takes no more: the next write waits for room that never comes. The
-    // terminal moves written bytes on to the far end's buffer a moment later, making room again
-    // until that is full too.
-    void Fill() {
+    // Stops the line's output, as an adapter that stops taking bytes does: a write finds no room,
+    // however long it waits. (Filling the line instead races with the terminal moving bytes on to
+    // the far end's buffer, which a busy machine may do only after the filling has given up.)
+    void Stop() {
         termios raw{};
         ::tcgetattr(slave_, &raw);
-        ::cfmakeraw(&raw);  // as the port sets it: a terminal that edits output stops taking it sooner
+        ::cfmakeraw(&raw);  // as the port sets it, so that opening the port does not start it again
         ::tcsetattr(slave_, TCSANOW, &raw);
-        ::fcntl(slave_, F_SETFL, ::fcntl(slave_, F_GETFL) | O_NONBLOCK);
-        const std::vector<char> block(1024, 0x55);
-        for (pollfd p{slave_, POLLOUT, 0}; ::poll(&p, 1, 200) > 0;) {
-            while (::write(slave_, block.data(), block.size()) > 0) {
-            }
-        }
+        ::tcflow(slave_, TCOOFF);
     }
 
 private:
@@ -100,7 +95,7 @@ TEST_F(PortWriteBoundTest, ARequestThatDoesNotLeaveEndsTheOperationAsALostPort) 
         SCOPED_TRACE(c.what);
         ui = RecordingUi{};
         DeafLine line;
-        if (c.fullLine) line.Fill();
+        if (c.fullLine) line.Stop();
         MakeDrainsStick(c.stuckDrain);
         const auto took = Run(line.Path(), TimeoutMs);
         MakeDrainsStick(false);

@@ -8,6 +8,7 @@
 #include "WidgetSupport.h"
 #include "controls/BeDateTime.h"
 #include "controls/BeListView.h"
+#include "gui/TestOutput.h"
 
 namespace lumenor {
 namespace {
@@ -56,7 +57,7 @@ TEST(Screenshot, ListViewDateAndTimeFieldsRender) {
     Flush();
 
     const QImage shot = window.grab().toImage();
-    const QString path = QStringLiteral(LUMENOR_TEST_OUTPUT_DIR) + "/controls-screenshot.png";
+    const QString path = TestOutputFile("controls-screenshot.png");
     ASSERT_TRUE(shot.save(path));
     // Without the focus the current row is drawn in the selected-grayed colour.
     const QPoint inRow = list->mapTo(&window, QPoint(list->ClientArea().left() + 12,

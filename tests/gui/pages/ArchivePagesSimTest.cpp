@@ -11,6 +11,7 @@
 #include "pages/LoadChart.h"
 #include "pages/Page6Archive.h"
 #include "pages/Page7Events.h"
+#include "gui/TestOutput.h"
 
 namespace lumenor::test {
 namespace {
@@ -24,7 +25,7 @@ QString Painted(TBeListView* list, int column, int row) {
 }
 
 bool SaveShot(QWidget* w, const char* file) {
-    return w->grab().toImage().save(QStringLiteral(LUMENOR_TEST_OUTPUT_DIR "/") + file);
+    return w->grab().toImage().save(TestOutputFile(file));
 }
 
 class Page6ArchiveSim : public SimPageTest<TPage6Archive> {

@@ -6,11 +6,12 @@
 
 #include "Page5Support.h"
 #include "ViewPagesSupport.h"
+#include "gui/TestOutput.h"
 
 namespace lumenor::test {
 namespace {
 
-QString Shot(const char* name) { return QStringLiteral(LUMENOR_TEST_OUTPUT_DIR) + "/" + name; }
+QString Shot(const char* name) { return TestOutputFile(name); }
 
 TEST(TariffEditDlg, ShowsTheDateAndStoresTheChosenEntries) {
     TTariffEditDlg dlg;

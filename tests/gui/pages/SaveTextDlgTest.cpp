@@ -11,6 +11,7 @@
 
 #include "controls/BeDateTime.h"
 #include "dialogs/SaveTextDlg.h"
+#include "gui/TestOutput.h"
 
 namespace lumenor {
 namespace {
@@ -57,8 +58,8 @@ TEST(SaveTextDlg, StartValuesAsCreated) {
                              "CheckListBox", "DT21", "DT22", "OKBtn", "CancelBtn"})
         EXPECT_NE(dlg.findChild<QWidget*>(name), nullptr) << name;
 
-    QDir().mkpath(QStringLiteral(LUMENOR_TEST_OUTPUT_DIR));
-    EXPECT_TRUE(dlg.grab().save(QStringLiteral(LUMENOR_TEST_OUTPUT_DIR "/SaveTextDlg.png")));
+    QDir().mkpath(TestOutputFile("."));
+    EXPECT_TRUE(dlg.grab().save(TestOutputFile("SaveTextDlg.png")));
 }
 
 TEST(SaveTextDlg, BoxesEnableTheirFieldsAndEventDatesStayEnabled) {

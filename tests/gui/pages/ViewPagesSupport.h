@@ -15,6 +15,7 @@
 #include "controls/BeListView.h"
 #include "support/RecordingUi.h"
 #include "support/TempDir.h"
+#include "gui/TestOutput.h"
 
 namespace lumenor::test {
 
@@ -52,7 +53,7 @@ public:
     bool Show() { return ShowActive(tabs); }
     // Keeps the picture in the build folder to be looked at.
     bool SaveShot(const QString& file) {
-        return tabs.grab().toImage().save(QStringLiteral(LUMENOR_TEST_OUTPUT_DIR) + "/" + file);
+        return tabs.grab().toImage().save(TestOutputFile(file));
     }
 
     TempDir dir;

@@ -19,11 +19,12 @@
 #include "dialogs/PasswordDlg.h"
 #include "dialogs/WaitDialog.h"
 #include "pages/Page1Techno.h"
+#include "gui/TestOutput.h"
 
 namespace lumenor::test {
 namespace {
 
-QString OutputFile(const QString& name) { return QStringLiteral(LUMENOR_TEST_OUTPUT_DIR) + "/" + name; }
+QString OutputFile(const QString& name) { return TestOutputFile(name); }
 
 // Captions whose widget is narrower or lower than the text needs.
 std::string ClippedCaptions(QWidget& page) {

@@ -1,0 +1,5 @@
+#pragma once
+// Where the widget tests leave their screenshots: the build folder.
+#include <QString>
+
+QString TestOutputFile(const QString& name);
