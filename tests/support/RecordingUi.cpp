@@ -23,4 +23,11 @@ std::vector<std::string> RecordingUi::Boxes() const {
     return boxes;
 }
 
+std::vector<std::string> RecordingUi::Tries() const {
+    std::vector<std::string> tries;
+    for (const std::string& e : Events)
+        if (e.starts_with("try: ")) tries.push_back(e);
+    return tries;
+}
+
 }  // namespace lumenor::test

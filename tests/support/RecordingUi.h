@@ -32,6 +32,8 @@ public:
 
     // Only the boxes (error, info, question), in order.
     std::vector<std::string> Boxes() const;
+    // Only the try texts of the wait dialog ("try: Попытка 1", ...), in order.
+    std::vector<std::string> Tries() const;
 
     std::deque<bool> Answers;  // for AskYesNo; an empty script answers No
     std::vector<std::string> Events;

@@ -14,15 +14,16 @@ namespace {
 // One that exists keeps the mode someone gave it.
 int OpenOrCreate(const char* name) {
     constexpr int Append = O_WRONLY | O_APPEND | O_CLOEXEC;
-    for (int tries = 0; tries < 3; ++tries) {  // another program may remove it between the two opens
-        int fd = ::open(name, Append | O_CREAT | O_EXCL, 0600);
+    // Every line opens the log: the usual case, a log that is there, costs one call.
+    for (int tries = 0; tries < 3; ++tries) {  // another program may remove or create it between the two opens
+        int fd = ::open(name, Append);
+        if (fd >= 0 || errno != ENOENT) return fd;
+        fd = ::open(name, Append | O_CREAT | O_EXCL, 0600);
         if (fd >= 0) {
             ::fchmod(fd, 0600);  // a umask that takes the owner's own rights away does not count
             return fd;
         }
         if (errno != EEXIST) return -1;
-        fd = ::open(name, Append);
-        if (fd >= 0 || errno != ENOENT) return fd;
     }
     return -1;
 }

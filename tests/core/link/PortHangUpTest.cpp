@@ -95,12 +95,6 @@ protected:
         session->Settings.MaxTimeout = 30000;
         session->Settings.MaxTries = 3;
     }
-    std::vector<std::string> Tries() const {
-        std::vector<std::string> tries;
-        for (const auto& e : ui.Events)
-            if (e.starts_with("try: ")) tries.push_back(e);
-        return tries;
-    }
 
     TempDir dir;
     RecordingUi ui;
@@ -134,7 +128,7 @@ TEST_F(PortHangUpTest, OperationEndsAtOnceWithTheBoxOfTheCommandThatLostThePort)
         EXPECT_TRUE(line.Closed());
         EXPECT_FALSE(secondStep);
         EXPECT_THAT(ui.Boxes(), ElementsAre(c.box)) << "told even on a silent try";
-        EXPECT_EQ(Tries(), c.tries) << "a vanished port is not tried again";
+        EXPECT_EQ(ui.Tries(), c.tries) << "a vanished port is not tried again";
         ASSERT_EQ(ui.Notes.size(), 1u);
         EXPECT_EQ(ui.Notes[0], line.Path() + ": порт отключен");
         EXPECT_EQ(ui.Events.back(), "enable");

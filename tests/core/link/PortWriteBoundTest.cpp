@@ -70,12 +70,6 @@ protected:
         }));
         return Clock::now() - start;
     }
-    std::vector<std::string> Tries() const {
-        std::vector<std::string> tries;
-        for (const auto& e : ui.Events)
-            if (e.starts_with("try: ")) tries.push_back(e);
-        return tries;
-    }
 
     TempDir dir;
     RecordingUi ui;
@@ -103,7 +97,7 @@ TEST_F(PortWriteBoundTest, ARequestThatDoesNotLeaveEndsTheOperationAsALostPort) 
         EXPECT_GE(took, std::chrono::milliseconds(TimeoutMs)) << "given up before the answer's time limit";
         EXPECT_LT(took, std::chrono::seconds(5)) << "the wait was not bounded";
         EXPECT_THAT(ui.Boxes(), ElementsAre("error: Ошибка команды \"Проверить счетчик\""));
-        EXPECT_THAT(Tries(), ElementsAre("try: Попытка 1")) << "a port that does not send is not tried again";
+        EXPECT_THAT(ui.Tries(), ElementsAre("try: Попытка 1")) << "a port that does not send is not tried again";
         EXPECT_THAT(ui.Notes, ElementsAre(std::string(line.Path()) + ": порт не передает данные"));
         EXPECT_TRUE(session->Link.PortLost());
         EXPECT_FALSE(session->Link.CommData.IsOpen());
@@ -123,7 +117,7 @@ TEST_F(PortWriteBoundTest, TheWaitDialogsButtonEndsAStuckDrainAtOnce) {
 
     EXPECT_LT(took, std::chrono::seconds(5));
     EXPECT_EQ(looks, 3) << "the stuck drain looked at the dialog between slices and stopped at the press";
-    EXPECT_THAT(Tries(), ElementsAre("try: Попытка 1"));
+    EXPECT_THAT(ui.Tries(), ElementsAre("try: Попытка 1"));
     EXPECT_THAT(ui.Notes, IsEmpty()) << "a cancelled wait says nothing of the port";
     EXPECT_FALSE(session->Link.PortLost());
     EXPECT_FALSE(session->Link.CommData.IsOpen());
