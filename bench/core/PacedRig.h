@@ -47,7 +47,7 @@ struct PacedRig {
         files.LogName = folder + "lumenor.log";
         files.TemplateName = folder + "lumenor.dat";
         session = std::make_unique<Session>(ui, files);
-        if (busyLoop) session->Link.WaitForBytes = NoWait;
+        if (busyLoop) session->Link.SetWaitForBytes(NoWait);
     }
     bool Start(std::string& error) {
         if (!simulator.Start(error)) return false;

@@ -163,9 +163,9 @@ int main(int argc, char** argv) {
         TCounterDateTime clock{};
         TCounterReadings readings{};
         const bool ok = session.RunOperation([&](OperationContext& c) {
-            if (!c.Step("Часы...", [&] { return c.S.Counter.ReadCounterDateTime(c.Serial, clock); }))
+            if (!c.Step("Часы...", [&] { return c.S.Commands.ReadCounterDateTime(c.Target, clock); }))
                 return StepsEnd::Failed;
-            if (!c.Step("Показания...", [&] { return c.S.Counter.ReadCounterReadings(c.Serial, 0xFF, 0x01, readings); }))
+            if (!c.Step("Показания...", [&] { return c.S.Commands.ReadCounterReadings(c.Target, 0xFF, 0x01, readings); }))
                 return StepsEnd::Failed;
             return StepsEnd::Close;
         });

@@ -47,7 +47,7 @@ void BM_CheckCounterExchange(benchmark::State& st) {
     for (auto _ : st) {
         Cardinal address = 0;
         Challenge challenge{};
-        if (!rig.meter.CheckCounter(address, 1, challenge)) st.SkipWithError("no answer");
+        if (!rig.meter.CheckCounter(MeterTarget{}, 1, challenge, address)) st.SkipWithError("no answer");
     }
     // 12 request bytes and 19 answer bytes, 10 bits each at 9600 bit/s: what a real line adds.
     st.counters["wire_time_ms_at_9600"] = (12 + 19) * 10 * 1000.0 / 9600;
@@ -67,7 +67,7 @@ void BM_CpuWhileWaitingForNoAnswer(benchmark::State& st) {
         const auto wall0 = std::chrono::steady_clock::now();
         Cardinal address = 0;
         Challenge challenge{};
-        rig.meter.CheckCounter(address, 1, challenge);
+        rig.meter.CheckCounter(MeterTarget{}, 1, challenge, address);
         cpu += ProcessCpuSeconds() - cpu0;
         wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
     }

@@ -87,18 +87,18 @@ bool ApplyOptions(const GlobalOptions& o, Session& s, ConsoleUi& ui, std::ostrea
         st.ComSpeed = baud;
     }
     if (o.Serial && o.System) return Refuse(err, "--serial and --system exclude each other"), false;
-    st.MainMode = 0;
+    st.MainMode = AddressingMode::Discovered;
     if (o.Serial) {
         TextField field(*o.Serial);
         if (!GetEditValueDWORD_Ex(ui, field, "Серийный номер", true, 0, 4294967294u, st.MainSerialNumber, false))
             return false;
-        st.MainMode = 1;
+        st.MainMode = AddressingMode::SerialNumber;
     }
     if (o.System) {
         TextField field(*o.System);
         if (!GetEditValueDWORD_Ex(ui, field, "Системный номер", true, 0, 4294967294u, st.MainSystemNumber, false))
             return false;
-        st.MainMode = 2;
+        st.MainMode = AddressingMode::SystemNumber;
     }
     if (o.Password && !PasswordFromText(*o.Password, s.Password))
         return Refuse(err, "Пароль может содержать только символы с кодами от 0 до 255"), false;
@@ -110,7 +110,7 @@ bool ApplyOptions(const GlobalOptions& o, Session& s, ConsoleUi& ui, std::ostrea
     if (!ReadPositive(o.Timeout, 10, st.MaxTimeout)) return Refuse(err, "--timeout must be 10 ms or more"), false;
     if (!ReadPositive(o.EraseTimeout, 100, st.EraseTimeout))
         return Refuse(err, "--erase-timeout must be 100 ms or more"), false;
-    if (o.Log) s.Link.LogName = *o.Log;
+    if (o.Log) s.Link.SetLogName(*o.Log);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// The simulated meter's command table: per command code the handler, the access level it needs and
-// the data length it takes. Each command group lives in its own file and exports its rows.
+// The simulated meter's command table: per command code the handler and the access level it needs;
+// the data length each takes is the program's own command table's. Each command group lives in its
+// own file and exports its rows.
 #include <array>
 #include <cstdint>
 #include <span>
@@ -34,19 +35,15 @@ struct SimReply {
 };
 inline SimReply Refuse(std::uint16_t error) { return {{}, error}; }
 
-inline constexpr int AnyLength = -1;  // the handler checks the length itself
-
 struct SimCommand {
     std::uint8_t Code;
     int Level;   // access level needed; 0 = none
-    int Length;  // exact data length, or AnyLength
     SimReply (*Run)(SimContext&, Data);
 };
 
 // Group commands carry the level-1 group password in their first eight bytes and are never answered.
 struct SimGroupCommand {
     std::uint8_t Code;
-    int Length;  // whole data field, password included
     void (*Apply)(SimState&, Data rest);
 };
 

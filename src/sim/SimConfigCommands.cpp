@@ -109,9 +109,9 @@ SimReply Limits(SimContext& c, Data d) {
 
 // Setup writes need level 1 only, like the reads: level 2 is kept for calibration and production.
 constexpr SimCommand Table[] = {
-    {0x13, 1, AnyLength, SetupVars}, {0x14, 1, 4, SysNumber},  {0x15, 1, 8, Password1},
-    {0x16, 1, 8, Password2},         {0x17, 1, 7, SetClock},   {0x1A, 1, 1, Relay},
-    {0x1B, 1, AnyLength, SummerWinter}, {0x1C, 1, 7, Limits},
+    {0x13, 1, SetupVars}, {0x14, 1, SysNumber},  {0x15, 1, Password1},
+    {0x16, 1, Password2},         {0x17, 1, SetClock},   {0x1A, 1, Relay},
+    {0x1B, 1, SummerWinter}, {0x1C, 1, Limits},
 };
 
 }  // namespace

@@ -83,8 +83,8 @@ SimReply SerialAndDate(SimContext& c, Data d) {
 }
 
 constexpr SimCommand Table[] = {
-    {0x12, 2, AnyLength, MetroConsts}, {0x18, 2, 0, ClockCalibrateOn}, {0x19, 2, 0, ClearData},
-    {0x2A, 2, 0, HighConstOn},         {0x2B, 2, 0, HighConstOff},     {0x2C, 2, 7, SerialAndDate},
+    {0x12, 2, MetroConsts}, {0x18, 2, ClockCalibrateOn}, {0x19, 2, ClearData},
+    {0x2A, 2, HighConstOn},         {0x2B, 2, HighConstOff},     {0x2C, 2, SerialAndDate},
 };
 
 }  // namespace

@@ -113,6 +113,7 @@ bool ParseFaultSpec(const std::string& spec, std::uint8_t& code, int& tryNumber,
         {"split", FaultKind::Split},   {"altkind", FaultKind::AltKind}, {"flood", FaultKind::Flood},
         {"short", FaultKind::Short},   {"cut", FaultKind::Cut},         {"more", FaultKind::More},
         {"replay", FaultKind::Replay}, {"reverse", FaultKind::Reverse}, {"vanish", FaultKind::Vanish},
+        {"stray", FaultKind::Stray},
     };
     faults.clear();
     std::string rest = spec.substr(eq + 1);

@@ -32,8 +32,8 @@ void SummerWinter(SimState& s, Data d) {
 }
 
 constexpr SimGroupCommand Table[] = {
-    {0x40, 16, Password1}, {0x41, 16, Password2}, {0x42, 10, Address},
-    {0x43, 11, TimeOfDay}, {0x44, 9, Speed},      {0x45, 12, SummerWinter},
+    {0x40, Password1}, {0x41, Password2}, {0x42, Address},
+    {0x43, TimeOfDay}, {0x44, Speed},      {0x45, SummerWinter},
 };
 
 }  // namespace

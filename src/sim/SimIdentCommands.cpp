@@ -61,8 +61,8 @@ SimReply CheckGroup(SimContext& c, Data d) {  // bit 0 group address, bit 1 leve
 }
 
 constexpr SimCommand Table[] = {
-    {0x00, 0, 1, Check},        {0x02, 0, 5, Open},          {0x28, 0, 0, Close},
-    {0x01, 1, 0, Ids},          {0x2D, 1, 0, GroupAddress},  {0x26, 1, 18, CheckGroup},
+    {0x00, 0, Check},        {0x02, 0, Open},          {0x28, 0, Close},
+    {0x01, 1, Ids},          {0x2D, 1, GroupAddress},  {0x26, 1, CheckGroup},
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "link/CommandTable.h"
 #include "link/FrameCodec.h"
 
 namespace lumenor::sim {
@@ -15,7 +16,7 @@ bool Has(const std::vector<Fault>& faults, FaultKind kind) {
     return std::any_of(faults.begin(), faults.end(), [kind](const Fault& f) { return f.Kind == kind; });
 }
 
-const SimCommand* FindCommand(std::uint8_t code) {
+const SimCommand* FindHandler(std::uint8_t code) {
     for (const auto table : {IdentCommands(), ReadCommands(), ConfigCommands(), TariffCommands(), FactoryCommands()})
         for (const SimCommand& c : table)
             if (c.Code == code) return &c;
@@ -65,10 +66,12 @@ bool SimMeter::AddressedToMe(std::uint8_t kind, std::uint32_t address) const {
 }
 
 SimReply SimMeter::Execute(std::uint8_t code, Data data) {
-    const SimCommand* command = FindCommand(code);
-    if (!command) return Refuse(ErrUnknownCode);
+    const SimCommand* command = FindHandler(code);
+    const CommandInfo* info = FindCommand(code);
+    if (!command || !info) return Refuse(ErrUnknownCode);
     if (session_.OpenLevel < command->Level) return Refuse(ErrAccess);
-    if (command->Length != AnyLength && data.size() != static_cast<std::size_t>(command->Length))
+    // A command of variable length has its handler check the length.
+    if (info->RequestLength != AnyLength && data.size() != static_cast<std::size_t>(info->RequestLength))
         return Refuse(ErrDataLength);
     SimContext context{state_, session_};
     return command->Run(context, data);
@@ -78,26 +81,33 @@ void SimMeter::ApplyGroup(std::uint32_t address, std::uint8_t code, Data data) {
     if (address != state_.GroupAddress) return;
     const auto& table = GroupCommands();
     const auto it = std::find_if(table.begin(), table.end(), [code](const SimGroupCommand& c) { return c.Code == code; });
-    if (it == table.end() || data.size() != static_cast<std::size_t>(it->Length)) return;
+    const CommandInfo* info = FindCommand(code);
+    if (it == table.end() || !info || data.size() != static_cast<std::size_t>(info->RequestLength)) return;
     const auto& pass = state_.GroupPassword1;
     if (!std::equal(pass.begin(), pass.end(), data.begin())) return;
     it->Apply(state_, data.subspan(pass.size()));
 }
 
-std::vector<std::uint8_t> SimMeter::Frame(std::uint8_t kind, std::uint8_t code, const SimReply& reply, bool badSum) const {
+std::vector<std::uint8_t> SimMeter::FrameFrom(std::uint32_t serial, std::uint8_t kind, std::uint8_t code,
+                                              const SimReply& reply, std::vector<std::size_t>* origins) {
     std::vector<std::uint8_t> data = reply.Data;
     if (reply.Error) {
         code |= 0x80;
         data.clear();
         PutLe(data, reply.Error, 2);
     }
-    const auto plain = BuildPlainFrame(kind, state_.SerialNumber, code, data);
     std::vector<std::uint8_t> out;
+    CheckOutBuffer(BuildPlainFrame(kind, serial, code, data), data.size(), out, origins);
+    return out;
+}
+
+std::vector<std::uint8_t> SimMeter::Frame(std::uint8_t kind, std::uint8_t code, const SimReply& reply, bool badSum) const {
     std::vector<std::size_t> origins;
-    CheckOutBuffer(plain, data.size(), out, &origins);
+    std::vector<std::uint8_t> out = FrameFrom(state_.SerialNumber, kind, code, reply, &origins);
     if (!badSum) return out;
+    const std::size_t dataSize = reply.Error ? 2 : reply.Data.size();
     // Damage the checksum's low byte without breaking the framing.
-    const std::size_t low = data.size() + 8;
+    const std::size_t low = dataSize + 8;
     const auto first = std::find(origins.begin(), origins.end(), low) - origins.begin();
     const auto count = std::count(origins.begin(), origins.end(), low);
     if (count == 2) {
@@ -148,6 +158,11 @@ std::vector<std::vector<std::uint8_t>> SimMeter::Handle(const std::vector<std::u
 
     std::vector<std::vector<std::uint8_t>> writes;
     if (Has(faults, FaultKind::Echo)) writes.push_back(encoded);
+    if (Has(faults, FaultKind::Stray)) {
+        SimReply other = reply;
+        for (std::uint8_t& b : other.Data) b = static_cast<std::uint8_t>(~b);
+        writes.push_back(FrameFrom(state_.SerialNumber + 1, answerKind, answerCode, other));
+    }
     if (Has(faults, FaultKind::Noise)) writes.push_back({0x00, 0x55, StartByte, 0x13, EscapeByte, 0x42});
     if (Has(faults, FaultKind::Split)) {
         const auto half = frame.begin() + static_cast<std::ptrdiff_t>(frame.size() / 2);

@@ -21,6 +21,8 @@ enum class FaultKind {
               // filled with made-up records after the start asked for
     Replay,   // the answer given to the first request of this code, whatever is asked now
     Reverse,  // the records of a month or event answer in reverse order
+    Stray,    // before the answer, another meter's late one: the same command from the next serial
+              // number up, every data byte inverted (a shared line)
 };
 
 struct Fault {
@@ -31,7 +33,7 @@ struct Fault {
 
 // "CODE[:TRY]=KIND[,KIND...]" where KIND is silent, echo, noise, badsum, error:N, othercode, split,
 // altkind, flood (endless garbage instead of an answer), data:HEX (answer with these data bytes,
-// e.g. data:0D0F), short, cut, vanish, more, replay or reverse; CODE and N in decimal or 0x hex; without
+// e.g. data:0D0F), short, cut, vanish, more, replay, reverse or stray; CODE and N in decimal or 0x hex; without
 // TRY the faults apply to every request.
 bool ParseFaultSpec(const std::string& spec, std::uint8_t& code, int& tryNumber, std::vector<Fault>& faults);
 
@@ -79,6 +81,9 @@ private:
     void ApplyGroup(std::uint32_t address, std::uint8_t code, Data data);
     std::vector<Fault> FaultsFor(std::uint8_t code, int tryNumber) const;
     std::vector<std::uint8_t> Frame(std::uint8_t kind, std::uint8_t code, const SimReply& reply, bool badSum) const;
+    // The answer frame under any serial number.
+    static std::vector<std::uint8_t> FrameFrom(std::uint32_t serial, std::uint8_t kind, std::uint8_t code,
+                                               const SimReply& reply, std::vector<std::size_t>* origins = nullptr);
 
     SimState state_;
     SimSession session_;

@@ -166,9 +166,9 @@ SimReply SummerWinter(SimContext& c, Data d) {
 }
 
 constexpr SimCommand Table[] = {
-    {0x03, 1, 2, Readings},   {0x04, 1, 6, PrevMonths},  {0x05, 1, 6, HalfHours},
-    {0x06, 1, 9, EventLog},   {0x07, 1, 0, Clock},       {0x08, 1, 0, StateWord},
-    {0x09, 1, 0, MetroConsts}, {0x0A, 1, 0, Vars},       {0x0B, 1, 2, SummerWinter},
+    {0x03, 1, Readings},   {0x04, 1, PrevMonths},  {0x05, 1, HalfHours},
+    {0x06, 1, EventLog},   {0x07, 1, Clock},       {0x08, 1, StateWord},
+    {0x09, 1, MetroConsts}, {0x0A, 1, Vars},       {0x0B, 1, SummerWinter},
 };
 
 }  // namespace

@@ -88,9 +88,9 @@ SimReply WriteReserveWork(SimContext& c, Data d) {
 }
 
 constexpr SimCommand Table[] = {
-    {0x0C, 1, 0, CelebDates},  {0x0D, 1, 1, CelebTarif},       {0x0E, 1, 1, WorkTarif},
-    {0x1D, 1, 21, WriteCeleb}, {0x1E, 1, 1, DeleteCeleb},       {0x1F, 1, 0, ClearCelebs},
-    {0x20, 1, 55, WriteWork},  {0x21, 1, 20, WriteReserveCeleb}, {0x24, 1, 55, WriteReserveWork},
+    {0x0C, 1, CelebDates},  {0x0D, 1, CelebTarif},       {0x0E, 1, WorkTarif},
+    {0x1D, 1, WriteCeleb}, {0x1E, 1, DeleteCeleb},       {0x1F, 1, ClearCelebs},
+    {0x20, 1, WriteWork},  {0x21, 1, WriteReserveCeleb}, {0x24, 1, WriteReserveWork},
 };
 
 }  // namespace

@@ -14,7 +14,7 @@ namespace lumenor {
 namespace {
 
 constexpr std::size_t MaxData = 250;  // beyond this the frame cannot be received at all
-constexpr Cardinal Serial = 3141592;
+const MeterTarget Serial = MeterTarget::BySerial(3141592);
 
 using Command = std::function<void(Meter&)>;
 
@@ -34,7 +34,7 @@ void EventLog(Meter& m) {
 
 const std::vector<Command>& Commands() {
     static const std::vector<Command> commands = {
-        [](Meter& m) { Cardinal a = 0; Challenge c{}; m.CheckCounter(a, 1, c); },
+        [](Meter& m) { Cardinal a = 0; Challenge c{}; m.CheckCounter(MeterTarget{}, 1, c, a); },
         [](Meter& m) {
             Word vh, vs; Cardinal ns, crc, sn, sys; TDateTime pd;
             m.ReadCounterIds(Serial, vh, ns, vs, crc, pd, sn, sys);

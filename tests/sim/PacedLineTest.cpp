@@ -37,7 +37,7 @@ TEST_P(PacedLine, AnswerTakesAtLeastItsWireTimeAndTheBytesAreCounted) {
     const auto start = std::chrono::steady_clock::now();
     Cardinal address = 0;
     Challenge challenge{};
-    ASSERT_TRUE(meter.CheckCounter(address, 1, challenge));
+    ASSERT_TRUE(meter.CheckCounter(MeterTarget{}, 1, challenge, address));
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     link.Stop();
 
@@ -71,15 +71,15 @@ TEST(QuietSleep, TimeSinceTheLastByteCountsAgainstIt) {
     MeterLink link(settings, ui, "/dev/null");
     std::vector<int> sleeps;
     quietSleeps = &sleeps;
-    link.WaitForBytes = [](TCommData& port, int timeoutMs, int quietMicros) {
+    link.SetWaitForBytes([](TCommData& port, int timeoutMs, int quietMicros) {
         quietSleeps->push_back(quietMicros);
         WaitForInput(port, timeoutMs, quietMicros);
-    };
+    });
     Meter meter(link);
     ASSERT_TRUE(link.Start());
     Cardinal address = 0;
     Challenge challenge{};
-    EXPECT_TRUE(meter.CheckCounter(address, 1, challenge));
+    EXPECT_TRUE(meter.CheckCounter(MeterTarget{}, 1, challenge, address));
     link.Stop();
     quietSleeps = nullptr;
 

@@ -140,10 +140,10 @@ class SimStateWriteTest : public CommandFixture {};
 
 TEST_F(SimStateWriteTest, AWriteIsVisibleInTheSavedState) {
     StartOpen();
-    ASSERT_TRUE(Counter().WriteCounterVars(serial, 1000, 50, 3, 4));
+    ASSERT_TRUE(Commands().WriteCounterVars(target, 1000, 50, 3, 4));
     TCounterCelebTarif tariffOne{2, {}};
     tariffOne.Celeb.fill(1);
-    ASSERT_TRUE(Counter().WriteCounterCelebTarif(serial, EncodeHolidayDate(7, 1), tariffOne));
+    ASSERT_TRUE(Commands().WriteCounterCelebTarif(target, EncodeHolidayDate(7, 1), tariffOne));
     const std::string file = dir.File("saved.ini");
     ASSERT_TRUE(sim::SaveState(file, MeterState()));
     const std::string text = ReadFile(file);

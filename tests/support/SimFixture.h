@@ -28,6 +28,12 @@ protected:
     std::unique_ptr<Session> session;
     std::vector<std::tuple<std::uint8_t, int, sim::Fault>> faults;
 
+    // The command as an operation's step runs it with a single try: a failure is told with its boxes.
+    bool OneTry(const StepCommand& command) {
+        session->Settings.MaxTries = 1;
+        return session->RetryLoop(command);
+    }
+
     void Fault(std::uint8_t code, int tryNumber, sim::FaultKind kind, std::uint16_t error = 0) {
         faults.emplace_back(code, tryNumber, sim::Fault{kind, error});
     }

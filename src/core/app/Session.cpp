@@ -1,15 +1,30 @@
+// The session, the retry loop around every meter command, the fixed sequence every meter
+// operation runs, and the group page's shorter one.
 #include "app/Session.h"
+
+#include "base/FieldValidation.h"
+#include "link/CommandTable.h"
+#include "link/DeviceErrors.h"
+#include "meter/Crc32.h"
 
 namespace lumenor {
 namespace {
 
 constexpr std::uint32_t PauseBetweenTries = 200;
+constexpr std::uint32_t GroupPause = 100;
+constexpr std::uint32_t MaxAddress = 4294967294u;
 
-// Restores silent mode to off on every way out of the retry loop.
-struct SilentScope {
-    explicit SilentScope(MeterLink& link) : link_(link) { link_.SilentMode = true; }
-    ~SilentScope() { link_.SilentMode = false; }
-    MeterLink& link_;
+// Runs its action on every way out of a scope, exceptions included.
+template <typename F>
+class Finally {
+public:
+    explicit Finally(F f) : f_(std::move(f)) {}
+    ~Finally() { f_(); }
+    Finally(const Finally&) = delete;
+    Finally& operator=(const Finally&) = delete;
+
+private:
+    F f_;
 };
 
 }  // namespace
@@ -18,26 +33,32 @@ Session::Session(UserInterface& ui, ProgramFiles files)
     : Ui(ui),
       Files(std::move(files)),
       Link(Settings, ui, Files.LogName),
-      Counter(Link),
+      Commands(Link),
       Records(std::make_unique<MeterRecords>()),
       Password(DefaultMeterPassword()) {
     InitCounterData(*Records);
 }
 
-bool Session::RetryLoop(const std::function<bool()>& command) { return RetryLoop(command, false); }
-
-bool Session::RetryLoop(const std::function<bool()>& command, bool silentThroughout) {
-    SilentScope silent(Link);
+bool Session::RetryLoop(const StepCommand& command, bool silentThroughout) {
     const int tries = Settings.MaxTries;
-    if (tries <= 1 && !silentThroughout) Link.SilentMode = false;  // a single try must not fail without a word
     for (int i = 1; i <= tries; ++i) {
         Ui.SetTryText("Попытка " + std::to_string(i));
-        if (command()) return true;
-        if (i == tries - 1 && !silentThroughout) Link.SilentMode = false;
-        if (Ui.Cancelled() || Link.PortLost()) break;
+        const ExchangeResult result = command();
+        if (result) return true;
+        ReportFailure(result, !silentThroughout && i == tries);
+        if (!result.Retryable() || Ui.Cancelled()) break;
         Delay(Ui, PauseBetweenTries);
     }
     return false;
+}
+
+void Session::ReportFailure(const ExchangeResult& result, bool loud) {
+    if (result.Outcome == ExchangeOutcome::NoPort) return;  // nothing was sent; the loss was told then
+    if (result.Outcome == ExchangeOutcome::DeviceError) ShowErrorMessage(Ui, result.DeviceErrors);
+    // A vanished port is not retried, so its failure is told at once, even on a silent try.
+    const bool lost = Link.PortLost();
+    if (lost) Ui.Note(Link.LostPortNote());
+    if (loud || lost) Ui.ShowError("Ошибка команды \"" + std::string(CommandTitle(result.Code)) + "\"");
 }
 
 bool Session::CheckOnly(Cardinal& serial) {
@@ -47,6 +68,99 @@ bool Session::CheckOnly(Cardinal& serial) {
             return StepsEnd::Done;
         },
         {}, false);
+}
+
+bool OperationContext::Step(std::string_view text, const StepCommand& command) {
+    S.Ui.StartWaitDialog(text);
+    return S.RetryLoop(command, false);
+}
+
+bool OperationContext::SilentStep(std::string_view text, const StepCommand& command) {
+    S.Ui.StartWaitDialog(text);
+    return S.RetryLoop(command, true);
+}
+
+void OperationContext::SerialNumberChanged(Cardinal serial) {
+    Serial = serial;
+    if (Target.Kind == KindSerial) Target.Address = serial;
+    if (S.Settings.MainMode == AddressingMode::SerialNumber) S.Settings.MainSerialNumber = serial;
+}
+
+void OperationContext::SystemNumberChanged(Cardinal system) {
+    if (Target.Kind == KindSystem) Target.Address = system;
+    if (S.Settings.MainMode == AddressingMode::SystemNumber) S.Settings.MainSystemNumber = system;
+}
+
+bool Session::OpenForOperation() {
+    OperationStarted = true;
+    // An invalid address field counts as a port that did not open: its message has been shown.
+    bool addressOk = true;
+    if (Settings.MainMode == AddressingMode::SerialNumber && SerialField)
+        addressOk = GetEditValueDWORD_Ex(Ui, *SerialField, "Серийный номер", true, 0, MaxAddress,
+                                         Settings.MainSerialNumber, false);
+    else if (Settings.MainMode == AddressingMode::SystemNumber && SystemField)
+        addressOk = GetEditValueDWORD_Ex(Ui, *SystemField, "Системный номер", true, 0, MaxAddress,
+                                         Settings.MainSystemNumber, false);
+    const bool open = addressOk && Link.Start();
+    Settings.Starting = open;
+    Ui.DisableOnStart();
+    return open;
+}
+
+void Session::CloseAfterOperation() {
+    Link.Stop();
+    Settings.Starting = false;
+    Ui.EnableOnStop();
+    if (PendingNotice.empty()) return;
+    Ui.Note(PendingNotice);
+    PendingNotice.clear();
+}
+
+bool Session::RunOnMeter(const PageSteps& steps, const std::function<void()>& refresh, bool openAccess) {
+    Finally closeWait([this] { Ui.StopWaitDialog(); });
+    const AddressingMode mode = Settings.MainMode;
+    OperationContext c{*this, FirstTarget(mode, Settings.MainSerialNumber, Settings.MainSystemNumber)};
+    Challenge challenge{};
+    const Byte level = static_cast<Byte>(AccessLevel);
+    const auto check = [&] { return Commands.CheckCounter(c.Target, level, challenge, c.Serial); };
+    if (!c.Step("Проверить счетчик...", check)) return false;
+    c.Target = CheckedTarget(c.Target, mode, c.Serial);
+    if (openAccess) {
+        const Cardinal code = GetAccessCode(challenge, Password);
+        Byte granted = 0;
+        if (!c.Step("Открыть доступ к счетчику...",
+                    [&] { return Commands.OpenCounter(c.Target, level, code, granted); }))
+            return false;
+        if (granted == 0) {
+            Ui.ShowError(NoAccessMessage);
+            return false;
+        }
+    }
+    const StepsEnd end = steps(c);
+    if (end == StepsEnd::Failed) return false;
+    if (end == StepsEnd::Close) {
+        if (!c.Step("Закрыть счетчик...", [&] { return Commands.CloseCounter(c.Target); })) return false;
+        if (refresh) refresh();
+    }
+    return true;
+}
+
+bool Session::RunOperation(const PageSteps& steps, const std::function<void()>& refresh, bool openAccess) {
+    Finally close([this] { CloseAfterOperation(); });
+    if (!OpenForOperation()) return false;
+    return RunOnMeter(steps, refresh, openAccess);
+}
+
+bool Session::RunGroupOperation(std::string_view text, const std::function<void()>& command,
+                                const std::function<void()>& refresh) {
+    Finally close([this] { CloseAfterOperation(); });
+    if (!OpenForOperation()) return false;
+    Finally closeWait([this] { Ui.StopWaitDialog(); });
+    Ui.StartWaitDialog(text);
+    command();
+    Delay(Ui, GroupPause);
+    if (refresh) refresh();
+    return true;
 }
 
 }  // namespace lumenor

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "base/Paths.h"
 #include "app/Settings.h"
+#include "base/Paths.h"
 #include "base/UserInterface.h"
 #include "link/MeterLink.h"
 #include "meter/Meter.h"
@@ -23,21 +23,25 @@ class EditField;
 // successfully without the closing command, or fail.
 enum class StepsEnd { Close, Done, Failed };
 
+// One try of a step: a meter command, and how its exchange ended.
+using StepCommand = std::function<ExchangeResult()>;
+
 // What a page's steps get while the meter is open.
 struct OperationContext {
     Session& S;
-    Cardinal Serial = 0;  // the address of every command of the operation
+    MeterTarget Target;   // where every request of the operation goes, resolved as it starts
+    Cardinal Serial = 0;  // the meter's serial number, as the check reported it
 
     // A meter answers to a new serial or system number as soon as the write of it succeeded: the
-    // rest of the operation, the closing command included, addresses it by the new number in
-    // every addressing mode.
+    // rest of the operation, the closing command included, addresses it by the new number when
+    // its requests go by that kind of number.
     void SerialNumberChanged(Cardinal serial);
     void SystemNumberChanged(Cardinal system);
 
     // One step: the wait dialog shows text, the command runs in the retry loop.
-    bool Step(std::string_view text, const std::function<bool()>& command);
+    bool Step(std::string_view text, const StepCommand& command);
     // A step whose every try is silent (no box, not even on the last try).
-    bool SilentStep(std::string_view text, const std::function<bool()>& command);
+    bool SilentStep(std::string_view text, const StepCommand& command);
 };
 
 using PageSteps = std::function<StepsEnd(OperationContext&)>;
@@ -46,12 +50,11 @@ class Session {
 public:
     Session(UserInterface& ui, ProgramFiles files);
 
-    // Runs one meter command up to MaxTries times with "Попытка N" shown; the last of several
-    // tries (and a single try) reports its failure with the command's error box. A device error,
-    // a port that went away or the wait dialog's button ends the loop.
-    bool RetryLoop(const std::function<bool()>& command);
-
-    bool RetryLoop(const std::function<bool()>& command, bool silentThroughout);
+    // Runs one meter command up to MaxTries times with "Попытка N" shown. Only an answer that did
+    // not come is tried again: a device error, a port that went away or the wait dialog's button
+    // ends the loop. The meter's error bits are always shown; the command's error box follows on
+    // the last try (unless silentThroughout), and at once for a lost port.
+    bool RetryLoop(const StepCommand& command, bool silentThroughout = false);
 
     // Opens the port, runs "Проверить счетчик..." and closes the port again, whatever happens.
     // serial receives the meter's serial number.
@@ -68,11 +71,12 @@ public:
     bool RunGroupOperation(std::string_view text, const std::function<void()>& command,
                            const std::function<void()>& refresh = {});
 
-    // Steps 2 and 3 of an operation: the address field of the mode, the port, the disabled window.
+    // Reads the address field of the addressing mode, opens the port and disables the window.
     bool OpenForOperation();
-    // Steps 4 to 9 on an open port: check, access code, open, the page's steps, close, redraw.
+    // On an open port: resolves the target, checks the meter, sends the access code, runs the
+    // page's steps, closes access and redraws.
     bool RunOnMeter(const PageSteps& steps, const std::function<void()>& refresh, bool openAccess = true);
-    // Step 11; then says what Notice was given during the operation.
+    // Closes the port and enables the window; then says what Notice was given during the operation.
     void CloseAfterOperation();
     // A reading loop that a meter would have kept going without end was stopped: said once the
     // operation has ended, where the wait dialog's steps cannot cover it.
@@ -82,7 +86,7 @@ public:
     ProgramFiles Files;
     AppSettings Settings;
     MeterLink Link;
-    Meter Counter;
+    Meter Commands;  // the meter's command set, over Link
     std::unique_ptr<MeterRecords> Records;
     int AccessLevel = 1;
     Password8 Password{};
@@ -93,6 +97,10 @@ public:
     // Set once an operation has gone past its validation (it reached for the port).
     bool OperationStarted = false;
     std::string PendingNotice;
+
+private:
+    // What the person learns of a failed try; loud: the try was the last.
+    void ReportFailure(const ExchangeResult& result, bool loud);
 };
 
 inline constexpr char NoAccessMessage[] = "Нет доступа к счетчику. Введите пароль";

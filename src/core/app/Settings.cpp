@@ -44,7 +44,7 @@ void ReadSettings(const IniFile& ini, AppSettings& s, const std::function<void()
     s.Starting = ini.ReadBool(S, "Starting", false);
     s.DebugMode = ini.ReadBool(S, "Debug", false);
     s.AutoLoadTemplate = ini.ReadBool(S, "AutoLoadTemplate", true);
-    s.MainMode = ini.ReadInteger(S, "MainMode", 0);
+    s.MainMode = static_cast<AddressingMode>(ini.ReadInteger(S, "MainMode", 0));
     ReadAddress(ini, "MainSerialNumber", s.MainSerialNumber);
     ReadAddress(ini, "MainSystemNumber", s.MainSystemNumber);
     if (afterMainMode) afterMainMode();
@@ -63,9 +63,11 @@ bool SaveIni(const std::string& fileName, const AppSettings& s) {
     ini.WriteBool(S, "Debug", s.DebugMode);
     ini.WriteBool(S, "AutoLoadTemplate", s.AutoLoadTemplate);
     ini.WriteInteger(S, "Cz", s.Cz_const);
-    ini.WriteInteger(S, "MainMode", s.MainMode);
-    ini.WriteString(S, "MainSerialNumber", s.MainMode == 1 ? std::to_string(s.MainSerialNumber) : "");
-    ini.WriteString(S, "MainSystemNumber", s.MainMode == 2 ? std::to_string(s.MainSystemNumber) : "");
+    ini.WriteInteger(S, "MainMode", static_cast<int>(s.MainMode));
+    const bool bySerial = s.MainMode == AddressingMode::SerialNumber;
+    const bool bySystem = s.MainMode == AddressingMode::SystemNumber;
+    ini.WriteString(S, "MainSerialNumber", bySerial ? std::to_string(s.MainSerialNumber) : "");
+    ini.WriteString(S, "MainSystemNumber", bySystem ? std::to_string(s.MainSystemNumber) : "");
     ini.WriteInteger(S, "MaxTries", s.MaxTries);
     ini.WriteInteger(S, "Timeout", s.MaxTimeout);
     ini.WriteInteger(S, "EraseTimeout", s.EraseTimeout);

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "app/Addressing.h"
 #include "link/LineSettings.h"
 
 namespace lumenor {
@@ -15,6 +16,12 @@ struct AppSettings : LineSettings {
     bool DebugMode = false;
     bool AutoLoadTemplate = false;
     int MaxTries = 5;
+    // The file's "Starting": whether an operation held the port open when the values were saved.
+    bool Starting = false;
+
+    AddressingMode MainMode = AddressingMode::Discovered;
+    std::uint32_t MainSerialNumber = 0;
+    std::uint32_t MainSystemNumber = 0;
 };
 
 inline constexpr char SettingsSection[] = "Settings";

@@ -16,4 +16,9 @@ std::span<const DeviceErrorBit> DeviceErrorBits() {
     return Bits;
 }
 
+void ShowErrorMessage(UserInterface& ui, std::uint32_t errorCode) {
+    for (const DeviceErrorBit& bit : DeviceErrorBits())
+        if (errorCode & bit.Mask) ui.ShowError(bit.Message);
+}
+
 }  // namespace lumenor

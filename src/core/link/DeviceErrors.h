@@ -4,6 +4,8 @@
 #include <span>
 #include <string_view>
 
+#include "base/UserInterface.h"
+
 namespace lumenor {
 
 struct DeviceErrorBit {
@@ -13,5 +15,8 @@ struct DeviceErrorBit {
 
 // In the order the boxes are shown; other bits have no message.
 std::span<const DeviceErrorBit> DeviceErrorBits();
+
+// One error box per known bit of errorCode, in table order.
+void ShowErrorMessage(UserInterface& ui, std::uint32_t errorCode);
 
 }  // namespace lumenor

@@ -1,6 +1,6 @@
 #pragma once
-// What the link needs to reach one meter: the port and its speed, how requests are addressed, and
-// how long an answer may take. The session's settings record extends it with the rest.
+// What the link needs of the line: the port and its speed, and how long an answer may take. The
+// session's settings record extends it with the rest.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -10,15 +10,10 @@ namespace lumenor {
 struct LineSettings {
     int ComPort = 1;            // 0 = no port
     int ComSpeed = 9600;
-    bool Starting = false;      // the serial port is open
     // Devices that the port names COM1, COM2, ... stand for, from the section [Ports].
     std::map<int, std::string> PortDevices;
     // A device path chosen instead of a numbered port (not kept in the file).
     std::string PortPath;
-
-    int MainMode = 0;           // addressing mode 0, 1 or 2
-    std::uint32_t MainSerialNumber = 0;
-    std::uint32_t MainSystemNumber = 0;
 
     int MaxTimeout = 1500;      // ms
     int EraseTimeout = 10000;   // ms

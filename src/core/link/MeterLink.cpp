@@ -5,7 +5,7 @@
 
 #include "base/ExchangeLog.h"
 #include "link/BoundedCall.h"
-#include "link/DeviceErrors.h"
+#include "link/CommandTable.h"
 #include "link/SecretFields.h"
 
 namespace lumenor {
@@ -19,6 +19,10 @@ constexpr char PortStuckNote[] = ": порт не передает данные"
 constexpr int WriteSlackMs = 250;
 
 }  // namespace
+
+std::uint32_t Answer::Address() const {
+    return static_cast<std::uint32_t>(At(2) | At(3) << 8 | At(4) << 16 | static_cast<std::uint32_t>(At(5)) << 24);
+}
 
 std::uint16_t Answer::Word(std::size_t dataPos) const { return static_cast<std::uint16_t>(Value(dataPos, 2)); }
 
@@ -39,42 +43,48 @@ int ProgressPercent(std::uint32_t elapsed, std::uint32_t limit) {
     return static_cast<int>(std::min<std::uint64_t>(q, 1000000));
 }
 
-MeterLink::MeterLink(LineSettings& settings, UserInterface& ui, std::string logName)
-    : Settings(settings), Ui(ui), LogName(std::move(logName)) {}
+bool AnswerAddressFits(const MeterTarget& target, std::uint8_t code, std::span<const std::uint8_t> data,
+                       std::uint32_t answerAddress) {
+    if (target.Kind != KindSerial || target.Address == 0 || answerAddress == target.Address) return true;
+    const CommandInfo* info = FindCommand(code);
+    if (!info || info->From != AnswerFrom::NewSerial || data.size() < NewSerialPos + 4) return false;
+    const std::uint8_t* n = data.data() + NewSerialPos;
+    return answerAddress == (n[0] | n[1] << 8 | n[2] << 16 | static_cast<std::uint32_t>(n[3]) << 24);
+}
+
+MeterLink::MeterLink(const LineSettings& line, UserInterface& ui, std::string logName)
+    : line_(line), ui_(ui), logName_(std::move(logName)) {}
 
 MeterLink::~MeterLink() { ClosePort(CommData); }
 
 bool MeterLink::Start() {
-    std::string name = Settings.PortPath;
+    std::string name = line_.PortPath;
     if (name.empty()) {
-        if (Settings.ComPort <= 0) return false;  // "Нет": no port, no message
-        name = "COM" + std::to_string(Settings.ComPort);
+        if (line_.ComPort <= 0) return false;  // "Нет": no port, no message
+        name = "COM" + std::to_string(line_.ComPort);
     }
     Mass.fill(0);
     CommData.HungUp = false;
     CommData.ComPort = name;
-    CommData.Device = ResolvePortDevice(name, Settings.PortDevices);
-    CommData.ComSpeed = Settings.ComSpeed;
+    CommData.Device = ResolvePortDevice(name, line_.PortDevices);
+    CommData.ComSpeed = line_.ComSpeed;
     if (!OpenPort(CommData)) {
-        Settings.Starting = false;
-        Ui.Beep();
-        Ui.ShowError("Ошибка инициализации порта " + name);
-        Ui.Note(CommData.LastError);
+        ui_.Beep();
+        ui_.ShowError("Ошибка инициализации порта " + name);
+        ui_.Note(CommData.LastError);
         return false;
     }
-    Settings.Starting = true;
     return true;
 }
 
 bool MeterLink::Stop() {
     ClosePort(CommData);
-    Settings.Starting = false;
     return true;
 }
 
 void MeterLink::Log(bool emptyLine, std::string_view label, std::span<const std::uint8_t> bytes,
                     std::span<const std::uint8_t> hidden) {
-    AppendLog(LogName, emptyLine, label, bytes, Ui.CurrentTime(), hidden);
+    AppendLog(logName_, emptyLine, label, bytes, ui_.CurrentTime(), hidden);
 }
 
 bool MeterLink::SendRequest(std::uint8_t kind, std::uint32_t address, std::uint8_t code,
@@ -101,8 +111,8 @@ bool MeterLink::WriteBytes(std::span<const std::uint8_t> bytes, int limitMs) {
     // A wedged adapter must not hold the operation: every wait on the port is bounded, and the
     // wait dialog's button (or Ctrl+C) is looked at between its slices.
     const KeepWaiting keepWaiting = [this] {
-        if (Ui.WaitVisible()) Ui.ProcessEvents();
-        return !Ui.Cancelled();
+        if (ui_.WaitVisible()) ui_.ProcessEvents();
+        return !ui_.Cancelled();
     };
     const auto deadline =
         std::chrono::steady_clock::now() + std::chrono::milliseconds(WriteBoundMs(bytes.size(), limitMs));
@@ -112,7 +122,7 @@ bool MeterLink::WriteBytes(std::span<const std::uint8_t> bytes, int limitMs) {
     // Only now are the bytes on the line: an answer's time limit starts after this, and a purge
     // or close that follows cannot cut the request short.
     sent = sent && DrainPort(CommData, MillisecondsLeft(deadline), keepWaiting);
-    if (!sent && !Ui.Cancelled() && !CommData.HungUp) {
+    if (!sent && !ui_.Cancelled() && !CommData.HungUp) {
         // Bytes that do not leave in that time never will: the port is given up as a vanished one.
         CommData.HungUp = true;
         CommData.LastError = CommData.Device + PortStuckNote;
@@ -120,35 +130,26 @@ bool MeterLink::WriteBytes(std::span<const std::uint8_t> bytes, int limitMs) {
     return sent;
 }
 
-bool MeterLink::Exchange(const ExchangeRequest& request, Answer& answer) {
+ExchangeResult MeterLink::Exchange(const ExchangeRequest& request, Answer& answer) {
     Log(true, {}, {});
-    if (!PortOpen()) return false;
-    std::uint8_t kind = KindSerial;
-    std::uint32_t address = request.Address;
-    if (Settings.MainMode == 1) {
-        address = Settings.MainSerialNumber;
-    } else if (Settings.MainMode == 2) {
-        kind = KindSystem;
-        address = Settings.MainSystemNumber;
-    }
-    if (!SendRequest(kind, address, request.Code, request.Data, request.TimeoutMs)) {
-        ReportFailure(0, request.Title);
-        return false;
-    }
-    bool done = false;
-    const std::uint32_t result = ReceiveAnswer(request.Code, request.TimeoutMs, answer, done);
-    if (done) return true;
-    ReportFailure(result, request.Title);
-    return false;
+    if (!PortOpen()) return {ExchangeOutcome::NoPort, request.Code};
+    const MeterTarget& to = request.Target;
+    if (!SendRequest(to.Kind, to.Address, request.Code, request.Data, request.TimeoutMs)) return Failure(request.Code);
+    return ReceiveAnswer(request, answer);
 }
 
-std::uint32_t MeterLink::ReceiveAnswer(std::uint8_t code, int timeoutMs, Answer& answer, bool& done) {
+ExchangeResult MeterLink::ReceiveAnswer(const ExchangeRequest& request, Answer& answer) {
     answer = Answer{};
-    done = false;
+    // A frame ended by another meter (a late answer on a shared line) is not this one's: skipped
+    // like an echo, with the wait going on.
+    const auto fromOther = [&] {
+        return !AnswerAddressFits(request.Target, request.Code, request.Data, answer.Address());
+    };
     std::size_t received = 0;
     std::uint32_t result = 0;
-    const std::uint32_t limit = static_cast<std::uint32_t>(std::max(timeoutMs, 0));
-    const std::uint32_t start = Ui.TickCount();
+    bool done = false;
+    const std::uint32_t limit = static_cast<std::uint32_t>(std::max(request.TimeoutMs, 0));
+    const std::uint32_t start = ui_.TickCount();
     std::uint32_t elapsed = 0;
     std::chrono::steady_clock::time_point lastByteTaken{};
     do {
@@ -160,28 +161,42 @@ std::uint32_t MeterLink::ReceiveAnswer(std::uint8_t code, int timeoutMs, Answer&
             ++received;
             result = CheckInBuffer(std::span(Mass.data(), received), answer.DataLength, answer.Bytes,
                                    answer.Length);
-            if (result == Complete && answer.At(CommandPos) == code) done = true;
-            if (HasErrorFlag(result) && (StateOf(result) == BadChecksum || StateOf(result) == Complete)) break;
+            const bool ended = StateOf(result) == Complete || StateOf(result) == BadChecksum;
+            if (ended && fromOther()) {
+                result = 0;
+            } else {
+                if (result == Complete && answer.At(CommandPos) == request.Code) done = true;
+                if (HasErrorFlag(result) && ended) break;
+            }
         }
         if (received >= ReceiveLimit) break;
         if (!gotByte && CommData.HungUp) break;  // nothing more can come
-        elapsed = Ui.TickCount() - start;
-        if (Ui.WaitVisible()) {
-            Ui.ProcessEvents();
-            Ui.SetProgress(std::min(ProgressPercent(elapsed, limit), 100));
-            if (Ui.Cancelled()) break;
+        elapsed = ui_.TickCount() - start;
+        if (ui_.WaitVisible()) {
+            ui_.ProcessEvents();
+            ui_.SetProgress(std::min(ProgressPercent(elapsed, limit), 100));
+            if (ui_.Cancelled()) break;
         }
         // Having taken the last byte in hand, wait at once: the port wakes us for the next one, and
         // asking it again first would only cost a call per byte.
         if ((!gotByte || waiting <= 1) && !done && elapsed < limit)
-            WaitForBytes(CommData, static_cast<int>(std::min<std::uint32_t>(WaitSliceMs, limit - elapsed)),
-                         QuietMicros(received, lastByteTaken));
+            waitForBytes_(CommData, static_cast<int>(std::min<std::uint32_t>(WaitSliceMs, limit - elapsed)),
+                          QuietMicros(received, lastByteTaken));
     } while (!done && elapsed < limit);
     if (received > 0) {
         const std::span<const std::uint8_t> bytes(Mass.data(), received);
         Log(false, AnswerLabel, bytes, EchoLogMask(bytes, sentRequest_, sentRequestMask_));
     }
-    return result;
+    if (done) return {ExchangeOutcome::Done, request.Code};
+    return Failure(request.Code, result);
+}
+
+ExchangeResult MeterLink::Failure(std::uint8_t code, std::uint32_t decoderResult) const {
+    if (decoderResult > 0xFF)
+        return {ExchangeOutcome::DeviceError, code, static_cast<std::uint16_t>(decoderResult >> 8)};
+    if (CommData.HungUp) return {ExchangeOutcome::PortLost, code};
+    if (ui_.Cancelled()) return {ExchangeOutcome::Cancelled, code};
+    return {ExchangeOutcome::NoAnswer, code};
 }
 
 int MeterLink::QuietMicros(std::size_t received, std::chrono::steady_clock::time_point lastByteTaken) const {
@@ -200,41 +215,30 @@ int MeterLink::QuietMicros(std::size_t received, std::chrono::steady_clock::time
     return static_cast<int>(std::max(quiet - gone, 0LL));
 }
 
-void MeterLink::ReportFailure(std::uint32_t lastResult, std::string_view title) {
-    if (lastResult > 0xFF) {
-        Ui.SetCancelled(true);  // a refusal by the meter is not retried
-        ShowErrorMessage(lastResult >> 8);
-    }
-    // A vanished port is not retried either, so its failure is told at once, even on a silent try.
-    NoteLostPort();
-    if (!SilentMode || CommData.HungUp) Ui.ShowError("Ошибка команды \"" + std::string(title) + "\"");
+std::string MeterLink::LostPortNote() const {
+    return CommData.LastError.empty() ? CommData.Device + PortLostNote : CommData.LastError;
 }
 
 void MeterLink::NoteLostPort() {
     if (!CommData.HungUp) return;
-    Ui.SetCancelled(true);
-    Ui.Note(CommData.LastError.empty() ? CommData.Device + PortLostNote : CommData.LastError);
+    ui_.SetCancelled(true);
+    ui_.Note(LostPortNote());
 }
 
 bool MeterLink::SendGroup(std::uint16_t groupAddress, std::uint8_t code, std::span<const std::uint8_t> data) {
     Log(true, {}, {});
     if (!PortOpen()) return false;
-    if (SendRequest(KindGroup, groupAddress, code, data, Settings.MaxTimeout)) return true;
+    if (SendRequest(KindGroup, groupAddress, code, data, line_.MaxTimeout)) return true;
     NoteLostPort();
     return false;
 }
 
 bool MeterLink::SendRaw(std::span<const std::uint8_t> bytes) {
     if (!PortOpen()) return false;
-    const bool sent = WriteBytes(bytes, Settings.MaxTimeout);
+    const bool sent = WriteBytes(bytes, line_.MaxTimeout);
     Log(false, RequestLabel, bytes);
     if (!sent) NoteLostPort();
     return sent;
-}
-
-void MeterLink::ShowErrorMessage(std::uint32_t errorCode) {
-    for (const DeviceErrorBit& bit : DeviceErrorBits())
-        if (errorCode & bit.Mask) Ui.ShowError(bit.Message);
 }
 
 }  // namespace lumenor

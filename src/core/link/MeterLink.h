@@ -1,7 +1,8 @@
 #pragma once
 // The request/answer exchange with the meter: one routine that every command goes through, with
-// the exchange log, the time limit, the wait dialog's progress and button, and the error boxes.
-#include <algorithm>
+// the exchange log, the time limit and the wait dialog's progress and button. It sends to the
+// target it is given and says how the exchange ended; what to do about a failure (try again, which
+// box to show) is for the caller's retry loop.
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -12,36 +13,10 @@
 
 #include "base/UserInterface.h"
 #include "link/Comm.h"
-#include "link/FrameCodec.h"
+#include "link/Exchange.h"
 #include "link/LineSettings.h"
 
 namespace lumenor {
-
-// A decoded answer. Data positions past the answer's data field read as 0, so a short answer
-// leaves the fields it lacks at zero instead of reading its own trailer as values.
-struct Answer {
-    std::array<std::uint8_t, MaxDecodedFrame> Bytes{};
-    std::size_t Length = 0;
-    std::size_t DataLength = 0;
-
-    std::uint8_t At(std::size_t framePos) const {
-        const std::size_t end = framePos < DataPos ? Length : std::min(Length, DataPos + DataLength);
-        return framePos < end ? Bytes[framePos] : 0;
-    }
-    // Little-endian values at data positions (data byte 0 is frame position 7).
-    std::uint8_t Byte(std::size_t dataPos) const { return At(DataPos + dataPos); }
-    std::uint16_t Word(std::size_t dataPos) const;
-    std::uint32_t Dword(std::size_t dataPos) const;
-    std::uint64_t Value(std::size_t dataPos, std::size_t size) const;
-};
-
-struct ExchangeRequest {
-    std::uint8_t Code = 0;
-    std::span<const std::uint8_t> Data;
-    std::uint32_t Address = 0;    // used in addressing mode 0
-    int TimeoutMs = 0;
-    std::string_view Title;       // for "Ошибка команды" box
-};
 
 class MeterLink {
 public:
@@ -49,8 +24,10 @@ public:
     // Longest sleep between looks at the wait dialog (its progress and button) while no byte comes;
     // a byte ends the sleep at once. Each look costs a wake-up, so they come no more often than needed.
     static constexpr int WaitSliceMs = 20;
+    // How the receive loop waits between polls when nothing arrived.
+    using WaitFunction = void (*)(TCommData& port, int timeoutMs, int quietMicros);
 
-    MeterLink(LineSettings& settings, UserInterface& ui, std::string logName);
+    MeterLink(const LineSettings& line, UserInterface& ui, std::string logName);
     ~MeterLink();
     MeterLink(const MeterLink&) = delete;
     MeterLink& operator=(const MeterLink&) = delete;
@@ -60,36 +37,34 @@ public:
     // Closes the port; always true.
     bool Stop();
 
-    // One request and its answer. True when a complete, correctly summed answer with the
-    // request's command code arrived in time; answer then holds it.
-    bool Exchange(const ExchangeRequest& request, Answer& answer);
+    // One request to request.Target and its answer. Done when a complete, correctly summed answer
+    // with the request's command code came in time from the meter addressed; answer then holds it.
+    // Frames that are not that answer (an echo, another command's, another meter's) are logged
+    // with the rest of the received bytes and skipped.
+    ExchangeResult Exchange(const ExchangeRequest& request, Answer& answer);
     // A group request: written and logged, never answered. False when no port is open or the port
-    // did not take the request.
+    // did not take the request (a lost port is noted).
     bool SendGroup(std::uint16_t groupAddress, std::uint8_t code, std::span<const std::uint8_t> data);
 
     // Bytes that are no frame (the end of the clock calibration mode): purged, written one at a
     // time and logged as a request. False when no port is open or the port did not take them.
     bool SendRaw(std::span<const std::uint8_t> bytes);
 
-    // One box per known error bit, in table order.
-    void ShowErrorMessage(std::uint32_t errorCode);
-
+    bool IsOpen() const { return CommData.IsOpen(); }
     // The port went away during this operation (an adapter pulled): every further command fails
     // at once, and the next operation meets the error of opening it.
     bool PortLost() const { return CommData.HungUp; }
+    // Why the port was given up, for a note to the person.
+    std::string LostPortNote() const;
 
-    LineSettings& Settings;
-    UserInterface& Ui;
-    std::string LogName;
-    bool SilentMode = false;
-    TCommData CommData;
-    std::array<std::uint8_t, 8192> Mass{};  // received bytes of the current exchange
-    // How the receive loop waits between polls when nothing arrived. Always the port's own wait;
-    // a benchmark swaps in a wait that returns at once to show what a spinning loop would cost.
-    void (*WaitForBytes)(TCommData& port, int timeoutMs, int quietMicros) = WaitForInput;
+    const LineSettings& Line() const { return line_; }
+    const std::string& LogName() const { return logName_; }
+    void SetLogName(std::string name) { logName_ = std::move(name); }
+    // A benchmark swaps in a wait that returns at once, to show what a spinning loop would cost.
+    void SetWaitForBytes(WaitFunction wait) { waitForBytes_ = wait; }
 
 private:
-    bool PortOpen() const { return Settings.Starting && CommData.IsOpen() && !CommData.HungUp; }
+    bool PortOpen() const { return CommData.IsOpen() && !CommData.HungUp; }
     void Log(bool emptyLine, std::string_view label, std::span<const std::uint8_t> bytes,
              std::span<const std::uint8_t> hidden = {});
     // Purges, writes one byte per write and waits until the last byte has left the port, all within
@@ -102,16 +77,25 @@ private:
     // Encodes, writes and logs the request; false as for WriteBytes.
     bool SendRequest(std::uint8_t kind, std::uint32_t address, std::uint8_t code,
                      std::span<const std::uint8_t> data, int limitMs);
-    std::uint32_t ReceiveAnswer(std::uint8_t code, int timeoutMs, Answer& answer, bool& done);
+    // Waits for the answer to the request just sent, until it came, the limit passed, the person
+    // cancelled or the port went away; logs what came.
+    ExchangeResult ReceiveAnswer(const ExchangeRequest& request, Answer& answer);
     // How long the receive loop may sleep before it looks at the port again, knowing the answer
-    // begun in the first `received` bytes of Mass cannot have ended by then: its remaining bytes
-    // are all still to come, one line byte time apart at the least, counted from the moment the
-    // last of them was taken off the port (time spent since, on the wait dialog say, is gone).
+    // begun in the first `received` bytes of the buffer cannot have ended by then: its remaining
+    // bytes are all still to come, one line byte time apart at the least, counted from the moment
+    // the last of them was taken off the port (time spent since, on the wait dialog say, is gone).
     int QuietMicros(std::size_t received, std::chrono::steady_clock::time_point lastByteTaken) const;
-    void ReportFailure(std::uint32_t lastResult, std::string_view title);
+    // How an exchange that did not end with the answer ended.
+    ExchangeResult Failure(std::uint8_t code, std::uint32_t decoderResult = 0) const;
     // A port lost in this operation stops it, with a note of why (nothing when the port is fine).
     void NoteLostPort();
 
+    const LineSettings& line_;
+    UserInterface& ui_;
+    std::string logName_;
+    TCommData CommData;
+    std::array<std::uint8_t, ReceiveLimit> Mass{};  // received bytes of the current exchange
+    WaitFunction waitForBytes_ = WaitForInput;
     // The last request sent and how its log line hides secrets: an echo of it among the answer's
     // bytes is logged the same way.
     std::vector<std::uint8_t> sentRequest_;
@@ -120,5 +104,12 @@ private:
 
 // elapsed × 100 ÷ limit rounded to the nearest integer, halves to even.
 int ProgressPercent(std::uint32_t elapsed, std::uint32_t limit);
+
+// Whether an answer carrying this address can be the answer to a request to target with this
+// command and data. Any address can when the request went by system number, or was the check to
+// address 0 that asks whichever meter is there for its serial number; a meter given a new serial
+// number answers under it, or refuses under its old one.
+bool AnswerAddressFits(const MeterTarget& target, std::uint8_t code, std::span<const std::uint8_t> data,
+                       std::uint32_t answerAddress);
 
 }  // namespace lumenor

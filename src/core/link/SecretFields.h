@@ -6,13 +6,9 @@
 #include <span>
 #include <vector>
 
-namespace lumenor {
+#include "link/CommandTable.h"
 
-struct DataRange {
-    std::size_t From = 0;  // first data byte
-    std::size_t To = 0;    // one past the last
-    bool Contains(std::size_t pos) const { return pos >= From && pos < To; }
-};
+namespace lumenor {
 
 // The secret data bytes of a request with this command code; empty for most commands.
 DataRange SecretDataBytes(std::uint8_t code);

@@ -20,7 +20,8 @@ int LastIndexOfYear(const TCounterSummerWinterDates& table, int year) {
 
 }  // namespace
 
-bool Meter::WriteCounterSetupVars(Cardinal serial, Byte status, Byte single_tarif, Byte relay_mode, Byte uart_speed) {
+ExchangeResult Meter::WriteCounterSetupVars(const MeterTarget& target, Byte status, Byte single_tarif, Byte relay_mode,
+                                            Byte uart_speed) {
     // Selector bits 0..2 pick these settings, sent in this order.
     const Byte values[] = {single_tarif, relay_mode, uart_speed};
     RequestData data;
@@ -28,43 +29,40 @@ bool Meter::WriteCounterSetupVars(Cardinal serial, Byte status, Byte single_tari
     for (int bit = 0; bit < 3; ++bit)
         if (status >> bit & 1) data.Put(values[bit], 1);
     Answer a;
-    return Command(Cmd::WriteCounterSetupVars, data.Bytes(), serial,
-                   "Записать переменные для настройки режимов работы счетчика", a);
+    return Command(Cmd::WriteCounterSetupVars, data.Bytes(), target, a);
 }
 
-bool Meter::WriteCounterSetupSysNumber(Cardinal serial, Cardinal SystemNumber) {
+ExchangeResult Meter::WriteCounterSetupSysNumber(const MeterTarget& target, Cardinal SystemNumber) {
     std::uint8_t data[4];
     PutWord(data, SystemNumber, 4);
     Answer a;
-    return Command(Cmd::WriteCounterSetupSysNumber, data, serial, "Записать системный номер", a);
+    return Command(Cmd::WriteCounterSetupSysNumber, data, target, a);
 }
 
-bool Meter::WriteCounterSetupPersonalPassword1(Cardinal serial, const Password8& Password) {
+ExchangeResult Meter::WriteCounterSetupPersonalPassword1(const MeterTarget& target, const Password8& Password) {
     Answer a;
-    return Command(Cmd::WriteCounterSetupPersonalPassword1, Password, serial,
-                   "Записать индивидуальный пароль, уровень 1", a);
+    return Command(Cmd::WriteCounterSetupPersonalPassword1, Password, target, a);
 }
 
-bool Meter::WriteCounterSetupPersonalPassword2(Cardinal serial, const Password8& Password) {
+ExchangeResult Meter::WriteCounterSetupPersonalPassword2(const MeterTarget& target, const Password8& Password) {
     Answer a;
-    return Command(Cmd::WriteCounterSetupPersonalPassword2, Password, serial,
-                   "Записать индивидуальный пароль, уровень 2", a);
+    return Command(Cmd::WriteCounterSetupPersonalPassword2, Password, target, a);
 }
 
-bool Meter::WriteCounterSetupDateTime(Cardinal serial, const TCounterDateTime& CDT) {
+ExchangeResult Meter::WriteCounterSetupDateTime(const MeterTarget& target, const TCounterDateTime& CDT) {
     const std::uint8_t data[] = {CDT.Sec, CDT.Min, CDT.Hour, CDT.Year, CDT.Month, CDT.Day, CDT.DOW};
     Answer a;
-    return Command(Cmd::WriteCounterSetupDateTime, data, serial, "Установка часов/календаря", a);
+    return Command(Cmd::WriteCounterSetupDateTime, data, target, a);
 }
 
-bool Meter::WriteCounterRelayHandle(Cardinal serial, Byte relay) {
+ExchangeResult Meter::WriteCounterRelayHandle(const MeterTarget& target, Byte relay) {
     const std::uint8_t data[] = {relay};
     Answer a;
-    return Command(Cmd::WriteCounterRelayHandle, data, serial, "Прямое управление реле нагрузки", a);
+    return Command(Cmd::WriteCounterRelayHandle, data, target, a);
 }
 
-bool Meter::WriteCounterSummerWinterDates(Cardinal serial, Byte Year1, Byte Year2,
-                                          const TCounterSummerWinterDates& SWDates) {
+ExchangeResult Meter::WriteCounterSummerWinterDates(const MeterTarget& target, Byte Year1, Byte Year2,
+                                                    const TCounterSummerWinterDates& SWDates) {
     if (Year2 - Year1 + 1 > MaxSummerWinterYears) Year2 = static_cast<Byte>(Year1 + MaxSummerWinterYears - 1);
     const int first = LastIndexOfYear(SWDates, Year1);
     const int last = std::min(LastIndexOfYear(SWDates, Year2), SWDates.Count);  // only entries the table holds
@@ -72,15 +70,15 @@ bool Meter::WriteCounterSummerWinterDates(Cardinal serial, Byte Year1, Byte Year
     data.Put(Year1, 1).Put(Year2, 1);
     for (int i = first; i <= last; ++i) data.Put(SWDates.Items[i - 1].Summer, 2).Put(SWDates.Items[i - 1].Winter, 2);
     Answer a;
-    return Command(Cmd::WriteCounterSummerWinterDates, data.Bytes(), serial,
-                   "Записать даты перехода на летнее/зимнее время", a);
+    return Command(Cmd::WriteCounterSummerWinterDates, data.Bytes(), target, a);
 }
 
-bool Meter::WriteCounterVars(Cardinal serial, Word LimPwr, Word LimEng, Word TimeOff, Byte FineTarif) {
+ExchangeResult Meter::WriteCounterVars(const MeterTarget& target, Word LimPwr, Word LimEng, Word TimeOff,
+                                       Byte FineTarif) {
     RequestData data;
     data.Put(LimPwr, 2).Put(LimEng, 2).Put(TimeOff, 2).Put(FineTarif, 1);
     Answer a;
-    return Command(Cmd::WriteCounterVars, data.Bytes(), serial, "Задать режим ограничения потребителя", a);
+    return Command(Cmd::WriteCounterVars, data.Bytes(), target, a);
 }
 
 }  // namespace lumenor

@@ -23,45 +23,43 @@ constexpr MetroConstField MetroConstFields[] = {
 
 }  // namespace
 
-bool Meter::WriteCounterMetroConsts(Cardinal serial, Byte status, const TCounterMetroConsts& CMC) {
+ExchangeResult Meter::WriteCounterMetroConsts(const MeterTarget& target, Byte status, const TCounterMetroConsts& CMC) {
     RequestData data;
     data.Put(status, 1);
     for (int bit = 0; bit < 7; ++bit)
         if (status >> bit & 1) data.Put(MetroConstFields[bit].Get(CMC), MetroConstFields[bit].Size);
     Answer a;
-    return Command(Cmd::WriteCounterMetroConsts, data.Bytes(), serial,
-                   "Записать константы для настройки метрологических характеристик", a);
+    return Command(Cmd::WriteCounterMetroConsts, data.Bytes(), target, a);
 }
 
-bool Meter::WriteCounterClockCalibrateOn(Cardinal serial) {
+ExchangeResult Meter::WriteCounterClockCalibrateOn(const MeterTarget& target) {
     Answer a;
-    return Command(Cmd::WriteCounterClockCalibrateOn, {}, serial, "Включение режима калибровки часов", a);
+    return Command(Cmd::WriteCounterClockCalibrateOn, {}, target, a);
 }
 
-bool Meter::WriteCounterClearData(Cardinal serial) {
+ExchangeResult Meter::WriteCounterClearData(const MeterTarget& target) {
     Answer a;
-    return Command(Cmd::WriteCounterClearData, {}, serial, "Стирание данных", a);
+    return Command(Cmd::WriteCounterClearData, {}, target, a);
 }
 
-bool Meter::HighConstModeOnCounter(Cardinal serial) {
+ExchangeResult Meter::HighConstModeOnCounter(const MeterTarget& target) {
     Answer a;
-    return Command(Cmd::HighConstModeOnCounter, {}, serial, "Включить режим повышенной постоянной счетчика", a);
+    return Command(Cmd::HighConstModeOnCounter, {}, target, a);
 }
 
-bool Meter::HighConstModeOffCounter(Cardinal serial) {
+ExchangeResult Meter::HighConstModeOffCounter(const MeterTarget& target) {
     Answer a;
-    return Command(Cmd::HighConstModeOffCounter, {}, serial, "Выключить режим повышенной постоянной счетчика", a);
+    return Command(Cmd::HighConstModeOffCounter, {}, target, a);
 }
 
-bool Meter::WriteCounterSetupSerNumManDate(Cardinal serial, Cardinal SerNum, TDateTime ManDT) {
+ExchangeResult Meter::WriteCounterSetupSerNumManDate(const MeterTarget& target, Cardinal SerNum, TDateTime ManDT) {
     DateTimeParts p;
     if (!DecodeDateTime(ManDT, p)) p = {};
     const int year = p.year > 2000 ? p.year - 2000 : p.year;
     RequestData data;
     data.Put(static_cast<Byte>(year), 1).Put(p.month, 1).Put(p.day, 1).Put(SerNum, 4);
     Answer a;
-    return Command(Cmd::WriteCounterSetupSerNumManDate, data.Bytes(), serial,
-                   "Записать серийный номер и дату производства", a);
+    return Command(Cmd::WriteCounterSetupSerNumManDate, data.Bytes(), target, a);
 }
 
 }  // namespace lumenor

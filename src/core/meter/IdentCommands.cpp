@@ -4,21 +4,23 @@
 
 namespace lumenor {
 
-bool Meter::CheckCounter(Cardinal& address, Byte accessLevel, Challenge& challenge) {
+ExchangeResult Meter::CheckCounter(const MeterTarget& target, Byte accessLevel, Challenge& challenge,
+                                   Cardinal& serial) {
     const std::uint8_t data[] = {accessLevel};
     Answer answer;
-    if (!Command(Cmd::CheckCounter, data, address, "Проверить счетчик", answer)) return false;
-    address = static_cast<Cardinal>(answer.At(2) | answer.At(3) << 8 | answer.At(4) << 16 |
-                                    static_cast<Cardinal>(answer.At(5)) << 24);
+    const ExchangeResult r = Command(Cmd::CheckCounter, data, target, answer);
+    if (!r) return r;
+    serial = answer.Address();
     for (std::size_t i = 0; i < challenge.size(); ++i) challenge[i] = answer.Byte(i);
-    return true;
+    return r;
 }
 
-bool Meter::ReadCounterIds(Cardinal serial, Word& VerHard, Cardinal& NameSoft, Word& VerSoft,
-                           Cardinal& Firmware_CRC, TDateTime& ProductDate, Cardinal& SerialNumber,
-                           Cardinal& SystemNumber) {
+ExchangeResult Meter::ReadCounterIds(const MeterTarget& target, Word& VerHard, Cardinal& NameSoft, Word& VerSoft,
+                                     Cardinal& Firmware_CRC, TDateTime& ProductDate, Cardinal& SerialNumber,
+                                     Cardinal& SystemNumber) {
     Answer a;
-    if (!Command(Cmd::ReadCounterIds, {}, serial, "Считать идентификаторы счетчика", a)) return false;
+    const ExchangeResult r = Command(Cmd::ReadCounterIds, {}, target, a);
+    if (!r) return r;
     VerHard = a.Word(0);
     NameSoft = a.Dword(2);
     VerSoft = a.Word(6);
@@ -26,44 +28,45 @@ bool Meter::ReadCounterIds(Cardinal serial, Word& VerHard, Cardinal& NameSoft, W
     ProductDate = EncodeDate(a.Byte(12) + 2000, a.Byte(13), a.Byte(14));  // 0 for an impossible date
     SerialNumber = a.Dword(15);
     SystemNumber = a.Dword(19);
-    return true;
+    return r;
 }
 
-bool Meter::OpenCounter(Cardinal serial, Byte accLevel, Cardinal ackCode, Byte& resLevel) {
+ExchangeResult Meter::OpenCounter(const MeterTarget& target, Byte accLevel, Cardinal ackCode, Byte& resLevel) {
     resLevel = 0;
     std::uint8_t data[5] = {accLevel};
     PutWord(data + 1, ackCode, 4);
     Answer a;
-    if (!Command(Cmd::OpenCounter, data, serial, "Открыть доступ", a)) return false;
+    const ExchangeResult r = Command(Cmd::OpenCounter, data, target, a);
+    if (!r) return r;
     resLevel = a.Byte(0);
-    return true;
+    return r;
 }
 
-bool Meter::CloseCounter(Cardinal serial) {
+ExchangeResult Meter::CloseCounter(const MeterTarget& target) {
     Answer a;
-    return Command(Cmd::CloseCounter, {}, serial, "Закрыть доступ", a);
+    return Command(Cmd::CloseCounter, {}, target, a);
 }
 
-bool Meter::ReadGroupAddressCounter(Cardinal serial, Word& gAddr) {
+ExchangeResult Meter::ReadGroupAddressCounter(const MeterTarget& target, Word& gAddr) {
     Answer a;
-    if (!Command(Cmd::ReadGroupAddressCounter, {}, serial, "Считать групповой адрес счетчика электроэнергии", a))
-        return false;
+    const ExchangeResult r = Command(Cmd::ReadGroupAddressCounter, {}, target, a);
+    if (!r) return r;
     gAddr = a.Word(0);
-    return true;
+    return r;
 }
 
-bool Meter::CheckGroupAddressPassword(Cardinal serial, Word gAddr, const Password8& pass1,
-                                      const Password8& pass2, Byte& res) {
+ExchangeResult Meter::CheckGroupAddressPassword(const MeterTarget& target, Word gAddr, const Password8& pass1,
+                                                const Password8& pass2, Byte& res) {
     res = 0;
     std::uint8_t data[18];
     PutWord(data, gAddr, 2);
     std::copy(pass1.begin(), pass1.end(), data + 2);
     std::copy(pass2.begin(), pass2.end(), data + 10);
     Answer a;
-    if (!Command(Cmd::CheckGroupAddressPassword, data, serial, "Проверка группового адреса и паролей", a))
-        return false;
+    const ExchangeResult r = Command(Cmd::CheckGroupAddressPassword, data, target, a);
+    if (!r) return r;
     res = a.Byte(0);
-    return true;
+    return r;
 }
 
 }  // namespace lumenor

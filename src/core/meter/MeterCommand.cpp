@@ -2,15 +2,15 @@
 
 namespace lumenor {
 
-bool Meter::Command(std::uint8_t code, std::span<const std::uint8_t> data, Cardinal serial,
-                    std::string_view title, Answer& answer) {
-    const bool erase = code == Cmd::WriteCounterClearData || code == Cmd::WriteCounterClearAllCelebs;
+ExchangeResult Meter::Command(std::uint8_t code, std::span<const std::uint8_t> data, const MeterTarget& target,
+                              Answer& answer) {
+    const CommandInfo* info = FindCommand(code);
+    const bool erase = info && info->Wait == AnswerWait::Erase;
     ExchangeRequest request;
     request.Code = code;
     request.Data = data;
-    request.Address = serial;
-    request.TimeoutMs = erase ? link_.Settings.EraseTimeout : link_.Settings.MaxTimeout;
-    request.Title = title;
+    request.Target = target;
+    request.TimeoutMs = erase ? link_.Line().EraseTimeout : link_.Line().MaxTimeout;
     return link_.Exchange(request, answer);
 }
 

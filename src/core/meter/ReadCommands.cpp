@@ -38,13 +38,14 @@ std::array<Byte, 5> HalfHourStart(TDateTime dt) {
 
 }  // namespace
 
-bool Meter::ReadCounterReadings(Cardinal serial, Byte Status1, Byte Status2, TCounterReadings& ResData) {
+ExchangeResult Meter::ReadCounterReadings(const MeterTarget& target, Byte Status1, Byte Status2,
+                                          TCounterReadings& ResData) {
     ResData.Status1 = 0;
     ResData.Status2 = 0;
     const std::uint8_t data[] = {Status1, Status2};
     Answer a;
-    if (!Command(Cmd::ReadCounterReadings, data, serial, "Считать показания счетчиков электроэнергии", a))
-        return false;
+    const ExchangeResult r = Command(Cmd::ReadCounterReadings, data, target, a);
+    if (!r) return r;
     ResData.Status1 = a.Byte(0);
     ResData.Status2 = a.Byte(1);
     // The registers follow the requested mask, not the answered one.
@@ -55,41 +56,41 @@ bool Meter::ReadCounterReadings(Cardinal serial, Byte Status1, Byte Status2, TCo
         pos += 4;
     }
     ResData.Sum = a.Dword(pos);
-    return true;
+    return r;
 }
 
-bool Meter::ReadCounterReadingsPrevMonths(Cardinal serial, Byte Status1, Byte Status2, Byte Month1, Byte Year1,
-                                          Byte& Month2, Byte& Year2, TCounterReadingsMonths& ResData) {
+ExchangeResult Meter::ReadCounterReadingsPrevMonths(const MeterTarget& target, Byte Status1, Byte Status2, Byte Month1,
+                                                    Byte Year1, Byte& Month2, Byte& Year2,
+                                                    TCounterReadingsMonths& ResData) {
     ResData.Status1 = 0;
     ResData.Status2 = 0;
     ResData.Count = 0;
     const std::uint8_t data[] = {Status1, Status2, Month1, Year1, Month2, Year2};
     Answer a;
-    if (!Command(Cmd::ReadCounterReadingsPrevMonths, data, serial,
-                 "Считать показания счетчиков электроэнергии для предыдущих месяцев", a))
-        return false;
+    const ExchangeResult r = Command(Cmd::ReadCounterReadingsPrevMonths, data, target, a);
+    if (!r) return r;
     const std::size_t n = a.DataLength;
-    if (n <= 1) return true;
+    if (n <= 1) return r;
     ResData.Status1 = a.Byte(0);
     ResData.Status2 = a.Byte(1);
     const std::size_t entrySize = 2 + 4 * static_cast<std::size_t>(RegistersPerEntry(ResData.Status1, ResData.Status2));
     const std::size_t entries = (n - 2) / entrySize;
     for (std::size_t e = 0; e < entries && ResData.Count < TCounterReadingsMonths::Capacity; ++e)
         ResData.Items[ResData.Count++] = MonthEntry(a, 2 + e * entrySize, ResData.Status1, ResData.Status2);
-    return true;
+    return r;
 }
 
-bool Meter::ReadCounterReadingsPrev30Mins(Cardinal serial, TDateTime DT, Byte Count, TCounterReadings30Mins& ResData) {
+ExchangeResult Meter::ReadCounterReadingsPrev30Mins(const MeterTarget& target, TDateTime DT, Byte Count,
+                                                    TCounterReadings30Mins& ResData) {
     const std::array<Byte, 5> start = HalfHourStart(DT);
     ResData.Count = 0;
     RequestData data;
     data.Put(start).Put(Count, 1);
     Answer a;
-    if (!Command(Cmd::ReadCounterReadingsPrev30Mins, data.Bytes(), serial,
-                 "Считать 30-мин. срезы электроэнергии для пред. 64 суток", a))
-        return false;
+    const ExchangeResult r = Command(Cmd::ReadCounterReadingsPrev30Mins, data.Bytes(), target, a);
+    if (!r) return r;
     const std::size_t n = a.DataLength;
-    if (n < 7) return true;
+    if (n < 7) return r;
     ResData.Min = a.Byte(0);
     ResData.Hour = a.Byte(1);
     ResData.Year = a.Byte(2);
@@ -99,10 +100,11 @@ bool Meter::ReadCounterReadingsPrev30Mins(Cardinal serial, TDateTime DT, Byte Co
     const std::size_t values = std::min<std::size_t>((n - 5) / 2, TCounterReadings30Mins::Capacity);
     for (std::size_t i = 0; i < values; ++i) ResData.Items[i] = a.Word(5 + 2 * i);
     ResData.Count = static_cast<int>(values);
-    return true;
+    return r;
 }
 
-bool Meter::ReadCounterEventLog(Cardinal serial, Byte Event, TDateTime DT1, TDateTime DT2, TCounterEventLog& ELog) {
+ExchangeResult Meter::ReadCounterEventLog(const MeterTarget& target, Byte Event, TDateTime DT1, TDateTime DT2,
+                                          TCounterEventLog& ELog) {
     ELog.Status = 0;
     ELog.Event = 0;
     ELog.RecSize = 0;
@@ -110,43 +112,45 @@ bool Meter::ReadCounterEventLog(Cardinal serial, Byte Event, TDateTime DT1, TDat
     RequestData data;
     data.Put(Event, 1).Put(ConvertDateTime(DT1), 4).Put(ConvertDateTime(DT2), 4);
     Answer a;
-    if (!Command(Cmd::ReadCounterEventLog, data.Bytes(), serial, "Считать событие из журнала событий", a))
-        return false;
+    const ExchangeResult r = Command(Cmd::ReadCounterEventLog, data.Bytes(), target, a);
+    if (!r) return r;
     const std::size_t n = a.DataLength;
-    if (n <= 2) return true;
+    if (n <= 2) return r;
     ELog.Status = a.Byte(0);
     ELog.Event = a.Byte(1);
     ELog.RecSize = a.Byte(2);
     const std::size_t size = std::min<std::size_t>(n - 3, TCounterEventLog::Capacity);
     for (std::size_t i = 0; i < size; ++i) ELog.Data[i] = a.Byte(3 + i);
     ELog.DataSize = static_cast<int>(size);
-    return true;
+    return r;
 }
 
-bool Meter::ReadCounterDateTime(Cardinal serial, TCounterDateTime& CDT) {
+ExchangeResult Meter::ReadCounterDateTime(const MeterTarget& target, TCounterDateTime& CDT) {
     Answer a;
-    if (!Command(Cmd::ReadCounterDateTime, {}, serial, "Считать показания часов/календаря", a)) return false;
+    const ExchangeResult r = Command(Cmd::ReadCounterDateTime, {}, target, a);
+    if (!r) return r;
     CDT = {a.Byte(0), a.Byte(1), a.Byte(2), a.Byte(3), a.Byte(4), a.Byte(5), a.Byte(6)};
-    return true;
+    return r;
 }
 
-bool Meter::ReadCounterState(Cardinal serial, Cardinal& StateBits, Word& LoadPwr, Word& Voltage, Word& RemPwrLimit,
-                             Word& RemRelay, Word& RemTimeOff) {
+ExchangeResult Meter::ReadCounterState(const MeterTarget& target, Cardinal& StateBits, Word& LoadPwr, Word& Voltage,
+                                       Word& RemPwrLimit, Word& RemRelay, Word& RemTimeOff) {
     Answer a;
-    if (!Command(Cmd::ReadCounterState, {}, serial, "Считать состояние счетчика", a)) return false;
+    const ExchangeResult r = Command(Cmd::ReadCounterState, {}, target, a);
+    if (!r) return r;
     LoadPwr = a.Word(0);
     Voltage = a.Word(2);
     RemPwrLimit = a.Word(4);
     RemRelay = a.Word(6);
     RemTimeOff = a.Word(8);
     StateBits = a.Dword(10);
-    return true;
+    return r;
 }
 
-bool Meter::ReadCounterMetroConsts(Cardinal serial, TCounterMetroConsts& CMC) {
+ExchangeResult Meter::ReadCounterMetroConsts(const MeterTarget& target, TCounterMetroConsts& CMC) {
     Answer a;
-    if (!Command(Cmd::ReadCounterMetroConsts, {}, serial, "Считать метрологические константы счетчика", a))
-        return false;
+    const ExchangeResult r = Command(Cmd::ReadCounterMetroConsts, {}, target, a);
+    if (!r) return r;
     CMC.const_clock = static_cast<std::int64_t>(a.Value(0, 6));
     CMC.c_PHASECORR1 = a.Word(6);
     CMC.c_GAINCORR1 = a.Word(8);
@@ -158,31 +162,34 @@ bool Meter::ReadCounterMetroConsts(Cardinal serial, TCounterMetroConsts& CMC) {
         CMC.ClockCalibDT[i] = a.Byte(24 + i);
         CMC.MetroCalibDT[i] = a.Byte(30 + i);
     }
-    return true;
+    return r;
 }
 
-bool Meter::ReadCounterVars(Cardinal serial, Word& LimPwr, Word& LimEng, Word& TimeOff, Byte& FineTarif) {
+ExchangeResult Meter::ReadCounterVars(const MeterTarget& target, Word& LimPwr, Word& LimEng, Word& TimeOff,
+                                      Byte& FineTarif) {
     Answer a;
-    if (!Command(Cmd::ReadCounterVars, {}, serial, "Считать переменные счетчика", a)) return false;
+    const ExchangeResult r = Command(Cmd::ReadCounterVars, {}, target, a);
+    if (!r) return r;
     LimPwr = a.Word(0);
     LimEng = a.Word(2);
     TimeOff = a.Word(4);
     FineTarif = a.Byte(6);
-    return true;
+    return r;
 }
 
-bool Meter::ReadCounterSummerWinterDates(Cardinal serial, Byte& Year1, Byte& Year2, TCounterSummerWinterDates& SWDates) {
+ExchangeResult Meter::ReadCounterSummerWinterDates(const MeterTarget& target, Byte& Year1, Byte& Year2,
+                                                   TCounterSummerWinterDates& SWDates) {
     SWDates.Count = 0;
     const std::uint8_t data[] = {Year1, Year2};
     Answer a;
-    if (!Command(Cmd::ReadCounterSummerWinterDates, data, serial, "Считать даты перехода на летнее/зимнее время", a))
-        return false;
+    const ExchangeResult r = Command(Cmd::ReadCounterSummerWinterDates, data, target, a);
+    if (!r) return r;
     Year1 = a.Byte(0);
     Year2 = a.Byte(1);
     std::size_t pos = 2;
     for (int y = Year1; y <= Year2 && SWDates.Count < TCounterSummerWinterDates::Capacity; ++y, pos += 4)
         SWDates.Items[SWDates.Count++] = {y, a.Word(pos), a.Word(pos + 2)};
-    return true;
+    return r;
 }
 
 }  // namespace lumenor

@@ -23,71 +23,70 @@ RequestData MonthRequest(const TCounterWorkTarif& w) {
 
 }  // namespace
 
-bool Meter::ReadCounterCelebDates(Cardinal serial, TCounterCelebDates& CDates) {
+ExchangeResult Meter::ReadCounterCelebDates(const MeterTarget& target, TCounterCelebDates& CDates) {
     Answer a;
-    if (!Command(Cmd::ReadCounterCelebDates, {}, serial, "Считать тарифное расписание, даты праздничных дней", a))
-        return false;
+    const ExchangeResult r = Command(Cmd::ReadCounterCelebDates, {}, target, a);
+    if (!r) return r;
     for (std::size_t i = 0; i < CDates.Items.size(); ++i) CDates.Items[i] = a.Word(2 * i);
-    return true;
+    return r;
 }
 
-bool Meter::ReadCounterCelebTarif(Cardinal serial, Byte DayNum, TCounterCelebTarif& CTarif) {
+ExchangeResult Meter::ReadCounterCelebTarif(const MeterTarget& target, Byte DayNum, TCounterCelebTarif& CTarif) {
     CTarif.DayNum = 0;
     const std::uint8_t data[] = {DayNum};
     Answer a;
-    if (!Command(Cmd::ReadCounterCelebTarif, data, serial, "Считать тарифное расписание, тарифы праздничных дней", a))
-        return false;
+    const ExchangeResult r = Command(Cmd::ReadCounterCelebTarif, data, target, a);
+    if (!r) return r;
     CTarif.DayNum = a.Byte(0);
     CTarif.Celeb = UnpackAt(a, 1);
-    return true;
+    return r;
 }
 
-bool Meter::ReadCounterWorkTarif(Cardinal serial, Byte Month, TCounterWorkTarif& WTarif) {
+ExchangeResult Meter::ReadCounterWorkTarif(const MeterTarget& target, Byte Month, TCounterWorkTarif& WTarif) {
     WTarif.Month = 0;
     const std::uint8_t data[] = {Month};
     Answer a;
-    if (!Command(Cmd::ReadCounterWorkTarif, data, serial, "Считать тарифное расписание, тарифы будних дней", a))
-        return false;
+    const ExchangeResult r = Command(Cmd::ReadCounterWorkTarif, data, target, a);
+    if (!r) return r;
     WTarif.Month = a.Byte(0);
     WTarif.Work = UnpackAt(a, 1);
     WTarif.Sat = UnpackAt(a, 19);
     WTarif.Sun = UnpackAt(a, 37);
-    return true;
+    return r;
 }
 
-bool Meter::WriteCounterCelebTarif(Cardinal serial, Word ADate, const TCounterCelebTarif& CTarif) {
+ExchangeResult Meter::WriteCounterCelebTarif(const MeterTarget& target, Word ADate, const TCounterCelebTarif& CTarif) {
     RequestData data;
     data.Put(CTarif.DayNum, 1).Put(ADate, 2).Put(PackTariffSlots(CTarif.Celeb));
     Answer a;
-    return Command(Cmd::WriteCounterCelebTarif, data.Bytes(), serial, "Записать тарифное расписание, праздничный день", a);
+    return Command(Cmd::WriteCounterCelebTarif, data.Bytes(), target, a);
 }
 
-bool Meter::WriteCounterDeleteCeleb(Cardinal serial, Byte Day) {
+ExchangeResult Meter::WriteCounterDeleteCeleb(const MeterTarget& target, Byte Day) {
     const std::uint8_t data[] = {Day};
     Answer a;
-    return Command(Cmd::WriteCounterDeleteCeleb, data, serial, "Удалить праздничный день", a);
+    return Command(Cmd::WriteCounterDeleteCeleb, data, target, a);
 }
 
-bool Meter::WriteCounterClearAllCelebs(Cardinal serial) {
+ExchangeResult Meter::WriteCounterClearAllCelebs(const MeterTarget& target) {
     Answer a;
-    return Command(Cmd::WriteCounterClearAllCelebs, {}, serial, "Удалить все праздничные дни", a);
+    return Command(Cmd::WriteCounterClearAllCelebs, {}, target, a);
 }
 
-bool Meter::WriteCounterWorkTarif(Cardinal serial, const TCounterWorkTarif& WTarif) {
+ExchangeResult Meter::WriteCounterWorkTarif(const MeterTarget& target, const TCounterWorkTarif& WTarif) {
     Answer a;
-    return Command(Cmd::WriteCounterWorkTarif, MonthRequest(WTarif).Bytes(), serial,
-                   "Записать тарифное расписание, месячные тарифы", a);
+    return Command(Cmd::WriteCounterWorkTarif, MonthRequest(WTarif).Bytes(), target, a);
 }
 
-bool Meter::WriteCounterReserveCelebTarif(Cardinal serial, Word ADate, const TCounterCelebTarif& CTarif) {
+ExchangeResult Meter::WriteCounterReserveCelebTarif(const MeterTarget& target, Word ADate,
+                                                    const TCounterCelebTarif& CTarif) {
     RequestData data;
     data.Put(CTarif.DayNum, 1).Put(ADate & 0xFF, 1).Put(PackTariffSlots(CTarif.Celeb));
     Answer a;
-    return Command(Cmd::WriteCounterReserveCelebTarif, data.Bytes(), serial,
-                   "Записать резервное тарифное расписание, праздничный день", a);
+    return Command(Cmd::WriteCounterReserveCelebTarif, data.Bytes(), target, a);
 }
 
-bool Meter::WriteCounterReserveWorkTarif(Cardinal serial, const TCounterWorkTarif& WTarif) {
+ExchangeResult Meter::WriteCounterReserveWorkTarif(const MeterTarget& target, const TCounterWorkTarif& WTarif) {
     RequestData data;
     if (WTarif.Month == ReserveFillMonth) {
         std::array<std::uint8_t, 55> filled;
@@ -97,8 +96,7 @@ bool Meter::WriteCounterReserveWorkTarif(Cardinal serial, const TCounterWorkTari
         data = MonthRequest(WTarif);
     }
     Answer a;
-    return Command(Cmd::WriteCounterReserveWorkTarif, data.Bytes(), serial,
-                   "Записать резервное тарифное расписание, месячные тарифы", a);
+    return Command(Cmd::WriteCounterReserveWorkTarif, data.Bytes(), target, a);
 }
 
 }  // namespace lumenor

@@ -54,7 +54,7 @@ bool ReadMonthArchive(OperationContext& c, TArchiveData& a, Byte firstMonth, Byt
         TCounterReadingsMonths answer;
         Byte m2 = lastMonth, y2 = lastYear;
         if (!c.Step(MonthsWait, [&] {
-                return c.S.Counter.ReadCounterReadingsPrevMonths(c.Serial, AllTariffs, WithSum, month, year, m2, y2,
+                return c.S.Commands.ReadCounterReadingsPrevMonths(c.Target, AllTariffs, WithSum, month, year, m2, y2,
                                                                   answer);
             }))
             return false;
@@ -93,7 +93,7 @@ bool ReadSliceArchive(OperationContext& c, TArchiveData& a, TDateTime firstDay, 
         TCounterReadings30Mins answer;
         const TDateTime asked = TimeOfHalfHour(t);
         if (!c.Step(SlicesWait,
-                    [&] { return c.S.Counter.ReadCounterReadingsPrev30Mins(c.Serial, asked, count, answer); }))
+                    [&] { return c.S.Commands.ReadCounterReadingsPrev30Mins(c.Target, asked, count, answer); }))
             return false;
         if (answer.Count == 0) return true;
         a.Valid2 = true;

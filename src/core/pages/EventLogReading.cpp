@@ -98,7 +98,7 @@ bool ReadEventLog(OperationContext& c, TRegistryData& r, Byte event, TDateTime f
     TDateTime notBefore = 0;  // the first answer is stored whole
     for (int request = 0; request < MaxEventRequests; ++request) {
         TCounterEventLog log;
-        if (!c.Step(EventsWait, [&] { return c.S.Counter.ReadCounterEventLog(c.Serial, event, from, to, log); }))
+        if (!c.Step(EventsWait, [&] { return c.S.Commands.ReadCounterEventLog(c.Target, event, from, to, log); }))
             return false;
         r.Valid = true;
         r.RegType = event;

@@ -33,7 +33,7 @@ struct StateBox {
 template <typename Record>
 bool ReadStateStep(OperationContext& c, Record& d) {
     if (!c.Step("Считать состояние счетчика...", [&] {
-            return c.S.Counter.ReadCounterState(c.Serial, d.StateBits, d.LoadPwr, d.Voltage, d.RemPwrLimit,
+            return c.S.Commands.ReadCounterState(c.Target, d.StateBits, d.LoadPwr, d.Voltage, d.RemPwrLimit,
                                                 d.RemRelay, d.RemTimeOff);
         }))
         return false;

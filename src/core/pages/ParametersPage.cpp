@@ -110,13 +110,13 @@ PageView Page3View(const TInfoData& info) {
 
 bool ReadParameters(Session& s, const std::function<void()>& refresh) {
     TInfoData& d = s.Records->InfoData;
-    Meter& m = s.Counter;
+    Meter& m = s.Commands;
     return s.RunOperation(
         [&](OperationContext& c) {
             // Every group goes invalid at once, so a read that fails part-way never shows the
             // previous meter's constants or group address as this meter's.
             d.Valid1 = d.Valid2 = d.Valid3 = d.Valid4 = d.Valid5 = d.GroupAddrValid = false;
-            const Cardinal a = c.Serial;
+            const MeterTarget& a = c.Target;
             if (!c.Step("Считать идентификаторы счетчика...", [&] {
                     return m.ReadCounterIds(a, d.VerHard, d.NameSoft, d.VerSoft, d.Firmware_CRC, d.ProductDate,
                                             d.SerialNumber, d.SystemNumber);

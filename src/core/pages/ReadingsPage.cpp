@@ -90,11 +90,11 @@ Page4View UpdatePage4View(const TVariablesData& v) {
 
 bool ReadReadings(Session& s, const std::function<void()>& refresh) {
     TVariablesData& d = s.Records->VarData;
-    Meter& m = s.Counter;
+    Meter& m = s.Commands;
     return s.RunOperation(
         [&](OperationContext& c) {
             d.Valid1 = d.Valid2 = d.Valid3 = false;
-            const Cardinal a = c.Serial;
+            const MeterTarget& a = c.Target;
             TCounterDateTime t;
             if (!c.Step("Считать показания часов/календаря...", [&] { return m.ReadCounterDateTime(a, t); }))
                 return StepsEnd::Failed;

@@ -9,16 +9,16 @@ constexpr char SetupVarsStep[] = "Записать переменные для �
 constexpr int SpeedChoices[] = {2400, 4800, 9600};
 
 // An operation with one step of the page, closing and the redraw.
-bool OneStep(Session& s, std::string_view text, const std::function<bool(Cardinal)>& command, const Refresh& refresh) {
+bool OneStep(Session& s, std::string_view text, const std::function<ExchangeResult(const MeterTarget&)>& command, const Refresh& refresh) {
     return s.RunOperation(
         [&](OperationContext& c) {
-            return c.Step(text, [&] { return command(c.Serial); }) ? StepsEnd::Close : StepsEnd::Failed;
+            return c.Step(text, [&] { return command(c.Target); }) ? StepsEnd::Close : StepsEnd::Failed;
         },
         refresh);
 }
 
 bool SetupVars(Session& s, Byte status, Byte tariffs, Byte relay, Byte speed, const Refresh& refresh) {
-    return OneStep(s, SetupVarsStep, [&](Cardinal a) { return s.Counter.WriteCounterSetupVars(a, status, tariffs, relay, speed); },
+    return OneStep(s, SetupVarsStep, [&](const MeterTarget& a) { return s.Commands.WriteCounterSetupVars(a, status, tariffs, relay, speed); },
                    refresh);
 }
 
@@ -49,7 +49,7 @@ bool WriteSystemNumber(Session& s, EditField& systemNumber, const Refresh& refre
     return s.RunOperation(
         [&](OperationContext& c) {
             if (!c.Step("Записать системный номер...",
-                        [&] { return s.Counter.WriteCounterSetupSysNumber(c.Serial, d.SystemNumber); }))
+                        [&] { return s.Commands.WriteCounterSetupSysNumber(c.Target, d.SystemNumber); }))
                 return StepsEnd::Failed;
             c.SystemNumberChanged(d.SystemNumber);
             return StepsEnd::Close;
@@ -62,9 +62,9 @@ bool WritePersonalPassword(Session& s, int level, EditField& password, EditField
     if (!ConfirmedPassword(s.Ui, password, check, bytes)) return false;
     const std::string text = "Записать индивидуальный пароль, уровень " + std::to_string(s.AccessLevel) + "...";
     return OneStep(s, text,
-                   [&](Cardinal a) {
-                       return level == 2 ? s.Counter.WriteCounterSetupPersonalPassword2(a, bytes)
-                                         : s.Counter.WriteCounterSetupPersonalPassword1(a, bytes);
+                   [&](const MeterTarget& a) {
+                       return level == 2 ? s.Commands.WriteCounterSetupPersonalPassword2(a, bytes)
+                                         : s.Commands.WriteCounterSetupPersonalPassword1(a, bytes);
                    },
                    refresh);
 }
@@ -82,8 +82,8 @@ bool WriteLimits(Session& s, EditField& power, EditField& energy, EditField& tar
     d.LimPwr = p, d.LimEng = e, d.FineTarif = t, d.TimeOff = o;
     d.Valid2 = true;
     return OneStep(s, "Задать режим ограничения потребителя...",
-                   [&](Cardinal a) {
-                       return s.Counter.WriteCounterVars(a, static_cast<Word>(p), static_cast<Word>(e),
+                   [&](const MeterTarget& a) {
+                       return s.Commands.WriteCounterVars(a, static_cast<Word>(p), static_cast<Word>(e),
                                                          static_cast<Word>(o), static_cast<Byte>(t));
                    },
                    refresh);
@@ -100,7 +100,7 @@ bool WriteMeterSpeed(Session& s, int speedIndex, const Refresh& refresh) {
 
 bool SwitchLoad(Session& s, bool on, const Refresh& refresh) {
     return OneStep(s, "Прямое управление реле нагрузки...",
-                   [&](Cardinal a) { return s.Counter.WriteCounterRelayHandle(a, on ? 5 : 0); }, refresh);
+                   [&](const MeterTarget& a) { return s.Commands.WriteCounterRelayHandle(a, on ? 5 : 0); }, refresh);
 }
 
 bool WriteTariffMode(Session& s, int tariffs, const Refresh& refresh) {
@@ -167,7 +167,7 @@ bool WriteSummerWinterDates(Session& s, const std::vector<SummerWinterRow>& rows
             const std::pair<Byte, Byte> years = SummerWinterYears(d.SWDates);
             const Byte year1 = years.first, year2 = years.second;
             return c.Step("Записать даты перехода на летнее/зимнее время...",
-                          [&] { return s.Counter.WriteCounterSummerWinterDates(c.Serial, year1, year2, d.SWDates); })
+                          [&] { return s.Commands.WriteCounterSummerWinterDates(c.Target, year1, year2, d.SWDates); })
                        ? StepsEnd::Close
                        : StepsEnd::Failed;
         },
@@ -197,7 +197,7 @@ bool WriteClockAt(Session& s, const std::function<TDateTime()>& when, const Refr
                 return StepsEnd::Failed;
             }
             return c.Step("Установка часов/календаря...",
-                          [&] { return s.Counter.WriteCounterSetupDateTime(c.Serial, *clock); })
+                          [&] { return s.Commands.WriteCounterSetupDateTime(c.Target, *clock); })
                        ? StepsEnd::Close
                        : StepsEnd::Failed;
         },

@@ -23,13 +23,13 @@ bool Calibrate(Session& s, bool readFirst, Byte selector, const char* constant,
                const std::function<bool(TCounterMetroConsts&)>& compute) {
     return s.RunOperation([&](OperationContext& c) {
         TCounterMetroConsts consts;
-        if (readFirst && !c.Step(ReadConstsStep, [&] { return s.Counter.ReadCounterMetroConsts(c.Serial, consts); }))
+        if (readFirst && !c.Step(ReadConstsStep, [&] { return s.Commands.ReadCounterMetroConsts(c.Target, consts); }))
             return StepsEnd::Failed;
         if (!compute(consts)) {
             s.Ui.ShowError(std::string("Ошибка расчета ") + constant);
             return StepsEnd::Failed;
         }
-        return c.Step(WriteConstsStep, [&] { return s.Counter.WriteCounterMetroConsts(c.Serial, selector, consts); })
+        return c.Step(WriteConstsStep, [&] { return s.Commands.WriteCounterMetroConsts(c.Target, selector, consts); })
                    ? StepsEnd::Close
                    : StepsEnd::Failed;
     });
@@ -42,9 +42,9 @@ bool Assign(const std::optional<T>& value, Field& field) {
     return true;
 }
 
-bool OneStep(Session& s, std::string_view text, const std::function<bool(Cardinal)>& command, StepsEnd onSuccess) {
+bool OneStep(Session& s, std::string_view text, const std::function<ExchangeResult(const MeterTarget&)>& command, StepsEnd onSuccess) {
     return s.RunOperation([&](OperationContext& c) {
-        return c.Step(text, [&] { return command(c.Serial); }) ? onSuccess : StepsEnd::Failed;
+        return c.Step(text, [&] { return command(c.Target); }) ? onSuccess : StepsEnd::Failed;
     });
 }
 
@@ -95,7 +95,7 @@ bool CalibrateClock(Session& s, EditField& period) {
 
 bool ClockCalibrationOn(Session& s) {
     return OneStep(s, "Включение режима калибровки часов...",
-                   [&](Cardinal a) { return s.Counter.WriteCounterClockCalibrateOn(a); }, StepsEnd::Done);
+                   [&](const MeterTarget& a) { return s.Commands.WriteCounterClockCalibrateOn(a); }, StepsEnd::Done);
 }
 
 bool ClockCalibrationOff(Session& s) {
@@ -114,16 +114,16 @@ bool ClockCalibrationOff(Session& s) {
 
 bool EraseMemory(Session& s) {
     if (!s.Ui.Confirm(UserInterface::Confirmation::EraseMemory, "Все данные во внешнем ПЗУ будут стерты.")) return false;
-    return OneStep(s, "Стирание данных...", [&](Cardinal a) { return s.Counter.WriteCounterClearData(a); },
+    return OneStep(s, "Стирание данных...", [&](const MeterTarget& a) { return s.Commands.WriteCounterClearData(a); },
                    StepsEnd::Close);
 }
 
 bool SetMeterConstant(Session& s, bool high) {
     if (high)
         return OneStep(s, "Включить режим повышенной постоянной счетчика...",
-                       [&](Cardinal a) { return s.Counter.HighConstModeOnCounter(a); }, StepsEnd::Close);
+                       [&](const MeterTarget& a) { return s.Commands.HighConstModeOnCounter(a); }, StepsEnd::Close);
     return OneStep(s, "Выключить режим повышенной постоянной счетчика...",
-                   [&](Cardinal a) { return s.Counter.HighConstModeOffCounter(a); }, StepsEnd::Close);
+                   [&](const MeterTarget& a) { return s.Commands.HighConstModeOffCounter(a); }, StepsEnd::Close);
 }
 
 std::string NextSerialText(Cardinal written) { return written == LastSerial ? "" : std::to_string(written + 1); }
@@ -149,7 +149,7 @@ bool WriteProduction(Session& s, EditField& serialField, TDateTime productionDat
     if (!s.Ui.Confirm(UserInterface::Confirmation::SerialNumber, question)) return false;
     return s.RunOperation([&](OperationContext& c) {
         if (!c.Step("Записать серийный номер и дату производства...",
-                    [&] { return s.Counter.WriteCounterSetupSerNumManDate(c.Serial, serial, date); }))
+                    [&] { return s.Commands.WriteCounterSetupSerNumManDate(c.Target, serial, date); }))
             return StepsEnd::Failed;
         c.SerialNumberChanged(serial);
         if (written) written(serial);

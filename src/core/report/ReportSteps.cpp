@@ -17,7 +17,7 @@ bool Identification(OperationContext& c, const ReportOptions&, ReportLines& out)
     TInfoData& d = c.S.Records->InfoData;
     d.GroupAddrValid = d.Valid1 = d.Valid2 = d.Valid3 = d.Valid4 = d.Valid5 = false;
     if (!c.Step("Считать идентификаторы счетчика...", [&] {
-            return c.S.Counter.ReadCounterIds(c.Serial, d.VerHard, d.NameSoft, d.VerSoft, d.Firmware_CRC,
+            return c.S.Commands.ReadCounterIds(c.Target, d.VerHard, d.NameSoft, d.VerSoft, d.Firmware_CRC,
                                               d.ProductDate, d.SerialNumber, d.SystemNumber);
         }))
         return false;
@@ -29,7 +29,7 @@ bool Identification(OperationContext& c, const ReportOptions&, ReportLines& out)
 bool Variables(OperationContext& c, const ReportOptions&, ReportLines& out) {
     TInfoData& d = c.S.Records->InfoData;
     if (!c.Step("Считать переменные счетчика...",
-                [&] { return c.S.Counter.ReadCounterVars(c.Serial, d.LimPwr, d.LimEng, d.TimeOff, d.FineTarif); }))
+                [&] { return c.S.Commands.ReadCounterVars(c.Target, d.LimPwr, d.LimEng, d.TimeOff, d.FineTarif); }))
         return false;
     d.Valid2 = true;
     AddVariablesLines(out, d);  // its tariff count is completed once the next step has read the state
@@ -47,7 +47,7 @@ bool SummerWinterDates(OperationContext& c, const ReportOptions&, ReportLines& o
     TInfoData& d = c.S.Records->InfoData;
     Byte first = 12, last = 50;
     if (!c.Step("Считать даты перехода на летнее/зимнее время...",
-                [&] { return c.S.Counter.ReadCounterSummerWinterDates(c.Serial, first, last, d.SWDates); }))
+                [&] { return c.S.Commands.ReadCounterSummerWinterDates(c.Target, first, last, d.SWDates); }))
         return false;
     d.Valid4 = true;
     AddSummerWinterLines(out, d.SWDates);
@@ -57,7 +57,7 @@ bool SummerWinterDates(OperationContext& c, const ReportOptions&, ReportLines& o
 bool MetroConsts(OperationContext& c, const ReportOptions&, ReportLines& out) {
     TInfoData& d = c.S.Records->InfoData;
     if (!c.Step("Считать метрологические константы счетчика...",
-                [&] { return c.S.Counter.ReadCounterMetroConsts(c.Serial, d.CMC); }))
+                [&] { return c.S.Commands.ReadCounterMetroConsts(c.Target, d.CMC); }))
         return false;
     d.Valid5 = true;
     AddMetroLines(out, d.CMC);
@@ -70,7 +70,7 @@ bool GroupAddress(OperationContext& c, const ReportOptions&, ReportLines& out) {
     TInfoData& d = c.S.Records->InfoData;
     Word address = 0;
     if (c.Step("Считать групповой адрес счетчика электроэнергии",
-               [&] { return c.S.Counter.ReadGroupAddressCounter(c.Serial, address); })) {
+               [&] { return c.S.Commands.ReadGroupAddressCounter(c.Target, address); })) {
         d.GroupAddr = address;
         d.GroupAddrValid = true;
         AddGroupAddressLines(out, address);
@@ -91,7 +91,7 @@ bool Clock(OperationContext& c, const ReportOptions&, ReportLines& out) {
     TVariablesData& d = c.S.Records->VarData;
     d.Valid1 = d.Valid2 = d.Valid3 = false;
     TCounterDateTime t;
-    if (!c.Step("Считать показания часов/календаря...", [&] { return c.S.Counter.ReadCounterDateTime(c.Serial, t); }))
+    if (!c.Step("Считать показания часов/календаря...", [&] { return c.S.Commands.ReadCounterDateTime(c.Target, t); }))
         return false;
     if (!PlausibleClock(t)) return true;  // an impossible clock is left out, the read-out goes on
     d.Valid1 = true;
@@ -106,7 +106,7 @@ bool Registers(OperationContext& c, const ReportOptions&, ReportLines& out) {
     TCounterReadings r;
     constexpr Byte AllTariffs = 0xFF, WithSum = 0x01;
     if (!c.Step("Считать показания счетчиков электроэнергии...",
-                [&] { return c.S.Counter.ReadCounterReadings(c.Serial, AllTariffs, WithSum, r); }))
+                [&] { return c.S.Commands.ReadCounterReadings(c.Target, AllTariffs, WithSum, r); }))
         return false;
     d.Valid2 = true;
     d.cntr_status1 = AllTariffs;

@@ -17,22 +17,22 @@ std::string Numbered(const char* text, int n) { return text + std::to_string(n) 
 }  // namespace
 
 bool ReadScheduleTables(OperationContext& c, TTariffList& t) {
-    Meter& m = c.S.Counter;
+    Meter& m = c.S.Commands;
     if (!c.Step("Считать тарифное расписание, даты праздничных дней...",
-                [&] { return m.ReadCounterCelebDates(c.Serial, t.CDates); }))
+                [&] { return m.ReadCounterCelebDates(c.Target, t.CDates); }))
         return false;
     t.Valid1 = true;
     for (int k = 1; k <= HolidaySlots; ++k) {
         TCounterCelebTarif& table = t.CTarifs[static_cast<std::size_t>(k - 1)];
         if (!c.Step(Numbered("Считать тариф. расписание, тарифы праздничных дней (", k),
-                    [&] { return m.ReadCounterCelebTarif(c.Serial, static_cast<Byte>(k), table); }))
+                    [&] { return m.ReadCounterCelebTarif(c.Target, static_cast<Byte>(k), table); }))
             return false;
         t.Valid2 = true;
     }
     for (int month = 1; month <= Months; ++month) {
         TCounterWorkTarif& table = t.WTarifs[static_cast<std::size_t>(month - 1)];
         if (!c.Step(Numbered("Считать тариф. расписание, тарифы будних дней (", month),
-                    [&] { return m.ReadCounterWorkTarif(c.Serial, static_cast<Byte>(month), table); }))
+                    [&] { return m.ReadCounterWorkTarif(c.Target, static_cast<Byte>(month), table); }))
             return false;
         t.Valid3 = true;
     }
@@ -46,7 +46,7 @@ bool TariffCountAgreed(OperationContext& c) {
     Cardinal bits = 0;
     Word load = 0, voltage = 0, remPwr = 0, remRelay = 0, remOff = 0;
     if (!c.Step("Считать состояние счетчика...", [&] {
-            return c.S.Counter.ReadCounterState(c.Serial, bits, load, voltage, remPwr, remRelay, remOff);
+            return c.S.Commands.ReadCounterState(c.Target, bits, load, voltage, remPwr, remRelay, remOff);
         }))
         return false;
     c.S.Ui.StopWaitDialog();
@@ -55,20 +55,20 @@ bool TariffCountAgreed(OperationContext& c) {
 }
 
 bool WriteTables(OperationContext& c, const TTariffList& t) {
-    Meter& m = c.S.Counter;
-    if (!c.Step("Удалить все праздничные дни...", [&] { return m.WriteCounterClearAllCelebs(c.Serial); }))
+    Meter& m = c.S.Commands;
+    if (!c.Step("Удалить все праздничные дни...", [&] { return m.WriteCounterClearAllCelebs(c.Target); }))
         return false;
     for (int i = 0; i < t.CelebCount; ++i) {
         const TCounterCelebTarif table = CelebTableForWriting(t, i);
         const Word date = CelebDateWord(t.Celeb[static_cast<std::size_t>(i)]);
         if (!c.Step("Записать тариф. расписание, праздничный день...",
-                    [&] { return m.WriteCounterCelebTarif(c.Serial, date, table); }))
+                    [&] { return m.WriteCounterCelebTarif(c.Target, date, table); }))
             return false;
     }
     for (int i = 0; i < std::min(t.SeasonCount, Months); ++i) {
         const TCounterWorkTarif table = MonthTableForWriting(t, i);
         if (!c.Step("Записать тариф. расписание, месячные тарифы...",
-                    [&] { return m.WriteCounterWorkTarif(c.Serial, table); }))
+                    [&] { return m.WriteCounterWorkTarif(c.Target, table); }))
             return false;
     }
     // Every byte 0xFF, the month included: the meter keeps no reserve month schedule.
@@ -76,7 +76,7 @@ bool WriteTables(OperationContext& c, const TTariffList& t) {
     reserve.Month = 0xFF;
     reserve.Work.fill(0xFF), reserve.Sat.fill(0xFF), reserve.Sun.fill(0xFF);
     return c.Step("Записать резерв. тариф. расписание, месячные тарифы...",
-                  [&] { return m.WriteCounterReserveWorkTarif(c.Serial, reserve); });
+                  [&] { return m.WriteCounterReserveWorkTarif(c.Target, reserve); });
 }
 
 }  // namespace

@@ -73,9 +73,11 @@ void TPage1Techno::BuildModeBox() {
     ModeBtn1_2 = ModeButton("ModeBtn1_2", QStringLiteral("Режим &2"), ModeBox);
     ModeBtn1_3 = ModeButton("ModeBtn1_3", QStringLiteral("Режим &3"), ModeBox);
     QToolButton* buttons[] = {ModeBtn1_1, ModeBtn1_2, ModeBtn1_3};
-    for (int mode = 0; mode < 3; ++mode) {
-        modeGroup_->addButton(buttons[mode], mode);
-        connect(buttons[mode], &QToolButton::clicked, this, [this, mode] { ModeBtnClick(mode); });
+    const AddressingMode modes[] = {AddressingMode::Discovered, AddressingMode::SerialNumber,
+                                    AddressingMode::SystemNumber};
+    for (int i = 0; i < 3; ++i) {
+        modeGroup_->addButton(buttons[i], i);
+        connect(buttons[i], &QToolButton::clicked, this, [this, mode = modes[i]] { ModeBtnClick(mode); });
     }
 
     auto* row = new QHBoxLayout;
@@ -102,18 +104,18 @@ void TPage1Techno::BuildModeBox() {
 void TPage1Techno::SetMainMode() {
     const AppSettings& st = S.Settings;
     switch (st.MainMode) {
-        case 0:
+        case AddressingMode::Discovered:
             ModeBtn1_1->setChecked(true);
             ShowAddressField(Edit1_8, false);
             ShowAddressField(Edit1_9, false);
             break;
-        case 1:
+        case AddressingMode::SerialNumber:
             ModeBtn1_2->setChecked(true);
             ShowAddressField(Edit1_8, true);
             Edit1_8->setText(QString::number(st.MainSerialNumber));
             ShowAddressField(Edit1_9, false);
             break;
-        case 2:
+        case AddressingMode::SystemNumber:
             ModeBtn1_3->setChecked(true);
             ShowAddressField(Edit1_9, true);
             Edit1_9->setText(QString::number(st.MainSystemNumber));
@@ -129,10 +131,12 @@ void TPage1Techno::SetMainMode() {
     }
 }
 
-void TPage1Techno::ModeBtnClick(int mode) {
+void TPage1Techno::ModeBtnClick(AddressingMode mode) {
     S.Settings.MainMode = mode;
     SetMainMode();
-    QLineEdit* field = mode == 1 ? Edit1_8 : mode == 2 ? Edit1_9 : nullptr;
+    QLineEdit* field = mode == AddressingMode::SerialNumber   ? Edit1_8
+                       : mode == AddressingMode::SystemNumber ? Edit1_9
+                                                              : nullptr;
     if (!field) return;
     // Selected, so that a number typed next replaces the old address instead of extending it.
     field->setFocus(Qt::OtherFocusReason);

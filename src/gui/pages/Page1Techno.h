@@ -3,6 +3,7 @@
 // shows, and the hidden calibration and production boxes.
 #include <memory>
 
+#include "app/Addressing.h"
 #include "pages/LineEditField.h"
 #include "pages/Page.h"
 
@@ -34,7 +35,7 @@ public:
     TTechnoBoxes* Boxes = nullptr;  // the hidden calibration and production boxes
 
 private:
-    void ModeBtnClick(int mode);
+    void ModeBtnClick(AddressingMode mode);
     void BuildModeBox();
     QButtonGroup* modeGroup_;
     std::unique_ptr<LineEditField> serialField_;

@@ -229,7 +229,7 @@ void TMainForm::N11Click() {
 
 void TMainForm::closeEvent(QCloseEvent* event) {
     // The port belongs to the running operation until it ends.
-    if (session_->Settings.Starting || !isEnabled()) {
+    if (session_->Link.IsOpen() || !isEnabled()) {
         event->ignore();
         return;
     }

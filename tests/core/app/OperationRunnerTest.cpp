@@ -27,7 +27,7 @@ protected:
         return session->RunOperation([&](OperationContext& c) {
             Word p, e, t;
             Byte f;
-            return c.Step("Считать переменные счетчика...", [&] { return session->Counter.ReadCounterVars(c.Serial, p, e, t, f); })
+            return c.Step("Считать переменные счетчика...", [&] { return session->Commands.ReadCounterVars(c.Target, p, e, t, f); })
                        ? StepsEnd::Close
                        : StepsEnd::Failed;
         });
@@ -40,6 +40,7 @@ TEST_F(OperationRunnerTest, FullSequenceAddressesTheMeterItFound) {
     EXPECT_TRUE(session->RunOperation(
         [&](OperationContext& c) {
             EXPECT_EQ(c.Serial, 3141592u);
+            EXPECT_EQ(c.Target, MeterTarget::BySerial(3141592));
             return StepsEnd::Close;
         },
         [&] { redrawn = true; }));
@@ -52,15 +53,15 @@ TEST_F(OperationRunnerTest, FullSequenceAddressesTheMeterItFound) {
     EXPECT_THAT(requests[0], ::testing::StartsWith("F7 50 00 00 00 00 00 01 "));
     EXPECT_THAT(requests[1], ::testing::StartsWith("F7 50 D8 EF 2F 00 02 01 ** ** "));
     EXPECT_THAT(requests[2], ::testing::StartsWith("F7 50 D8 EF 2F 00 28 83 "));
-    EXPECT_FALSE(session->Link.CommData.IsOpen());
+    EXPECT_FALSE(session->Link.IsOpen());
 }
 
 TEST_F(OperationRunnerTest, ModesTwoAndThreeAddressEveryRequest) {
     StartSim(sim::DefaultState(), false);
-    session->Settings.MainMode = 1;
+    session->Settings.MainMode = AddressingMode::SerialNumber;
     session->Settings.MainSerialNumber = 3141592;
     EXPECT_TRUE(ReadVars());
-    session->Settings.MainMode = 2;
+    session->Settings.MainMode = AddressingMode::SystemNumber;
     session->Settings.MainSystemNumber = 25425792;
     EXPECT_TRUE(ReadVars());
     const auto requests = Requests();
@@ -73,7 +74,7 @@ TEST_F(OperationRunnerTest, AddressFieldIsCheckedBeforeThePort) {
     StartSim(sim::DefaultState(), false);
     TextField serial("4294967295");
     session->SerialField = &serial;
-    session->Settings.MainMode = 1;
+    session->Settings.MainMode = AddressingMode::SerialNumber;
     EXPECT_FALSE(ReadVars());
     EXPECT_THAT(ui.Events, ElementsAre("error: Ошибка диапазона значений поля \"Серийный номер\"", "disable", "enable"));
     EXPECT_EQ(Log(), "") << "nothing sent";
@@ -105,7 +106,7 @@ TEST_F(OperationRunnerTest, AnythingThrownInsideStillClosesThePort) {
     StartSim(sim::DefaultState(), false);
     EXPECT_THROW(session->RunOperation([&](OperationContext&) -> StepsEnd { throw std::runtime_error("boom"); }),
                  std::runtime_error);
-    EXPECT_FALSE(session->Link.CommData.IsOpen());
+    EXPECT_FALSE(session->Link.IsOpen());
     EXPECT_FALSE(session->Settings.Starting);
     EXPECT_FALSE(ui.WaitVisible());
     EXPECT_EQ(ui.Events.back(), "enable");
@@ -165,7 +166,7 @@ TEST_F(OperationRunnerTest, ClockCalibrationOffSendsFiveBytesOnly) {
     StartSim(sim::DefaultState(), false);
     EXPECT_TRUE(ClockCalibrationOff(*session));
     EXPECT_THAT(Requests(), ElementsAre("55 55 55 55 55 "));
-    EXPECT_FALSE(session->Link.CommData.IsOpen());
+    EXPECT_FALSE(session->Link.IsOpen());
     session->Settings.PortPath.clear();
     session->Settings.ComPort = 0;
     EXPECT_FALSE(ClockCalibrationOff(*session));

@@ -21,7 +21,7 @@ protected:
         ui.StartWaitDialog("Проверить счетчик...");
         Cardinal address = 0;
         Challenge challenge{};
-        return session->RetryLoop([&] { return session->Counter.CheckCounter(address, 1, challenge); });
+        return session->RetryLoop([&] { return session->Commands.CheckCounter(MeterTarget{}, 1, challenge, address); });
     }
 };
 
@@ -33,7 +33,6 @@ TEST_F(RetryLoopTest, OnlyTheLastOfSeveralTriesReports) {
     EXPECT_FALSE(CheckWithRetries());
     EXPECT_THAT(ui.Events, ElementsAre("wait: Проверить счетчик...", "try: Попытка 1", "try: Попытка 2",
                                        "try: Попытка 3", CheckBox));
-    EXPECT_FALSE(session->Link.SilentMode);
     EXPECT_EQ(simulator->Meter().RequestCount(0x00), 3);
 }
 
@@ -87,14 +86,13 @@ TEST_F(RetryLoopTest, CheckOnlyClosesThePortWhateverHappens) {
     EXPECT_TRUE(session->CheckOnly(serial));
     EXPECT_EQ(serial, 3141592u);
     EXPECT_FALSE(session->Settings.Starting);
-    EXPECT_FALSE(session->Link.CommData.IsOpen());
+    EXPECT_FALSE(session->Link.IsOpen());
     EXPECT_FALSE(ui.WaitVisible());
 
     // A log that cannot be written throws out of the operation; the port is closed all the same.
-    session->Link.LogName = dir.File("missing-folder/lumenor.log");
+    session->Link.SetLogName(dir.File("missing-folder/lumenor.log"));
     EXPECT_THROW(session->CheckOnly(serial), LogError);
-    EXPECT_FALSE(session->Link.CommData.IsOpen());
-    EXPECT_FALSE(session->Link.SilentMode);
+    EXPECT_FALSE(session->Link.IsOpen());
     EXPECT_FALSE(ui.WaitVisible());
 }
 

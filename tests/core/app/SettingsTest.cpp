@@ -68,7 +68,7 @@ TEST(Settings, ValuesAreCorrectedAfterReading) {
         {"MaxTries=0", &AppSettings::MaxTries, 1},     {"MaxTries=-3", &AppSettings::MaxTries, 1},
         {"Timeout=5", &AppSettings::MaxTimeout, 10},   {"EraseTimeout=50", &AppSettings::EraseTimeout, 100},
         {"Cz=0", &AppSettings::Cz_const, 1},           {"COM=15", &AppSettings::ComPort, 15},
-        {"ComSpeed=19200", &AppSettings::ComSpeed, 19200}, {"MainMode=3", &AppSettings::MainMode, 3},
+        {"ComSpeed=19200", &AppSettings::ComSpeed, 19200}, 
         {"COM=abc", &AppSettings::ComPort, 0},         {"Timeout=0x20", &AppSettings::MaxTimeout, 32},
     };
     for (const Case& c : cases) {
@@ -78,6 +78,12 @@ TEST(Settings, ValuesAreCorrectedAfterReading) {
         LoadIni(dir.File("a.ini"), s);
         EXPECT_EQ(s.*c.field, c.expected) << c.line;
     }
+    // A mode no button stands for is kept as its number.
+    TempDir dir;
+    WriteFile(dir.File("a.ini"), "[Settings]\r\nMainMode=3\r\n");
+    AppSettings s;
+    LoadIni(dir.File("a.ini"), s);
+    EXPECT_EQ(static_cast<int>(s.MainMode), 3);
 }
 
 TEST(Settings, AddressTextsOutsideTheRangeAreIgnored) {
@@ -110,7 +116,7 @@ TEST(Settings, SaveWritesKeysInOrderAndEmptiesUnusedAddresses) {
     EXPECT_EQ(back.MainSerialNumber, 0u);
     EXPECT_EQ(back.MainSystemNumber, 0u);
 
-    s.MainMode = 2;
+    s.MainMode = AddressingMode::SystemNumber;
     ASSERT_TRUE(SaveIni(dir.File("a.ini"), s));
     LoadIni(dir.File("a.ini"), back);
     EXPECT_EQ(back.MainSystemNumber, 456u);

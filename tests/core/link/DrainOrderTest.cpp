@@ -67,7 +67,7 @@ TEST(DrainOrder, WriteThenDrainThenTheAnswersClock) {
     ASSERT_TRUE(link.Start());
     const std::uint8_t data[] = {0x01};
     Answer answer;
-    ExchangeRequest request{0x00, data, 0, 20, "Проверить счетчик"};
+    ExchangeRequest request{0x00, data, MeterTarget{}, 20};
     EXPECT_FALSE(link.Exchange(request, answer));  // nobody answers
     const std::uint8_t raw[] = {0x55, 0x55, 0x55, 0x55, 0x55};
     EXPECT_TRUE(link.SendRaw(raw));

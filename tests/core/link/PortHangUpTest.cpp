@@ -119,7 +119,7 @@ TEST_F(PortHangUpTest, OperationEndsAtOnceWithTheBoxOfTheCommandThatLostThePort)
         bool secondStep = false;
         const bool ok = session->RunOperation([&](OperationContext& o) {
             TCounterDateTime clock{};
-            if (!o.Step("Часы...", [&] { return o.S.Counter.ReadCounterDateTime(o.Serial, clock); }))
+            if (!o.Step("Часы...", [&] { return o.S.Commands.ReadCounterDateTime(o.Target, clock); }))
                 return StepsEnd::Failed;
             secondStep = true;
             return StepsEnd::Close;
@@ -132,7 +132,7 @@ TEST_F(PortHangUpTest, OperationEndsAtOnceWithTheBoxOfTheCommandThatLostThePort)
         ASSERT_EQ(ui.Notes.size(), 1u);
         EXPECT_EQ(ui.Notes[0], line.Path() + ": порт отключен");
         EXPECT_EQ(ui.Events.back(), "enable");
-        EXPECT_FALSE(session->Link.CommData.IsOpen());
+        EXPECT_FALSE(session->Link.IsOpen());
         EXPECT_FALSE(session->Settings.Starting);
         EXPECT_FALSE(ui.WaitVisible());
 
@@ -150,13 +150,12 @@ TEST_F(PortHangUpTest, CommandsAfterTheLossFailWithoutSendingOrAnotherBox) {
     ASSERT_TRUE(session->Link.Start());
     Cardinal address = 0;
     Challenge challenge{};
-    EXPECT_FALSE(session->Counter.CheckCounter(address, 1, challenge));
+    EXPECT_FALSE(session->Commands.CheckCounter(MeterTarget{}, 1, challenge, address));
     ASSERT_TRUE(session->Link.PortLost());
     ui = RecordingUi{};
     const auto logBefore = ReadFile(dir.File("lumenor.log"));
 
-    session->Link.SilentMode = false;
-    EXPECT_FALSE(session->Counter.CheckCounter(address, 1, challenge));
+    EXPECT_FALSE(session->Commands.CheckCounter(MeterTarget{}, 1, challenge, address));
     EXPECT_THAT(ui.Boxes(), IsEmpty());
     EXPECT_EQ(ReadFile(dir.File("lumenor.log")), logBefore + "\r\n") << "nothing sent, only the empty line";
     session->Link.Stop();

@@ -64,7 +64,7 @@ protected:
         const auto start = Clock::now();
         EXPECT_FALSE(session->RunOperation([](OperationContext& o) {
             TCounterDateTime clock{};
-            return o.Step("Часы...", [&] { return o.S.Counter.ReadCounterDateTime(o.Serial, clock); })
+            return o.Step("Часы...", [&] { return o.S.Commands.ReadCounterDateTime(o.Target, clock); })
                        ? StepsEnd::Close
                        : StepsEnd::Failed;
         }));
@@ -100,7 +100,7 @@ TEST_F(PortWriteBoundTest, ARequestThatDoesNotLeaveEndsTheOperationAsALostPort) 
         EXPECT_THAT(ui.Tries(), ElementsAre("try: Попытка 1")) << "a port that does not send is not tried again";
         EXPECT_THAT(ui.Notes, ElementsAre(std::string(line.Path()) + ": порт не передает данные"));
         EXPECT_TRUE(session->Link.PortLost());
-        EXPECT_FALSE(session->Link.CommData.IsOpen());
+        EXPECT_FALSE(session->Link.IsOpen());
         EXPECT_EQ(ui.Events.back(), "enable");
     }
 }
@@ -120,7 +120,7 @@ TEST_F(PortWriteBoundTest, TheWaitDialogsButtonEndsAStuckDrainAtOnce) {
     EXPECT_THAT(ui.Tries(), ElementsAre("try: Попытка 1"));
     EXPECT_THAT(ui.Notes, IsEmpty()) << "a cancelled wait says nothing of the port";
     EXPECT_FALSE(session->Link.PortLost());
-    EXPECT_FALSE(session->Link.CommData.IsOpen());
+    EXPECT_FALSE(session->Link.IsOpen());
 }
 
 }  // namespace

@@ -46,21 +46,24 @@ inline WireBytes Join(WireBytes a, const WireBytes& b) {
 // One command sent and the data field it must put on the wire.
 struct WireCase {
     const char* name;
-    std::function<bool()> send;
+    std::function<ExchangeResult()> send;
     std::uint8_t code;
     WireBytes bytes;
 };
 
 class CommandFixture : public SimFixture {
 protected:
-    Meter& Counter() { return session->Counter; }
+    Meter& Commands() { return session->Commands; }
 
-    // Check and open access with the session's password at the given level.
+    // Check and open access with the session's password at the given level; later requests go to
+    // the serial number the meter reported.
     void Open(Byte level = 1) {
         Challenge challenge{};
-        ASSERT_TRUE(Counter().CheckCounter(serial, level, challenge));
+        Cardinal reported = 0;
+        ASSERT_TRUE(Commands().CheckCounter(target, level, challenge, reported));
+        target = MeterTarget::BySerial(reported);
         Byte granted = 0;
-        ASSERT_TRUE(Counter().OpenCounter(serial, level, GetAccessCode(challenge, session->Password), granted));
+        ASSERT_TRUE(Commands().OpenCounter(target, level, GetAccessCode(challenge, session->Password), granted));
         ASSERT_EQ(granted, level);
     }
     void StartOpen(sim::SimState state = sim::DefaultState(), Byte level = 1) {
@@ -112,7 +115,7 @@ protected:
         return simulator->Meter().FramesSeen();
     }
 
-    Cardinal serial = 0;
+    MeterTarget target;
 };
 
 }  // namespace lumenor::test

@@ -19,7 +19,7 @@ protected:
     Cardinal StateWord() {
         Cardinal bits = 0;
         Word w = 0;
-        EXPECT_TRUE(Counter().ReadCounterState(serial, bits, w, w, w, w, w));
+        EXPECT_TRUE(Commands().ReadCounterState(target, bits, w, w, w, w, w));
         return bits;
     }
 };
@@ -30,20 +30,20 @@ TEST_F(ConfigCommandsTest, RequestBytesOnTheWire) {
     PasswordFromText("abc", p1);
     PasswordFromText("level2pw", p2);
     const TCounterDateTime clock{5, 4, 3, 14, 3, 10, 0};
-    Meter& m = Counter();
+    Meter& m = Commands();
     const WireCase cases[] = {
-        {"speed alone", [&] { return m.WriteCounterSetupVars(serial, 4, 0, 0, 2); }, 0x13, Hex("04 02")},
-        {"eight tariffs", [&] { return m.WriteCounterSetupVars(serial, 1, 8, 0, 0); }, 0x13, Hex("01 08")},
-        {"relay mode", [&] { return m.WriteCounterSetupVars(serial, 2, 0, 0x25, 0); }, 0x13, Hex("02 25")},
-        {"all three", [&] { return m.WriteCounterSetupVars(serial, 7, 4, 0x25, 1); }, 0x13, Hex("07 04 25 01")},
-        {"system number", [&] { return m.WriteCounterSetupSysNumber(serial, 25425792); }, 0x14, Hex("80 F7 83 01")},
-        {"password 1", [&] { return m.WriteCounterSetupPersonalPassword1(serial, p1); }, 0x15, Hex("61 62 63 00*5")},
-        {"password 2", [&] { return m.WriteCounterSetupPersonalPassword2(serial, p2); }, 0x16,
+        {"speed alone", [&] { return m.WriteCounterSetupVars(target, 4, 0, 0, 2); }, 0x13, Hex("04 02")},
+        {"eight tariffs", [&] { return m.WriteCounterSetupVars(target, 1, 8, 0, 0); }, 0x13, Hex("01 08")},
+        {"relay mode", [&] { return m.WriteCounterSetupVars(target, 2, 0, 0x25, 0); }, 0x13, Hex("02 25")},
+        {"all three", [&] { return m.WriteCounterSetupVars(target, 7, 4, 0x25, 1); }, 0x13, Hex("07 04 25 01")},
+        {"system number", [&] { return m.WriteCounterSetupSysNumber(target, 25425792); }, 0x14, Hex("80 F7 83 01")},
+        {"password 1", [&] { return m.WriteCounterSetupPersonalPassword1(target, p1); }, 0x15, Hex("61 62 63 00*5")},
+        {"password 2", [&] { return m.WriteCounterSetupPersonalPassword2(target, p2); }, 0x16,
          Hex("6C 65 76 65 6C 32 70 77")},
-        {"clock", [&] { return m.WriteCounterSetupDateTime(serial, clock); }, 0x17, Hex("05 04 03 0E 03 0A 00")},
-        {"load on", [&] { return m.WriteCounterRelayHandle(serial, 5); }, 0x1A, Hex("05")},
-        {"load off", [&] { return m.WriteCounterRelayHandle(serial, 0); }, 0x1A, Hex("00")},
-        {"limits", [&] { return m.WriteCounterVars(serial, 1000, 50, 3, 4); }, 0x1C, Hex("E8 03 32 00 03 00 04")},
+        {"clock", [&] { return m.WriteCounterSetupDateTime(target, clock); }, 0x17, Hex("05 04 03 0E 03 0A 00")},
+        {"load on", [&] { return m.WriteCounterRelayHandle(target, 5); }, 0x1A, Hex("05")},
+        {"load off", [&] { return m.WriteCounterRelayHandle(target, 0); }, 0x1A, Hex("00")},
+        {"limits", [&] { return m.WriteCounterVars(target, 1000, 50, 3, 4); }, 0x1C, Hex("E8 03 32 00 03 00 04")},
     };
     ExpectOnTheWire(cases);
     const WireBytes frame = Frame(0x14);
@@ -82,7 +82,7 @@ TEST_F(ConfigCommandsTest, SummerWinterWriteLimitsTheRangeAndPicksEntriesByIndex
     StartOpen();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_TRUE(Counter().WriteCounterSummerWinterDates(serial, c.year1, c.year2, c.table));
+        EXPECT_TRUE(Commands().WriteCounterSummerWinterDates(target, c.year1, c.year2, c.table));
         EXPECT_EQ(Sent(Cmd::WriteCounterSummerWinterDates), c.bytes);
     }
     const sim::SimState state = MeterState();
@@ -100,18 +100,18 @@ TEST_F(ConfigCommandsTest, ModeWritesShowInTheStateWord) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.status);
-        ASSERT_TRUE(Counter().WriteCounterSetupVars(serial, c.status, c.tariffs, c.relayMode, c.speed));
+        ASSERT_TRUE(Commands().WriteCounterSetupVars(target, c.status, c.tariffs, c.relayMode, c.speed));
         const Cardinal bits = StateWord();
         EXPECT_EQ(TariffCount(bits), c.tariffCount);
         EXPECT_EQ(bits >> 7 & 0x3F, static_cast<Cardinal>(c.relayBits));
         EXPECT_EQ(StateSpeedCode(bits), c.speedCode);
     }
-    ASSERT_TRUE(Counter().WriteCounterRelayHandle(serial, 0));
+    ASSERT_TRUE(Commands().WriteCounterRelayHandle(target, 0));
     EXPECT_TRUE(StateWord() & StateBit::RelayDisconnected);
-    ASSERT_TRUE(Counter().WriteCounterRelayHandle(serial, 5));
+    ASSERT_TRUE(Commands().WriteCounterRelayHandle(target, 5));
     EXPECT_FALSE(StateWord() & StateBit::RelayDisconnected);
 
-    EXPECT_FALSE(Counter().WriteCounterSetupVars(serial, 1, 3, 0, 0)) << "three tariffs is no mode";
+    EXPECT_FALSE(OneTry([&] { return Commands().WriteCounterSetupVars(target, 1, 3, 0, 0); })) << "three tariffs is no mode";
     EXPECT_THAT(ui.Boxes(), ElementsAre("error: Неверная информация в поле \"Данные\"",
                                         "error: Ошибка команды \"Записать переменные для настройки режимов работы "
                                         "счетчика\""));
@@ -119,18 +119,18 @@ TEST_F(ConfigCommandsTest, ModeWritesShowInTheStateWord) {
 
 TEST_F(ConfigCommandsTest, LimitsSystemNumberAndClockStick) {
     StartOpen();
-    ASSERT_TRUE(Counter().WriteCounterVars(serial, 1000, 50, 3, 4));
+    ASSERT_TRUE(Commands().WriteCounterVars(target, 1000, 50, 3, 4));
     Word limPwr = 0, limEng = 0, timeOff = 0;
     Byte fine = 0;
-    ASSERT_TRUE(Counter().ReadCounterVars(serial, limPwr, limEng, timeOff, fine));
+    ASSERT_TRUE(Commands().ReadCounterVars(target, limPwr, limEng, timeOff, fine));
     EXPECT_THAT((std::vector<int>{limPwr, limEng, timeOff, fine}), ElementsAre(1000, 50, 3, 4));
 
-    ASSERT_TRUE(Counter().WriteCounterSetupSysNumber(serial, 4242));
+    ASSERT_TRUE(Commands().WriteCounterSetupSysNumber(target, 4242));
     EXPECT_EQ(MeterState().SystemNumber, 4242u);
 
-    ASSERT_TRUE(Counter().WriteCounterSetupDateTime(serial, {0, 0, 12, 14, 3, 10, 0}));
+    ASSERT_TRUE(Commands().WriteCounterSetupDateTime(target, {0, 0, 12, 14, 3, 10, 0}));
     TCounterDateTime clock;
-    ASSERT_TRUE(Counter().ReadCounterDateTime(serial, clock));
+    ASSERT_TRUE(Commands().ReadCounterDateTime(target, clock));
     EXPECT_EQ((std::vector<int>{clock.Year, clock.Month, clock.Day, clock.Hour, clock.Min}),
               (std::vector<int>{14, 3, 10, 12, 0}));
     EXPECT_EQ(MeterState().Events.back().Type, 5) << "setting the clock is logged";
@@ -140,16 +140,17 @@ TEST_F(ConfigCommandsTest, PersonalPasswordsChangeAccess) {
     StartOpen();
     Password8 level2{};
     PasswordFromText("level2pw", level2);
-    ASSERT_TRUE(Counter().WriteCounterSetupPersonalPassword2(serial, level2));
-    ASSERT_TRUE(Counter().CloseCounter(serial));
+    ASSERT_TRUE(Commands().WriteCounterSetupPersonalPassword2(target, level2));
+    ASSERT_TRUE(Commands().CloseCounter(target));
 
     Challenge challenge{};
+    Cardinal reported = 0;
     Byte granted = 9;
-    ASSERT_TRUE(Counter().CheckCounter(serial, 2, challenge));
-    ASSERT_TRUE(Counter().OpenCounter(serial, 2, GetAccessCode(challenge, session->Password), granted));
+    ASSERT_TRUE(Commands().CheckCounter(target, 2, challenge, reported));
+    ASSERT_TRUE(Commands().OpenCounter(target, 2, GetAccessCode(challenge, session->Password), granted));
     EXPECT_EQ(granted, 0) << "the old password no longer opens level 2";
-    ASSERT_TRUE(Counter().CheckCounter(serial, 2, challenge));
-    ASSERT_TRUE(Counter().OpenCounter(serial, 2, GetAccessCode(challenge, level2), granted));
+    ASSERT_TRUE(Commands().CheckCounter(target, 2, challenge, reported));
+    ASSERT_TRUE(Commands().OpenCounter(target, 2, GetAccessCode(challenge, level2), granted));
     EXPECT_EQ(granted, 2);
 }
 

@@ -30,8 +30,8 @@ TCounterMetroConsts Constants() {
 TEST_F(FactoryCommandsTest, RequestBytesOnTheWire) {
     StartOpen(sim::DefaultState(), 2);
     const TCounterMetroConsts c = Constants();
-    Meter& m = Counter();
-    const auto metro = [&](Byte selector) { return [&m, &c, this, selector] { return m.WriteCounterMetroConsts(serial, selector, c); }; };
+    Meter& m = Commands();
+    const auto metro = [&](Byte selector) { return [&m, &c, this, selector] { return m.WriteCounterMetroConsts(target, selector, c); }; };
     const WireCase cases[] = {
         {"offset and correction", metro(0x28), 0x12, Hex("28 3C 7A 02 00 02 01")},
         {"clock", metro(0x01), 0x12, Hex("01 01 00 00 00 FF FF")},
@@ -41,12 +41,12 @@ TEST_F(FactoryCommandsTest, RequestBytesOnTheWire) {
         {"bit 7 selects nothing", metro(0x80), 0x12, Hex("80")},
         {"all, in bit order", metro(0x7F), 0x12,
          Hex("7F 01 00 00 00 FF FF 02 01 21 43 3C 7A 02 00 0C 0B 02 01 12 11 10 0F")},
-        {"clock calibration", [&] { return m.WriteCounterClockCalibrateOn(serial); }, 0x18, {}},
-        {"erase", [&] { return m.WriteCounterClearData(serial); }, 0x19, {}},
-        {"high constant on", [&] { return m.HighConstModeOnCounter(serial); }, 0x2A, {}},
-        {"high constant off", [&] { return m.HighConstModeOffCounter(serial); }, 0x2B, {}},
+        {"clock calibration", [&] { return m.WriteCounterClockCalibrateOn(target); }, 0x18, {}},
+        {"erase", [&] { return m.WriteCounterClearData(target); }, 0x19, {}},
+        {"high constant on", [&] { return m.HighConstModeOnCounter(target); }, 0x2A, {}},
+        {"high constant off", [&] { return m.HighConstModeOffCounter(target); }, 0x2B, {}},
         {"serial number and date",
-         [&] { return m.WriteCounterSetupSerNumManDate(serial, 1000001, EncodeDateTime(2014, 3, 15, 17, 45, 0)); }, 0x2C,
+         [&] { return m.WriteCounterSetupSerNumManDate(target, 1000001, EncodeDateTime(2014, 3, 15, 17, 45, 0)); }, 0x2C,
          Hex("0E 03 0F 41 42 0F 00")},
     };
     ExpectOnTheWire(cases);
@@ -56,16 +56,16 @@ TEST_F(FactoryCommandsTest, RequestBytesOnTheWire) {
 TEST_F(FactoryCommandsTest, LevelOneIsRefusedWithEachCommandsTitle) {
     StartOpen();
     const TCounterMetroConsts c = Constants();
-    Meter& m = Counter();
-    const std::function<bool()> commands[] = {
-        [&] { return m.WriteCounterMetroConsts(serial, 0x04, c); },
-        [&] { return m.WriteCounterClockCalibrateOn(serial); },
-        [&] { return m.WriteCounterClearData(serial); },
-        [&] { return m.HighConstModeOnCounter(serial); },
-        [&] { return m.HighConstModeOffCounter(serial); },
-        [&] { return m.WriteCounterSetupSerNumManDate(serial, 1, EncodeDate(2014, 3, 15)); },
+    Meter& m = Commands();
+    const StepCommand commands[] = {
+        [&] { return m.WriteCounterMetroConsts(target, 0x04, c); },
+        [&] { return m.WriteCounterClockCalibrateOn(target); },
+        [&] { return m.WriteCounterClearData(target); },
+        [&] { return m.HighConstModeOnCounter(target); },
+        [&] { return m.HighConstModeOffCounter(target); },
+        [&] { return m.WriteCounterSetupSerNumManDate(target, 1, EncodeDate(2014, 3, 15)); },
     };
-    for (const auto& command : commands) EXPECT_FALSE(command());
+    for (const auto& command : commands) EXPECT_FALSE(OneTry(command));
     std::vector<std::string> expected;
     for (const char* title : {"Записать константы для настройки метрологических характеристик",
                               "Включение режима калибровки часов", "Стирание данных",
@@ -82,9 +82,9 @@ TEST_F(FactoryCommandsTest, ConstantsAreKeptAndTheCalibrationStamped) {
     sim::SimState state = sim::DefaultState();
     state.Metro.MetroCalibDT = {};
     StartOpen(state, 2);
-    ASSERT_TRUE(Counter().WriteCounterMetroConsts(serial, 0x7F, Constants()));
+    ASSERT_TRUE(Commands().WriteCounterMetroConsts(target, 0x7F, Constants()));
     TCounterMetroConsts read;
-    ASSERT_TRUE(Counter().ReadCounterMetroConsts(serial, read));
+    ASSERT_TRUE(Commands().ReadCounterMetroConsts(target, read));
     EXPECT_EQ(read.const_clock, 0x0000FFFF00000001);
     EXPECT_EQ(read.c_GAINCORR1, 0x4321);
     EXPECT_EQ(read.c_POFFSET1, 0x00027A3Cu);
@@ -97,41 +97,40 @@ TEST_F(FactoryCommandsTest, ConstantsAreKeptAndTheCalibrationStamped) {
 
 TEST_F(FactoryCommandsTest, ErasingEmptiesRegistersArchivesAndLog) {
     StartOpen(sim::DefaultState(), 2);
-    ASSERT_TRUE(Counter().WriteCounterClearData(serial));
+    ASSERT_TRUE(Commands().WriteCounterClearData(target));
     TCounterReadings readings;
-    ASSERT_TRUE(Counter().ReadCounterReadings(serial, 0xFF, 0x01, readings));
+    ASSERT_TRUE(Commands().ReadCounterReadings(target, 0xFF, 0x01, readings));
     EXPECT_THAT(readings.Cntr, Each(0u));
     TCounterReadingsMonths months;
     Byte month2 = 12, year2 = 99;
-    ASSERT_TRUE(Counter().ReadCounterReadingsPrevMonths(serial, 0xFF, 0x01, 1, 0, month2, year2, months));
+    ASSERT_TRUE(Commands().ReadCounterReadingsPrevMonths(target, 0xFF, 0x01, 1, 0, month2, year2, months));
     EXPECT_EQ(months.Count, 0);
     TCounterReadings30Mins slices;
-    ASSERT_TRUE(Counter().ReadCounterReadingsPrev30Mins(serial, DateOf(Now()) - 2, 48, slices));
+    ASSERT_TRUE(Commands().ReadCounterReadingsPrev30Mins(target, DateOf(Now()) - 2, 48, slices));
     EXPECT_THAT(std::vector<Word>(slices.Items.begin(), slices.Items.begin() + 48), Each(0xFFFF));
     TCounterEventLog log;
-    ASSERT_TRUE(Counter().ReadCounterEventLog(serial, 10, Now() - 365, Now(), log));
+    ASSERT_TRUE(Commands().ReadCounterEventLog(target, 10, Now() - 365, Now(), log));
     EXPECT_EQ(log.DataSize, 0);
 }
 
 TEST_F(FactoryCommandsTest, ModesAndTheNewSerialNumber) {
     StartOpen(sim::DefaultState(), 2);
-    ASSERT_TRUE(Counter().WriteCounterClockCalibrateOn(serial));
-    ASSERT_TRUE(Counter().HighConstModeOnCounter(serial));
+    ASSERT_TRUE(Commands().WriteCounterClockCalibrateOn(target));
+    ASSERT_TRUE(Commands().HighConstModeOnCounter(target));
     EXPECT_TRUE(MeterState().ClockCalibration);
     EXPECT_TRUE(MeterState().HighConstMode);
-    ASSERT_TRUE(Counter().HighConstModeOffCounter(serial));
+    ASSERT_TRUE(Commands().HighConstModeOffCounter(target));
     EXPECT_FALSE(MeterState().HighConstMode);
 
-    ASSERT_TRUE(Counter().WriteCounterSetupSerNumManDate(serial, 1000001, EncodeDate(2014, 3, 15)));
+    ASSERT_TRUE(Commands().WriteCounterSetupSerNumManDate(target, 1000001, EncodeDate(2014, 3, 15)));
     Word verHard = 0, verSoft = 0;
     Cardinal nameSoft = 0, crc = 0, serialNumber = 0, systemNumber = 0;
     TDateTime produced = 0;
-    ASSERT_TRUE(Counter().ReadCounterIds(1000001, verHard, nameSoft, verSoft, crc, produced, serialNumber, systemNumber));
+    ASSERT_TRUE(Commands().ReadCounterIds(MeterTarget::BySerial(1000001), verHard, nameSoft, verSoft, crc, produced, serialNumber, systemNumber));
     EXPECT_EQ(serialNumber, 1000001u);
     EXPECT_EQ(produced, EncodeDate(2014, 3, 15));
-    session->Link.SilentMode = true;
-    EXPECT_FALSE(Counter().CloseCounter(serial)) << "the old number is no longer answered";
-    EXPECT_TRUE(Counter().CloseCounter(1000001));
+    EXPECT_FALSE(Commands().CloseCounter(target)) << "the old number is no longer answered";
+    EXPECT_TRUE(Commands().CloseCounter(MeterTarget::BySerial(1000001)));
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ WireBytes Bytes(const Password8& p) { return WireBytes(p.begin(), p.end()); }
 TEST_F(GroupCommandsTest, RequestBytesOnTheWireAndNoAnswer) {
     StartSim();
     const Password8 pass = Pass("11111111"), other = Pass("secret");
-    Meter& m = Counter();
+    Meter& m = Commands();
     struct Case {
         const char* name;
         std::function<bool()> send;
@@ -59,7 +59,7 @@ TEST_F(GroupCommandsTest, GroupAddress0x0080TravelsEscaped) {
     sim::SimState state = sim::DefaultState();
     state.GroupAddress = 0x0080;
     StartSim(state);
-    ASSERT_TRUE(SendUnanswered([&] { return Counter().WriteGroupUartSpeed(0x0080, Pass("11111111"), 1); }));
+    ASSERT_TRUE(SendUnanswered([&] { return Commands().WriteGroupUartSpeed(0x0080, Pass("11111111"), 1); }));
     const auto lines = LogLines();
     ASSERT_EQ(lines.size(), 2u) << "an empty line and the request, no answer";
     EXPECT_THAT(lines[1], HasSubstr("\tЗапрос:\tF7 52 80 00 00 00 00 44 "));
@@ -71,9 +71,9 @@ TEST_F(GroupCommandsTest, GroupAddress0x0080TravelsEscaped) {
 
 TEST_F(GroupCommandsTest, NothingIsSentWithoutAnOpenPort) {
     StartSim(sim::DefaultState(), false);
-    EXPECT_FALSE(Counter().WriteGroupAddress(258, Pass("11111111"), 1000));
+    EXPECT_FALSE(Commands().WriteGroupAddress(258, Pass("11111111"), 1000));
     ASSERT_TRUE(session->Link.Start());
-    ASSERT_TRUE(SendUnanswered([&] { return Counter().WriteGroupUartSpeed(258, Pass("11111111"), 1); }));
+    ASSERT_TRUE(SendUnanswered([&] { return Commands().WriteGroupUartSpeed(258, Pass("11111111"), 1); }));
     EXPECT_EQ(FramesSeen(), 1);
     EXPECT_TRUE(Sent(Cmd::WriteGroupAddress).empty());
     EXPECT_TRUE(ui.Boxes().empty());
@@ -93,7 +93,7 @@ TEST_F(GroupCommandsTest, OnlyTheRightGroupAddressAndPasswordChangeTheMeter) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(SendUnanswered([&] { return Counter().WriteGroupAddress(c.group, Pass(c.password), 1000); }));
+        ASSERT_TRUE(SendUnanswered([&] { return Commands().WriteGroupAddress(c.group, Pass(c.password), 1000); }));
         EXPECT_EQ(MeterState().GroupAddress, c.expected);
     }
 }
@@ -101,7 +101,7 @@ TEST_F(GroupCommandsTest, OnlyTheRightGroupAddressAndPasswordChangeTheMeter) {
 TEST_F(GroupCommandsTest, EachCommandChangesItsPart) {
     StartSim();
     const Password8 pass = Pass("11111111");
-    Meter& m = Counter();
+    Meter& m = Commands();
     const std::function<bool()> commands[] = {
         [&] { return m.WriteGroupCorrectClock(258, pass, 3, 4, 5); },
         [&] { return m.WriteGroupUartSpeed(258, pass, 2); },

@@ -12,12 +12,14 @@ protected:
     // Check and open access with the session's password; returns the granted level.
     Byte OpenAccess(Byte level) {
         Challenge challenge{};
-        EXPECT_TRUE(session->Counter.CheckCounter(serial, level, challenge));
+        Cardinal reported = 0;
+        EXPECT_TRUE(session->Commands.CheckCounter(MeterTarget{}, level, challenge, reported));
+        target = MeterTarget::BySerial(reported);
         Byte granted = 9;
-        EXPECT_TRUE(session->Counter.OpenCounter(serial, level, GetAccessCode(challenge, session->Password), granted));
+        EXPECT_TRUE(session->Commands.OpenCounter(target, level, GetAccessCode(challenge, session->Password), granted));
         return granted;
     }
-    Cardinal serial = 0;
+    MeterTarget target;
 };
 
 TEST_F(IdentCommandsTest, ReadsIdentificationWithItsProductionDate) {
@@ -35,7 +37,7 @@ TEST_F(IdentCommandsTest, ReadsIdentificationWithItsProductionDate) {
         Word verHard = 0, verSoft = 0;
         Cardinal nameSoft = 0, crc = 0, serialNumber = 0, systemNumber = 0;
         TDateTime produced = -1;
-        ASSERT_TRUE(session->Counter.ReadCounterIds(serial, verHard, nameSoft, verSoft, crc, produced, serialNumber,
+        ASSERT_TRUE(session->Commands.ReadCounterIds(target, verHard, nameSoft, verSoft, crc, produced, serialNumber,
                                                     systemNumber));
         EXPECT_EQ(produced, c.expected) << c.day << "." << c.month << "." << c.year;
         EXPECT_EQ(verHard, state.VerHard);
@@ -56,27 +58,27 @@ TEST_F(IdentCommandsTest, EachLevelHasItsOwnPassword) {
     EXPECT_EQ(OpenAccess(2), 0) << "the default password is not level 2's";
     PasswordFromText("level2pw", session->Password);
     EXPECT_EQ(OpenAccess(2), 2);
-    EXPECT_TRUE(session->Counter.CloseCounter(serial));
+    EXPECT_TRUE(session->Commands.CloseCounter(target));
     EXPECT_EQ(simulator->Meter().OpenLevel(), 0);
 }
 
 TEST_F(IdentCommandsTest, CommandsWithoutAccessAreRefusedByTheMeter) {
     StartSim();
     Word group = 7;
-    EXPECT_FALSE(session->Counter.ReadGroupAddressCounter(0, group));
+    EXPECT_FALSE(OneTry([&] { return session->Commands.ReadGroupAddressCounter(MeterTarget{}, group); }));
     EXPECT_EQ(group, 7) << "a failed command leaves its output";
     EXPECT_EQ(ui.Boxes().front(), "error: Не открыт нужный уровень доступа, команда не может быть выполнена");
 
     OpenAccess(1);
-    EXPECT_TRUE(session->Counter.ReadGroupAddressCounter(serial, group));
+    EXPECT_TRUE(session->Commands.ReadGroupAddressCounter(target, group));
     EXPECT_EQ(group, 258);
 }
 
 TEST_F(IdentCommandsTest, FailedOutputsThatResetToZero) {
     StartSim(sim::DefaultState(), false);
     Byte level = 5, res = 5;
-    EXPECT_FALSE(session->Counter.OpenCounter(0, 1, 0, level));
-    EXPECT_FALSE(session->Counter.CheckGroupAddressPassword(0, 1, {}, {}, res));
+    EXPECT_FALSE(session->Commands.OpenCounter(MeterTarget{}, 1, 0, level));
+    EXPECT_FALSE(session->Commands.CheckGroupAddressPassword(MeterTarget{}, 1, {}, {}, res));
     EXPECT_EQ(level, 0);
     EXPECT_EQ(res, 0);
 }

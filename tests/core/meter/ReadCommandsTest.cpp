@@ -31,7 +31,7 @@ TEST_F(ReadCommandsTest, RegistersFollowTheRequestedMask) {
     StartOpen(state);
     TCounterReadings r;
     r.Cntr.fill(0xDEAD);
-    ASSERT_TRUE(Counter().ReadCounterReadings(serial, 0x05, 0x01, r));
+    ASSERT_TRUE(Commands().ReadCounterReadings(target, 0x05, 0x01, r));
     EXPECT_EQ(Sent(Cmd::ReadCounterReadings), Hex("05 01"));
     EXPECT_EQ(r.Status1, 0x05);
     EXPECT_EQ(r.Status2, 0x01);
@@ -43,7 +43,7 @@ TEST_F(ReadCommandsTest, RegistersFollowTheRequestedMask) {
 
     // An answer claiming other tariffs is still read by the mask that was asked for.
     AnswerNext(Cmd::ReadCounterReadings, Hex("FF 01 11 00 00 00 33 00 00 00 99 00 00 00"));
-    ASSERT_TRUE(Counter().ReadCounterReadings(serial, 0x05, 0x01, r));
+    ASSERT_TRUE(Commands().ReadCounterReadings(target, 0x05, 0x01, r));
     EXPECT_EQ(r.Status1, 0xFF);
     EXPECT_EQ(r.Cntr[0], 0x11u);
     EXPECT_EQ(r.Cntr[1], 0xDEADu);
@@ -62,7 +62,7 @@ TEST_F(ReadCommandsTest, MonthArchiveComesInPiecesWhileBit7IsSet) {
     StartOpen(state);
     TCounterReadingsMonths r;
     Byte month2 = 12, year2 = 14;
-    ASSERT_TRUE(Counter().ReadCounterReadingsPrevMonths(serial, 0x0F, 0x01, 1, 14, month2, year2, r));
+    ASSERT_TRUE(Commands().ReadCounterReadingsPrevMonths(target, 0x0F, 0x01, 1, 14, month2, year2, r));
     EXPECT_EQ(Sent(Cmd::ReadCounterReadingsPrevMonths), Hex("0F 01 01 0E 0C 0E"));
     EXPECT_EQ(r.Status1, 0x0F);
     EXPECT_EQ(r.Status2, 0x81) << "more months remain";
@@ -75,7 +75,7 @@ TEST_F(ReadCommandsTest, MonthArchiveComesInPiecesWhileBit7IsSet) {
     EXPECT_EQ(first.Cntr[4], 0u) << "tariffs outside the mask are 0";
     EXPECT_EQ(first.Sum, 0x8036u);
 
-    ASSERT_TRUE(Counter().ReadCounterReadingsPrevMonths(serial, 0x0F, 0x01, 5, 14, month2, year2, r));
+    ASSERT_TRUE(Commands().ReadCounterReadingsPrevMonths(target, 0x0F, 0x01, 5, 14, month2, year2, r));
     EXPECT_EQ(r.Status2, 0x01);
     ASSERT_EQ(r.Count, 2);
     EXPECT_EQ(r.Items[1].Status1, 6);
@@ -107,7 +107,7 @@ TEST_F(ReadCommandsTest, MonthEntriesAreSizedByTheAnsweredMasks) {
         TCounterReadingsMonths r;
         r.Items.fill({0xEE, 0xEE, {1, 1, 1, 1, 1, 1, 1, 1}, 1});
         Byte month2 = 12, year2 = 14;
-        ASSERT_TRUE(Counter().ReadCounterReadingsPrevMonths(serial, 0xFF, 0x01, 1, 14, month2, year2, r));
+        ASSERT_TRUE(Commands().ReadCounterReadingsPrevMonths(target, 0xFF, 0x01, 1, 14, month2, year2, r));
         EXPECT_EQ(r.Count, c.count);
         EXPECT_EQ(r.Status2, c.status2);
         if (c.count == 0) continue;
@@ -134,7 +134,7 @@ TEST_F(ReadCommandsTest, HalfHoursStartOnTheHalfHourOfTheLast64Days) {
     } starts[] = {{day + justBefore, 0}, {day + 14.5 / 24, 30}};
     for (const Case& c : starts) {
         TCounterReadings30Mins r;
-        ASSERT_TRUE(Counter().ReadCounterReadingsPrev30Mins(serial, c.dt, 48, r));
+        ASSERT_TRUE(Commands().ReadCounterReadingsPrev30Mins(target, c.dt, 48, r));
         EXPECT_EQ(Sent(Cmd::ReadCounterReadingsPrev30Mins), (WireBytes{c.minute, 14, y, m, d, 48}));
         EXPECT_EQ(r.Min, c.minute);
         EXPECT_EQ(r.Hour, 14);
@@ -144,7 +144,7 @@ TEST_F(ReadCommandsTest, HalfHoursStartOnTheHalfHourOfTheLast64Days) {
     }
     for (const TDateTime outside : {day - 60, DateOf(Now()) + 1}) {
         TCounterReadings30Mins r;
-        ASSERT_TRUE(Counter().ReadCounterReadingsPrev30Mins(serial, outside, 48, r));
+        ASSERT_TRUE(Commands().ReadCounterReadingsPrev30Mins(target, outside, 48, r));
         ASSERT_EQ(r.Count, 48);
         for (int i = 0; i < r.Count; ++i) EXPECT_EQ(r.Items[i], 0xFFFF) << "slice " << i;
     }
@@ -156,12 +156,12 @@ TEST_F(ReadCommandsTest, HalfHourAnswersShorterThanSevenBytesHoldNoValues) {
     r.Min = r.Hour = r.Day = 99;
     r.Count = 5;
     AnswerNext(Cmd::ReadCounterReadingsPrev30Mins, Hex("1E 0E 0E 03 0A 01"));
-    ASSERT_TRUE(Counter().ReadCounterReadingsPrev30Mins(serial, EncodeDate(2014, 3, 10), 48, r));
+    ASSERT_TRUE(Commands().ReadCounterReadingsPrev30Mins(target, EncodeDate(2014, 3, 10), 48, r));
     EXPECT_EQ(r.Count, 0);
     EXPECT_EQ(r.Min, 99) << "start fields left as they were";
 
     AnswerNext(Cmd::ReadCounterReadingsPrev30Mins, Join(Hex("1E 0E 0E 03 0A"), Repeat(Hex("34 12"), 48)));
-    ASSERT_TRUE(Counter().ReadCounterReadingsPrev30Mins(serial, EncodeDate(2014, 3, 10), 48, r));
+    ASSERT_TRUE(Commands().ReadCounterReadingsPrev30Mins(target, EncodeDate(2014, 3, 10), 48, r));
     EXPECT_EQ(r.Count, 48) << "data length 101";
     EXPECT_EQ(r.Min, 30);
     EXPECT_EQ(r.Day, 10);
@@ -179,7 +179,7 @@ TEST_F(ReadCommandsTest, EventLogAnswersPagesOfWholeRecordsOfThePeriod) {
     StartOpen(state);
     const TDateTime from = t0 - 1, to = t0 + 1;
     TCounterEventLog log;
-    ASSERT_TRUE(Counter().ReadCounterEventLog(serial, 10, from, to, log));
+    ASSERT_TRUE(Commands().ReadCounterEventLog(target, 10, from, to, log));
     EXPECT_EQ(Sent(Cmd::ReadCounterEventLog), Join(Join(Hex("0A"), Le(ConvertDateTime(from), 4)), Le(ConvertDateTime(to), 4)));
     EXPECT_EQ(log.Event, 10);
     EXPECT_EQ(log.RecSize, 9);
@@ -187,12 +187,12 @@ TEST_F(ReadCommandsTest, EventLogAnswersPagesOfWholeRecordsOfThePeriod) {
     EXPECT_EQ(WireBytes(log.Data.begin(), log.Data.begin() + 6), Join(Join(Hex("0A"), Le(ConvertDateTime(t0), 4)), Hex("00")));
     EXPECT_EQ(log.Data[21 * 9 + 5], 21);
 
-    ASSERT_TRUE(Counter().ReadCounterEventLog(serial, 10, t0 + 21 / 1440.0 + 1 / 86400.0, to, log));
+    ASSERT_TRUE(Commands().ReadCounterEventLog(target, 10, t0 + 21 / 1440.0 + 1 / 86400.0, to, log));
     ASSERT_EQ(log.DataSize, 8 * 9);
     EXPECT_EQ(log.Data[5], 22);
 
     log.DataSize = 7;
-    ASSERT_TRUE(Counter().ReadCounterEventLog(serial, 10, to - 0.5, to, log));
+    ASSERT_TRUE(Commands().ReadCounterEventLog(target, 10, to - 0.5, to, log));
     EXPECT_EQ(log.DataSize, 0) << "data length 3: header only";
     EXPECT_EQ(log.Event, 10);
     EXPECT_EQ(log.RecSize, 9);
@@ -216,7 +216,7 @@ TEST_F(ReadCommandsTest, ClockStateConstantsAndLimitsFromTheirPositions) {
     StartOpen(state);
 
     TCounterDateTime clock;
-    ASSERT_TRUE(Counter().ReadCounterDateTime(serial, clock));
+    ASSERT_TRUE(Commands().ReadCounterDateTime(target, clock));
     EXPECT_EQ(Sent(Cmd::ReadCounterDateTime), WireBytes{});
     EXPECT_EQ(clock.Year, 14);
     EXPECT_EQ(clock.Month, 3);
@@ -226,12 +226,12 @@ TEST_F(ReadCommandsTest, ClockStateConstantsAndLimitsFromTheirPositions) {
 
     Cardinal bits = 0;
     Word load = 0, voltage = 0, remPwr = 0, remRelay = 0, remOff = 0;
-    ASSERT_TRUE(Counter().ReadCounterState(serial, bits, load, voltage, remPwr, remRelay, remOff));
+    ASSERT_TRUE(Commands().ReadCounterState(target, bits, load, voltage, remPwr, remRelay, remOff));
     EXPECT_EQ(bits, state.StateBits);
     EXPECT_THAT((std::vector<int>{load, voltage, remPwr, remRelay, remOff}), ElementsAre(1111, 2222, 3333, 4444, 5555));
 
     TCounterMetroConsts c;
-    ASSERT_TRUE(Counter().ReadCounterMetroConsts(serial, c));
+    ASSERT_TRUE(Commands().ReadCounterMetroConsts(target, c));
     EXPECT_EQ(c.const_clock, 0x0000FFFF00000001);
     EXPECT_EQ(c.c_PHASECORR1, 0x0102);
     EXPECT_EQ(c.c_GAINCORR1, 0x0304);
@@ -244,7 +244,7 @@ TEST_F(ReadCommandsTest, ClockStateConstantsAndLimitsFromTheirPositions) {
 
     Word limPwr = 0, limEng = 0, timeOff = 0;
     Byte fine = 0;
-    ASSERT_TRUE(Counter().ReadCounterVars(serial, limPwr, limEng, timeOff, fine));
+    ASSERT_TRUE(Commands().ReadCounterVars(target, limPwr, limEng, timeOff, fine));
     EXPECT_THAT((std::vector<int>{limPwr, limEng, timeOff, fine}), ElementsAre(1000, 50, 3, 7));
 }
 
@@ -253,7 +253,7 @@ TEST_F(ReadCommandsTest, SummerWinterTableTakesTheAnsweredYears) {
     const sim::SimState state = MeterState();
     TCounterSummerWinterDates sw;
     Byte year1 = 12, year2 = 50;
-    ASSERT_TRUE(Counter().ReadCounterSummerWinterDates(serial, year1, year2, sw));
+    ASSERT_TRUE(Commands().ReadCounterSummerWinterDates(target, year1, year2, sw));
     EXPECT_EQ(Sent(Cmd::ReadCounterSummerWinterDates), Hex("0C 32"));
     EXPECT_EQ(year1, 13);
     EXPECT_EQ(year2, 30);
@@ -275,12 +275,12 @@ TEST_F(ReadCommandsTest, SummerWinterTableTakesTheAnsweredYears) {
         AnswerNext(Cmd::ReadCounterSummerWinterDates, c.answer);
         year1 = 12;
         year2 = 50;
-        ASSERT_TRUE(Counter().ReadCounterSummerWinterDates(serial, year1, year2, sw));
+        ASSERT_TRUE(Commands().ReadCounterSummerWinterDates(target, year1, year2, sw));
         EXPECT_EQ(sw.Count, c.count);
     }
     EXPECT_EQ(sw.Items[49].Year, 49);
     AnswerNext(Cmd::ReadCounterSummerWinterDates, cases[0].answer);
-    ASSERT_TRUE(Counter().ReadCounterSummerWinterDates(serial, year1, year2, sw));
+    ASSERT_TRUE(Commands().ReadCounterSummerWinterDates(target, year1, year2, sw));
     EXPECT_EQ(sw.Items[1].Year, 14);
     EXPECT_EQ(sw.Items[1].Summer, 0x8C62);
     EXPECT_EQ(sw.Items[2].Winter, 0xA802);
@@ -292,7 +292,7 @@ TEST_F(ReadCommandsTest, AFailedReadResetsItsCountsAndKeepsTheRest) {
     StartOpen();
 
     TCounterReadings readings{7, 7, {5, 5, 5, 5, 5, 5, 5, 5}, 5};
-    EXPECT_FALSE(Counter().ReadCounterReadings(serial, 0xFF, 0x01, readings));
+    EXPECT_FALSE(OneTry([&] { return Commands().ReadCounterReadings(target, 0xFF, 0x01, readings); }));
     EXPECT_EQ(readings.Status1 + readings.Status2, 0);
     EXPECT_EQ(readings.Sum, 5u);
 
@@ -300,31 +300,31 @@ TEST_F(ReadCommandsTest, AFailedReadResetsItsCountsAndKeepsTheRest) {
     months.Status1 = months.Status2 = 7;
     months.Count = 7;
     Byte month2 = 12, year2 = 14;
-    EXPECT_FALSE(Counter().ReadCounterReadingsPrevMonths(serial, 0xFF, 0x01, 1, 14, month2, year2, months));
+    EXPECT_FALSE(OneTry([&] { return Commands().ReadCounterReadingsPrevMonths(target, 0xFF, 0x01, 1, 14, month2, year2, months); }));
     EXPECT_EQ(months.Status1 + months.Status2 + months.Count, 0);
 
     TCounterReadings30Mins mins;
     mins.Count = 7;
     mins.Hour = 7;
-    EXPECT_FALSE(Counter().ReadCounterReadingsPrev30Mins(serial, EncodeDate(2014, 3, 10), 48, mins));
+    EXPECT_FALSE(OneTry([&] { return Commands().ReadCounterReadingsPrev30Mins(target, EncodeDate(2014, 3, 10), 48, mins); }));
     EXPECT_EQ(mins.Count, 0);
     EXPECT_EQ(mins.Hour, 7);
 
     TCounterEventLog log;
     log.Status = log.Event = log.RecSize = 7;
     log.DataSize = 7;
-    EXPECT_FALSE(Counter().ReadCounterEventLog(serial, 1, EncodeDate(2014, 3, 1), EncodeDate(2014, 3, 10), log));
+    EXPECT_FALSE(OneTry([&] { return Commands().ReadCounterEventLog(target, 1, EncodeDate(2014, 3, 1), EncodeDate(2014, 3, 10), log); }));
     EXPECT_EQ(log.Status + log.Event + log.RecSize + log.DataSize, 0);
 
     TCounterDateTime clock{7, 7, 7, 7, 7, 7, 7};
-    EXPECT_FALSE(Counter().ReadCounterDateTime(serial, clock));
+    EXPECT_FALSE(OneTry([&] { return Commands().ReadCounterDateTime(target, clock); }));
     EXPECT_EQ(clock.Hour, 7);
 
     TCounterSummerWinterDates sw;
     sw.Count = 7;
     Byte year1 = 12;
     year2 = 50;
-    EXPECT_FALSE(Counter().ReadCounterSummerWinterDates(serial, year1, year2, sw));
+    EXPECT_FALSE(OneTry([&] { return Commands().ReadCounterSummerWinterDates(target, year1, year2, sw); }));
     EXPECT_EQ(sw.Count, 0);
     EXPECT_EQ(year1, 12);
 

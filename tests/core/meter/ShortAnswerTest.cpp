@@ -15,21 +15,21 @@ TEST_F(ShortAnswerTest, MissingFieldsReadZero) {
     Word limPwr = 1, limEng = 1, timeOff = 1;
     Byte fine = 1;
     AnswerNext(0x0A, Hex("E8 03"));
-    ASSERT_TRUE(Counter().ReadCounterVars(serial, limPwr, limEng, timeOff, fine));
+    ASSERT_TRUE(Commands().ReadCounterVars(target, limPwr, limEng, timeOff, fine));
     EXPECT_EQ(limPwr, 1000);
     EXPECT_EQ(limEng, 0);
     EXPECT_EQ(timeOff, 0);
     EXPECT_EQ(fine, 0);
 
     AnswerNext(0x0A, {});
-    ASSERT_TRUE(Counter().ReadCounterVars(serial, limPwr, limEng, timeOff, fine));
+    ASSERT_TRUE(Commands().ReadCounterVars(target, limPwr, limEng, timeOff, fine));
     EXPECT_EQ(limPwr, 0);
 
     Cardinal address = 0;
     Challenge challenge{};
     challenge.fill(7);
     AnswerNext(0x00, Hex("11 22"));
-    ASSERT_TRUE(Counter().CheckCounter(address, 1, challenge));
+    ASSERT_TRUE(Commands().CheckCounter(MeterTarget{}, 1, challenge, address));
     EXPECT_EQ(address, 3141592u) << "the address comes from the frame header, not the data";
     EXPECT_EQ(challenge, (Challenge{0x11, 0x22, 0, 0, 0, 0, 0, 0}));
 }

@@ -38,59 +38,59 @@ TEST_F(TariffCommandsTest, RequestBytesOnTheWire) {
     unfilled.Month = 0xFF;
     const WireBytes threes = Repeat(Hex("92 24 49"), 6);
     const WireBytes cycle = Repeat(Hex("88 C6 FA"), 6);
-    Meter& m = Counter();
+    Meter& m = Commands();
     const WireCase cases[] = {
-        {"holiday 7 January, slot 2", [&] { return m.WriteCounterCelebTarif(serial, 39, holiday); }, 0x1D,
+        {"holiday 7 January, slot 2", [&] { return m.WriteCounterCelebTarif(target, 39, holiday); }, 0x1D,
          Join(Hex("02 27 00"), threes)},
-        {"reserve holiday", [&] { return m.WriteCounterReserveCelebTarif(serial, 0x0127, holiday); }, 0x21,
+        {"reserve holiday", [&] { return m.WriteCounterReserveCelebTarif(target, 0x0127, holiday); }, 0x21,
          Join(Hex("02 27"), threes)},
-        {"month", [&] { return m.WriteCounterWorkTarif(serial, march); }, 0x20,
+        {"month", [&] { return m.WriteCounterWorkTarif(target, march); }, 0x20,
          Join(Join(Hex("03"), cycle), Hex("00*18 FF*18"))},
-        {"reserve month", [&] { return m.WriteCounterReserveWorkTarif(serial, march); }, 0x24,
+        {"reserve month", [&] { return m.WriteCounterReserveWorkTarif(target, march); }, 0x24,
          Join(Join(Hex("03"), cycle), Hex("00*18 FF*18"))},
-        {"reserve filled with 0xFF", [&] { return m.WriteCounterReserveWorkTarif(serial, filled); }, 0x24, Hex("FF*55")},
-        {"reserve month 0xFF", [&] { return m.WriteCounterReserveWorkTarif(serial, unfilled); }, 0x24, Hex("FF*55")},
-        {"delete holiday", [&] { return m.WriteCounterDeleteCeleb(serial, 3); }, 0x1E, Hex("03")},
-        {"clear all holidays", [&] { return m.WriteCounterClearAllCelebs(serial); }, 0x1F, {}},
+        {"reserve filled with 0xFF", [&] { return m.WriteCounterReserveWorkTarif(target, filled); }, 0x24, Hex("FF*55")},
+        {"reserve month 0xFF", [&] { return m.WriteCounterReserveWorkTarif(target, unfilled); }, 0x24, Hex("FF*55")},
+        {"delete holiday", [&] { return m.WriteCounterDeleteCeleb(target, 3); }, 0x1E, Hex("03")},
+        {"clear all holidays", [&] { return m.WriteCounterClearAllCelebs(target); }, 0x1F, {}},
     };
     ExpectOnTheWire(cases);
     TCounterCelebTarif readHoliday;
     TCounterWorkTarif readMonth;
-    ASSERT_TRUE(m.ReadCounterCelebTarif(serial, 4, readHoliday));
+    ASSERT_TRUE(m.ReadCounterCelebTarif(target, 4, readHoliday));
     EXPECT_EQ(Sent(Cmd::ReadCounterCelebTarif), Hex("04"));
-    ASSERT_TRUE(m.ReadCounterWorkTarif(serial, 11, readMonth));
+    ASSERT_TRUE(m.ReadCounterWorkTarif(target, 11, readMonth));
     EXPECT_EQ(Sent(Cmd::ReadCounterWorkTarif), Hex("0B"));
     EXPECT_TRUE(ui.Boxes().empty());
 }
 
 TEST_F(TariffCommandsTest, TablesWrittenAreReadBack) {
     StartOpen();
-    ASSERT_TRUE(Counter().WriteCounterClearAllCelebs(serial));
-    ASSERT_TRUE(Counter().WriteCounterCelebTarif(serial, EncodeHolidayDate(7, 1), {2, AllDay(3)}));
+    ASSERT_TRUE(Commands().WriteCounterClearAllCelebs(target));
+    ASSERT_TRUE(Commands().WriteCounterCelebTarif(target, EncodeHolidayDate(7, 1), {2, AllDay(3)}));
     TCounterCelebDates dates;
-    ASSERT_TRUE(Counter().ReadCounterCelebDates(serial, dates));
+    ASSERT_TRUE(Commands().ReadCounterCelebDates(target, dates));
     EXPECT_EQ(dates.Items[1], 0x0027);
     EXPECT_EQ(dates.Items[0], 0xFFFF);
     EXPECT_TRUE(IsEmptyHolidaySlot(dates.Items[19]));
 
     TCounterCelebTarif holiday;
-    ASSERT_TRUE(Counter().ReadCounterCelebTarif(serial, 2, holiday));
+    ASSERT_TRUE(Commands().ReadCounterCelebTarif(target, 2, holiday));
     EXPECT_EQ(holiday.DayNum, 2);
     EXPECT_THAT(holiday.Celeb, Each(3));
-    ASSERT_TRUE(Counter().ReadCounterCelebTarif(serial, 1, holiday));
+    ASSERT_TRUE(Commands().ReadCounterCelebTarif(target, 1, holiday));
     EXPECT_THAT(holiday.Celeb, Each(8)) << "an erased slot reads tariff 8";
 
     const TCounterWorkTarif march{3, Cycle(), AllDay(1), AllDay(8)};
-    ASSERT_TRUE(Counter().WriteCounterWorkTarif(serial, march));
+    ASSERT_TRUE(Commands().WriteCounterWorkTarif(target, march));
     TCounterWorkTarif month;
-    ASSERT_TRUE(Counter().ReadCounterWorkTarif(serial, 3, month));
+    ASSERT_TRUE(Commands().ReadCounterWorkTarif(target, 3, month));
     EXPECT_EQ(month.Month, 3);
     EXPECT_EQ(month.Work, march.Work);
     EXPECT_EQ(month.Sat, march.Sat);
     EXPECT_EQ(month.Sun, march.Sun);
 
-    ASSERT_TRUE(Counter().WriteCounterDeleteCeleb(serial, 2));
-    ASSERT_TRUE(Counter().ReadCounterCelebDates(serial, dates));
+    ASSERT_TRUE(Commands().WriteCounterDeleteCeleb(target, 2));
+    ASSERT_TRUE(Commands().ReadCounterCelebDates(target, dates));
     EXPECT_EQ(dates.Items[1], 0xFFFF);
 }
 
@@ -100,8 +100,8 @@ TEST_F(TariffCommandsTest, AFailedReadResetsOnlyTheSlotOrMonth) {
     StartOpen();
     TCounterCelebTarif holiday{5, AllDay(4)};
     TCounterWorkTarif month{5, AllDay(4), AllDay(4), AllDay(4)};
-    EXPECT_FALSE(Counter().ReadCounterCelebTarif(serial, 5, holiday));
-    EXPECT_FALSE(Counter().ReadCounterWorkTarif(serial, 5, month));
+    EXPECT_FALSE(OneTry([&] { return Commands().ReadCounterCelebTarif(target, 5, holiday); }));
+    EXPECT_FALSE(OneTry([&] { return Commands().ReadCounterWorkTarif(target, 5, month); }));
     EXPECT_EQ(holiday.DayNum, 0);
     EXPECT_EQ(month.Month, 0);
     EXPECT_THAT(holiday.Celeb, Each(4));
@@ -118,10 +118,9 @@ TEST_F(TariffCommandsTest, OnlyTheEraseCommandsWaitForTheEraseLimit) {
     StartOpen(sim::DefaultState(), 2);
     session->Settings.MaxTimeout = 10;
     session->Settings.EraseTimeout = 5000;
-    session->Link.SilentMode = true;
-    EXPECT_TRUE(Counter().WriteCounterClearAllCelebs(serial));
-    EXPECT_TRUE(Counter().WriteCounterClearData(serial));
-    EXPECT_FALSE(Counter().WriteCounterDeleteCeleb(serial, 1));
+    EXPECT_TRUE(Commands().WriteCounterClearAllCelebs(target));
+    EXPECT_TRUE(Commands().WriteCounterClearData(target));
+    EXPECT_FALSE(Commands().WriteCounterDeleteCeleb(target, 1));
 }
 
 }  // namespace

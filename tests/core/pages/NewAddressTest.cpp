@@ -17,7 +17,7 @@ class NewAddressTest : public SimFixture, public ::testing::WithParamInterface<i
 protected:
     void StartInMode(int mode) {
         StartSim(sim::DefaultState(), false);
-        session->Settings.MainMode = mode;
+        session->Settings.MainMode = static_cast<AddressingMode>(mode);
         session->Settings.MainSerialNumber = 3141592;
         session->Settings.MainSystemNumber = 25425792;
     }

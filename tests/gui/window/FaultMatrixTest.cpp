@@ -131,7 +131,7 @@ protected:
         Session& s = form->GetSession();
         EXPECT_TRUE(form->isEnabled());
         EXPECT_FALSE(form->Ui().WaitDialog().isVisible());
-        EXPECT_FALSE(s.Link.CommData.IsOpen());
+        EXPECT_FALSE(s.Link.IsOpen());
         EXPECT_FALSE(s.Settings.Starting);
         const QString message = form->Status->MessageLabel->text();
         EXPECT_TRUE(message.isEmpty() || message == NoNewRecordsNotice) << message.toStdString();

@@ -98,7 +98,7 @@ TEST_F(MainFormTest, ModeButtonsEnableTheirAddressField) {
     form->PageControl->setCurrentIndex(0);
     Click("ModeBtn1_2");
     auto* serial = Find<QLineEdit>("Edit1_8");
-    EXPECT_EQ(form->GetSession().Settings.MainMode, 1);
+    EXPECT_EQ(form->GetSession().Settings.MainMode, AddressingMode::SerialNumber);
     EXPECT_TRUE(serial->isEnabled());
     EXPECT_FALSE(Find<QLineEdit>("Edit1_9")->isEnabled());
     EXPECT_EQ(serial->text(), "4294967294");
@@ -106,7 +106,7 @@ TEST_F(MainFormTest, ModeButtonsEnableTheirAddressField) {
     QTest::keyClicks(serial, "123");
     EXPECT_EQ(serial->text(), "123");
     Click("ModeBtn1_3");
-    EXPECT_EQ(form->GetSession().Settings.MainMode, 2);
+    EXPECT_EQ(form->GetSession().Settings.MainMode, AddressingMode::SystemNumber);
     EXPECT_FALSE(serial->isEnabled());
     EXPECT_EQ(serial->text(), "123") << "a disabled field keeps its text";
     auto* system = Find<QLineEdit>("Edit1_9");

@@ -53,7 +53,7 @@ TEST_F(OperationsTest, ReadButtonFoundByItsCaptionFillsPageThree) {
     EXPECT_TRUE(form->isEnabled());
     EXPECT_FALSE(form->Ui().WaitDialog().isVisible());
     EXPECT_EQ(form->Status->MessageLabel->text(), "");
-    EXPECT_FALSE(form->GetSession().Link.CommData.IsOpen());
+    EXPECT_FALSE(form->GetSession().Link.IsOpen());
 }
 
 TEST_F(OperationsTest, ReadOfPageFourFillsTheGridAndState) {
@@ -85,7 +85,7 @@ TEST_F(OperationsTest, RefusedPasswordSaysSoAndClosesThePort) {
     EXPECT_EQ(boxes, std::vector<std::string>{NoAccessMessage});
     EXPECT_EQ(Find<QLineEdit>("Edit3_1")->text(), "");
     EXPECT_TRUE(form->isEnabled());
-    EXPECT_FALSE(form->GetSession().Link.CommData.IsOpen());
+    EXPECT_FALSE(form->GetSession().Link.IsOpen());
 }
 
 // Also: the window cannot be closed under a running operation.

@@ -54,7 +54,7 @@ TEST_F(ReportMenuTest, DialogThenFileThenReadOut) {
 // the port closed and the window enabled again, and no report file.
 TEST_F(ReportMenuTest, LogThatCannotBeWrittenEndsTheOperationWithOneBox) {
     Open();
-    form->GetSession().Link.LogName = "/dev/full";
+    form->GetSession().Link.SetLogName("/dev/full");
     const std::string file = dir.File("meter.txt");
     Answer<TSaveTextDlg>([&](TSaveTextDlg& d) {
         Answer<QFileDialog>([&](QFileDialog& f) {
@@ -71,7 +71,7 @@ TEST_F(ReportMenuTest, LogThatCannotBeWrittenEndsTheOperationWithOneBox) {
     EXPECT_FALSE(std::filesystem::exists(file));
     EXPECT_TRUE(form->isEnabled());
     EXPECT_FALSE(form->Ui().WaitDialog().isVisible());
-    EXPECT_FALSE(form->GetSession().Link.CommData.IsOpen());
+    EXPECT_FALSE(form->GetSession().Link.IsOpen());
     EXPECT_FALSE(form->GetSession().Settings.Starting);
 }
 

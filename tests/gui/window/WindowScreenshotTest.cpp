@@ -156,7 +156,7 @@ TEST_F(WindowScreenshotTest, ReadingsGridShowsWholeTexts) {
 TEST_F(WindowScreenshotTest, DarkThemeKeepsThePagesTextsReadable) {
     PaletteScope dark(DarkPalette());
     Open();
-    form->GetSession().Settings.MainMode = 1;  // the serial number's field active, the other off
+    form->GetSession().Settings.MainMode = AddressingMode::SerialNumber;  // the serial number's field active, the other off
     form->GetSession().Settings.MainSerialNumber = 3141592;
     form->Page1->SetMainMode();
     form->PageControl->setCurrentIndex(3);

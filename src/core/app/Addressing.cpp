@@ -1,0 +1,19 @@
+#include "app/Addressing.h"
+
+namespace lumenor {
+
+MeterTarget FirstTarget(AddressingMode mode, std::uint32_t serialNumber, std::uint32_t systemNumber) {
+    switch (mode) {
+        case AddressingMode::SerialNumber: return MeterTarget::BySerial(serialNumber);
+        case AddressingMode::SystemNumber: return MeterTarget::BySystem(systemNumber);
+        case AddressingMode::Discovered: break;
+    }
+    return MeterTarget::BySerial(0);
+}
+
+MeterTarget CheckedTarget(const MeterTarget& first, AddressingMode mode, std::uint32_t reportedSerial) {
+    const bool discovered = mode != AddressingMode::SerialNumber && mode != AddressingMode::SystemNumber;
+    return discovered ? MeterTarget::BySerial(reportedSerial) : first;
+}
+
+}  // namespace lumenor
