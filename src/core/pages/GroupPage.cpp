@@ -75,7 +75,7 @@ bool CorrectGroupClock(GroupFields f, Session& s) {
         DateTimeParts now;
         DecodeDateTime(s.Ui.CurrentTime(), now);
         s.Commands.WriteGroupCorrectClock(g.Address, g.Password, static_cast<Byte>(now.hour),
-                                         static_cast<Byte>(now.minute), static_cast<Byte>(now.second));
+                                          static_cast<Byte>(now.minute), static_cast<Byte>(now.second));
     });
 }
 

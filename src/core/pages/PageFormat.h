@@ -4,8 +4,6 @@
 #include <cstdio>
 #include <string>
 
-#include "app/Session.h"
-
 namespace lumenor {
 
 inline std::string TwoDigits(int v) {
@@ -27,18 +25,5 @@ struct StateBox {
     const char* Caption;
     std::uint32_t Bit;
 };
-
-// "Считать состояние счетчика...": both reading pages keep the state word and live values in
-// fields of the same names; Valid3 marks them read.
-template <typename Record>
-bool ReadStateStep(OperationContext& c, Record& d) {
-    if (!c.Step("Считать состояние счетчика...", [&] {
-            return c.S.Commands.ReadCounterState(c.Target, d.StateBits, d.LoadPwr, d.Voltage, d.RemPwrLimit,
-                                                d.RemRelay, d.RemTimeOff);
-        }))
-        return false;
-    d.Valid3 = true;
-    return true;
-}
 
 }  // namespace lumenor

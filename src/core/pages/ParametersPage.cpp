@@ -4,6 +4,7 @@
 #include "base/NumberFormat.h"
 #include "meter/Encodings.h"
 #include "pages/PageFormat.h"
+#include "pages/ParametersSteps.h"
 
 namespace lumenor {
 namespace {
@@ -110,36 +111,13 @@ PageView Page3View(const TInfoData& info) {
 
 bool ReadParameters(Session& s, const std::function<void()>& refresh) {
     TInfoData& d = s.Records->InfoData;
-    Meter& m = s.Commands;
     return s.RunOperation(
         [&](OperationContext& c) {
-            // Every group goes invalid at once, so a read that fails part-way never shows the
-            // previous meter's constants or group address as this meter's.
-            d.Valid1 = d.Valid2 = d.Valid3 = d.Valid4 = d.Valid5 = d.GroupAddrValid = false;
-            const MeterTarget& a = c.Target;
-            if (!c.Step("Считать идентификаторы счетчика...", [&] {
-                    return m.ReadCounterIds(a, d.VerHard, d.NameSoft, d.VerSoft, d.Firmware_CRC, d.ProductDate,
-                                            d.SerialNumber, d.SystemNumber);
-                }))
+            InvalidateParameters(d);
+            if (!ReadIdsStep(c, d) || !ReadVarsStep(c, d) || !ReadStateStep(c, d) || !ReadSummerWinterStep(c, d) ||
+                !ReadMetroConstsStep(c, d))
                 return StepsEnd::Failed;
-            d.Valid1 = true;
-            if (!c.Step("Считать переменные счетчика...",
-                        [&] { return m.ReadCounterVars(a, d.LimPwr, d.LimEng, d.TimeOff, d.FineTarif); }))
-                return StepsEnd::Failed;
-            d.Valid2 = true;
-            if (!ReadStateStep(c, d)) return StepsEnd::Failed;
-            Byte year1 = 12, year2 = 50;
-            if (!c.Step("Считать даты перехода на летнее/зимнее время...",
-                        [&] { return m.ReadCounterSummerWinterDates(a, year1, year2, d.SWDates); }))
-                return StepsEnd::Failed;
-            d.Valid4 = true;
-            if (!c.Step("Считать метрологические константы счетчика...",
-                        [&] { return m.ReadCounterMetroConsts(a, d.CMC); }))
-                return StepsEnd::Failed;
-            d.Valid5 = true;
-            // The group address is a bonus: a meter without it still gives a complete page.
-            d.GroupAddrValid = c.SilentStep("Считать групповой адрес счетчика электроэнергии",
-                                            [&] { return m.ReadGroupAddressCounter(a, d.GroupAddr); });
+            ReadGroupAddressStep(c, d, GroupAddressFailure::Silent);
             return StepsEnd::Close;
         },
         refresh);

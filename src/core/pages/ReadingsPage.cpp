@@ -3,6 +3,7 @@
 #include "base/NumberFormat.h"
 #include "meter/Encodings.h"
 #include "pages/PageFormat.h"
+#include "pages/StateStep.h"
 
 namespace lumenor {
 namespace {

@@ -84,7 +84,7 @@ bool WriteLimits(Session& s, EditField& power, EditField& energy, EditField& tar
     return OneStep(s, "Задать режим ограничения потребителя...",
                    [&](const MeterTarget& a) {
                        return s.Commands.WriteCounterVars(a, static_cast<Word>(p), static_cast<Word>(e),
-                                                         static_cast<Word>(o), static_cast<Byte>(t));
+                                                          static_cast<Word>(o), static_cast<Byte>(t));
                    },
                    refresh);
 }

@@ -1,7 +1,7 @@
 // The read-out of the text report, one step per section: each reads into the same record as the
 // page that shows it and then appends its section's lines.
 #include "meter/Encodings.h"
-#include "pages/PageFormat.h"
+#include "pages/ParametersSteps.h"
 #include "pages/ReadingsPage.h"
 #include "report/ArchiveSteps.h"
 #include "report/TextReport.h"
@@ -15,23 +15,15 @@ using ReportStep = bool (*)(OperationContext&, const ReportOptions&, ReportLines
 
 bool Identification(OperationContext& c, const ReportOptions&, ReportLines& out) {
     TInfoData& d = c.S.Records->InfoData;
-    d.GroupAddrValid = d.Valid1 = d.Valid2 = d.Valid3 = d.Valid4 = d.Valid5 = false;
-    if (!c.Step("Считать идентификаторы счетчика...", [&] {
-            return c.S.Commands.ReadCounterIds(c.Target, d.VerHard, d.NameSoft, d.VerSoft, d.Firmware_CRC,
-                                              d.ProductDate, d.SerialNumber, d.SystemNumber);
-        }))
-        return false;
-    d.Valid1 = true;
+    InvalidateParameters(d);
+    if (!ReadIdsStep(c, d)) return false;
     AddIdentificationLines(out, d);  // its group address line is completed once step 6 has read it
     return true;
 }
 
 bool Variables(OperationContext& c, const ReportOptions&, ReportLines& out) {
     TInfoData& d = c.S.Records->InfoData;
-    if (!c.Step("Считать переменные счетчика...",
-                [&] { return c.S.Commands.ReadCounterVars(c.Target, d.LimPwr, d.LimEng, d.TimeOff, d.FineTarif); }))
-        return false;
-    d.Valid2 = true;
+    if (!ReadVarsStep(c, d)) return false;
     AddVariablesLines(out, d);  // its tariff count is completed once the next step has read the state
     return true;
 }
@@ -45,21 +37,14 @@ bool Parameters(OperationContext& c, const ReportOptions&, ReportLines& out) {
 
 bool SummerWinterDates(OperationContext& c, const ReportOptions&, ReportLines& out) {
     TInfoData& d = c.S.Records->InfoData;
-    Byte first = 12, last = 50;
-    if (!c.Step("Считать даты перехода на летнее/зимнее время...",
-                [&] { return c.S.Commands.ReadCounterSummerWinterDates(c.Target, first, last, d.SWDates); }))
-        return false;
-    d.Valid4 = true;
+    if (!ReadSummerWinterStep(c, d)) return false;
     AddSummerWinterLines(out, d.SWDates);
     return true;
 }
 
 bool MetroConsts(OperationContext& c, const ReportOptions&, ReportLines& out) {
     TInfoData& d = c.S.Records->InfoData;
-    if (!c.Step("Считать метрологические константы счетчика...",
-                [&] { return c.S.Commands.ReadCounterMetroConsts(c.Target, d.CMC); }))
-        return false;
-    d.Valid5 = true;
+    if (!ReadMetroConstsStep(c, d)) return false;
     AddMetroLines(out, d.CMC);
     return true;
 }
@@ -68,13 +53,7 @@ bool MetroConsts(OperationContext& c, const ReportOptions&, ReportLines& out) {
 // group address still gets a complete report without that section.
 bool GroupAddress(OperationContext& c, const ReportOptions&, ReportLines& out) {
     TInfoData& d = c.S.Records->InfoData;
-    Word address = 0;
-    if (c.Step("Считать групповой адрес счетчика электроэнергии",
-               [&] { return c.S.Commands.ReadGroupAddressCounter(c.Target, address); })) {
-        d.GroupAddr = address;
-        d.GroupAddrValid = true;
-        AddGroupAddressLines(out, address);
-    }
+    if (ReadGroupAddressStep(c, d, GroupAddressFailure::Shown)) AddGroupAddressLines(out, d.GroupAddr);
     return true;
 }
 

@@ -5,8 +5,10 @@
 #include <filesystem>
 
 #include "meter/Encodings.h"
+#include "pages/ParametersPage.h"
 #include "report/Cp1251.h"
 #include "report/TextReport.h"
+#include "support/RequestCodes.h"
 #include "support/SimFixture.h"
 
 namespace lumenor::test {
@@ -159,6 +161,15 @@ protected:
         return simulator->Meter().RequestCount(code);
     }
     std::string File() const { return dir.File("report.txt"); }
+    // The frames the log shows as sent, from the first one after skip on.
+    Lines SentFrames(std::size_t skip = 0) const {
+        static const std::string label = "\tЗапрос:\t";
+        Lines frames;
+        for (const std::string& line : LogLines())
+            if (const auto at = line.find(label); at != std::string::npos)
+                frames.push_back(line.substr(at + label.size()));
+        return Lines(frames.begin() + static_cast<std::ptrdiff_t>(std::min(skip, frames.size())), frames.end());
+    }
 };
 
 TEST_F(TextReportTest, WithoutArchivesHoldsTheMeterSectionsOnly) {
@@ -210,6 +221,27 @@ TEST_F(TextReportTest, FailedStepLeavesTheEarlierFileUntouched) {
     EXPECT_EQ(Requests(Cmd::CloseCounter), 0);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 2) << "the report and the log only";
     for (const std::string& box : ui.Boxes()) EXPECT_EQ(box.find("info:"), std::string::npos) << box;
+}
+
+// The report reads the meter's parameters with the page's own steps: after the check and the open,
+// the same requests, byte for byte, in the same order; only the page closes the meter there.
+TEST_F(TextReportTest, ParametersAreReadWithThePagesRequests) {
+    Start();
+    ASSERT_TRUE(ReadParameters(*session));
+    const Lines page = SentFrames();
+    EXPECT_EQ(RequestCodesOf(Log()),
+              (std::vector<int>{Cmd::CheckCounter, Cmd::OpenCounter, Cmd::ReadCounterIds, Cmd::ReadCounterVars,
+                                Cmd::ReadCounterState, Cmd::ReadCounterSummerWinterDates, Cmd::ReadCounterMetroConsts,
+                                Cmd::ReadGroupAddressCounter, Cmd::CloseCounter}));
+
+    ASSERT_TRUE(SaveTextReport(*session, NoArchives(), File()));
+    const Lines report = SentFrames(page.size());
+    ASSERT_GE(report.size(), page.size());
+    const auto beforeClose = [&](const Lines& frames) {
+        return Lines(frames.begin(), frames.begin() + static_cast<std::ptrdiff_t>(page.size()) - 1);
+    };
+    EXPECT_EQ(beforeClose(report), beforeClose(page));
+    EXPECT_NE(report[page.size() - 1], page.back()) << "the read-out goes on with the schedule";
 }
 
 // Months January to May 2013: the meter sends four, says more, and the continuation asks for May.
