@@ -12,12 +12,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "meter/Meter.h"
+#include "support/FaultKinds.h"
 #include "support/Process.h"
 #include "support/RequestCodes.h"
 #include "support/TempDir.h"
@@ -32,21 +32,14 @@ constexpr char AnswerLimitMs[] = "600";
 #else
 constexpr char AnswerLimitMs[] = "200";
 #endif
-constexpr char NoDataLine[] = "error: Запрошенная информация отсутствует";
+const std::string NoDataLine = std::string("error: ") + NoDataMessage;
 
-enum class Expect { Fails, Refused, Tolerated, Survives };
-
-struct FaultChoice {
-    const char* Kind;
-    Expect E;
-};
-
-const FaultChoice Waits[] = {
-    {"silent", Expect::Fails}, {"badsum", Expect::Fails}, {"othercode", Expect::Fails}, {"cut", Expect::Fails}};
-const FaultChoice Copes[] = {{"echo", Expect::Tolerated},    {"noise", Expect::Tolerated},
-                             {"split", Expect::Tolerated},   {"altkind", Expect::Tolerated},
-                             {"short", Expect::Survives}};
-const FaultChoice Refusal = {"error:0x0400", Expect::Refused};
+// The answers the program must cope with, taken in turn: the ridden-out faults and a short answer.
+const std::vector<FaultChoice> Copes = [] {
+    std::vector<FaultChoice> copes(RiddenOutFaults().begin(), RiddenOutFaults().end());
+    copes.push_back(ShortAnswer());
+    return copes;
+}();
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -110,8 +103,7 @@ protected:
     }
 
     void Check(const Operation& op, const Outcome& clean, int code, const FaultChoice& choice) {
-        char spec[32];
-        std::snprintf(spec, sizeof spec, "0x%02X=%s", code, choice.Kind);
+        const std::string spec = FaultSpec(code, choice);
         SCOPED_TRACE(op.Args[0] + ", " + spec);
         const Outcome got = Run(op, spec);
         const auto err = Lines(got.R.Err), cleanErr = Lines(clean.R.Err);
@@ -120,11 +112,11 @@ protected:
         const bool passedOver = code == Cmd::ReadGroupAddressCounter;
         const bool saysWhy = op.Args[0] == "report";
         EXPECT_EQ(ReadFile(File("template.dat")), Template);
-        const bool fails = choice.E == Expect::Fails || choice.E == Expect::Refused;
+        const bool fails = choice.Expect == FaultOutcome::Fails || choice.Expect == FaultOutcome::Refused;
         if (fails && passedOver) {
             EXPECT_EQ(got.R.ExitCode, clean.R.ExitCode);
-            const std::size_t skip = (choice.E == Expect::Refused ? 1 : 0) + (saysWhy ? 1 : 0);
-            if (choice.E == Expect::Refused) {
+            const std::size_t skip = (choice.Expect == FaultOutcome::Refused ? 1 : 0) + (saysWhy ? 1 : 0);
+            if (choice.Expect == FaultOutcome::Refused) {
                 EXPECT_EQ(err.at(0), NoDataLine);
             }
             if (saysWhy) {
@@ -133,7 +125,7 @@ protected:
             EXPECT_EQ(std::vector<std::string>(err.begin() + static_cast<std::ptrdiff_t>(skip), err.end()), cleanErr);
         } else if (fails) {
             EXPECT_EQ(got.R.ExitCode, 1);
-            if (choice.E == Expect::Fails) {
+            if (choice.Expect == FaultOutcome::Fails) {
                 ExpectEndsWith(err, cleanErr, {""});
             } else {
                 ExpectEndsWith(err, cleanErr, {NoDataLine, ""});
@@ -143,7 +135,7 @@ protected:
             if (!op.Output.empty()) {
                 EXPECT_EQ(got.Output, OldFile);
             }
-        } else if (choice.E == Expect::Tolerated) {
+        } else if (choice.Expect == FaultOutcome::Tolerated) {
             EXPECT_EQ(got.R.ExitCode, clean.R.ExitCode);
             EXPECT_EQ(got.R.Err, clean.R.Err);
             EXPECT_EQ(Lines(got.R.Out).size(), Lines(clean.R.Out).size()) << "the clock moves on, the rows stay";
@@ -193,9 +185,9 @@ TEST_F(FaultMatrixCliTest, EveryCommandEndsWithItsMessageWhateverTheMeterDoes) {
         for (const int code : codes) {
             if ((code == Cmd::CheckCounter || code == Cmd::OpenCounter) && !op.FirstOne) continue;
             ++rotation;
-            Check(op, clean, code, Refusal);
-            Check(op, clean, code, Waits[rotation % std::size(Waits)]);
-            Check(op, clean, code, Copes[rotation % std::size(Copes)]);
+            Check(op, clean, code, Refusal());
+            Check(op, clean, code, WaitingFaults()[rotation % WaitingFaults().size()]);
+            Check(op, clean, code, Copes[rotation % Copes.size()]);
         }
     }
 }

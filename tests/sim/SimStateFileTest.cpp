@@ -124,7 +124,7 @@ TEST(SimStateFileTest, FaultSpecCanGiveTheAnswerData) {
     EXPECT_EQ(tryNumber, 2);
     ASSERT_EQ(faults.size(), 1u);
     EXPECT_EQ(faults[0].Kind, sim::FaultKind::Reply);
-    EXPECT_EQ(faults[0].Data, Hex("0D 0F"));
+    EXPECT_EQ(faults[0].Data, BytesOf("0D 0F"));
     ASSERT_TRUE(sim::ParseFaultSpec("4=short,cut,more,replay,reverse", code, tryNumber, faults));
     ASSERT_EQ(faults.size(), 5u);
     EXPECT_EQ(faults[0].Kind, sim::FaultKind::Short);

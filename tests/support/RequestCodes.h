@@ -5,6 +5,9 @@
 
 namespace lumenor::test {
 
+// Each request line's bytes are decoded as a request frame, so an address that travels with escape
+// pairs does not shift the code. Bytes sent outside a frame (the run that ends the clock
+// calibration) are no request and give no code.
 std::vector<int> RequestCodesOf(const std::string& logText);
 
 }  // namespace lumenor::test

@@ -6,11 +6,11 @@
 #include <chrono>
 #include <optional>
 
-#include "base/Hex.h"
 #include "link/CommandTable.h"
 #include "link/FrameCodec.h"
 #include "link/MeterLink.h"
 #include "meter/Crc32.h"
+#include "support/Bytes.h"
 #include "support/SimFixture.h"
 
 namespace lumenor::test {
@@ -328,8 +328,7 @@ TEST_F(ExchangeTest, EchoedSecretsNeverReachTheLog) {
     }
     EXPECT_EQ(echoes, 3);
     EXPECT_EQ(Log().find("31 31"), std::string::npos);
-    const auto hex = [&](int shift) { return ByteToHex(static_cast<std::uint8_t>(accessCode >> shift)); };
-    const std::string code = hex(0) + " " + hex(8) + " " + hex(16) + " " + hex(24);
+    const std::string code = HexOf(LeBytes(accessCode, 4));
     EXPECT_EQ(Log().find(code), std::string::npos) << code;
 }
 

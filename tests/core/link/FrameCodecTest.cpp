@@ -6,35 +6,17 @@
 #include <cstdint>
 #include <functional>
 #include <random>
-#include <sstream>
 #include <string>
-#include <string_view>
 #include <vector>
+
+#include "support/Bytes.h"
 
 namespace lumenor {
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-// "F7 A0 01" -> {0xF7, 0xA0, 0x01}
-Bytes B(std::string_view hex) {
-    Bytes out;
-    std::istringstream in{std::string(hex)};
-    std::string tok;
-    while (in >> tok) out.push_back(static_cast<std::uint8_t>(std::stoul(tok, nullptr, 16)));
-    return out;
-}
-
-std::string Hex(const Bytes& bytes) {
-    static constexpr char Digits[] = "0123456789ABCDEF";
-    std::string s;
-    for (std::uint8_t b : bytes) {
-        if (!s.empty()) s += ' ';
-        s += Digits[b >> 4];
-        s += Digits[b & 0xF];
-    }
-    return s;
-}
+using test::Bytes;
+using test::BytesOf;
+using test::HexOf;
 
 Bytes Encode(const Bytes& plain, std::size_t dataLength) {
     Bytes out;
@@ -90,21 +72,21 @@ TEST(FrameEncode, KnownFramesByteForByte) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(Hex(EncodeFrame(c.kind, c.address, c.code, c.data)), c.wire);
+        EXPECT_EQ(HexOf(EncodeFrame(c.kind, c.address, c.code, c.data)), c.wire);
     }
 }
 
 TEST(FrameEncode, PlainFrameLayout) {
-    EXPECT_EQ(Hex(BuildPlainFrame(KindSystem, 25425792, 0x14, B("8C 00 00 00"))),
+    EXPECT_EQ(HexOf(BuildPlainFrame(KindSystem, 25425792, 0x14, BytesOf("8C 00 00 00"))),
               "F7 51 80 F7 83 01 14 8C 00 00 00 83 00 00 8C");
-    EXPECT_EQ(Hex(BuildPlainFrame(KindGroup, 0x1234, 0x40, {})), "F7 52 34 12 00 00 40 83 00 00 8C");
+    EXPECT_EQ(HexOf(BuildPlainFrame(KindGroup, 0x1234, 0x40, {})), "F7 52 34 12 00 00 40 83 00 00 8C");
 }
 
 TEST(FrameEncode, ChecksumAndEndByteAreGeneratedNotCopied) {
-    Bytes plain = BuildPlainFrame(KindSerial, 0, 0x00, B("01"));
+    Bytes plain = BuildPlainFrame(KindSerial, 0, 0x00, BytesOf("01"));
     std::fill(plain.end() - 3, plain.end(), std::uint8_t{0xF7});
     plain.push_back(0x55);  // nothing after the data end marker is read
-    EXPECT_EQ(Hex(Encode(plain, 1)), "F7 50 00 00 00 00 00 01 83 CB 01 8C");
+    EXPECT_EQ(HexOf(Encode(plain, 1)), "F7 50 00 00 00 00 00 01 83 CB 01 8C");
 }
 
 TEST(FrameEncode, ChecksumHighByteIsEscapedAndSumWrapsAt16Bits) {
@@ -119,16 +101,16 @@ TEST(FrameEncode, ChecksumHighByteIsEscapedAndSumWrapsAt16Bits) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.ffCount);
         const Bytes wire = EncodeFrame(KindAnswer, 0, 0x05, Bytes(c.ffCount, 0xFF));
-        const Bytes tail = B(c.tail);
+        const Bytes tail = BytesOf(c.tail);
         ASSERT_GE(wire.size(), tail.size());
-        EXPECT_EQ(Hex(Bytes(wire.end() - static_cast<std::ptrdiff_t>(tail.size()), wire.end())), c.tail);
+        EXPECT_EQ(HexOf(Bytes(wire.end() - static_cast<std::ptrdiff_t>(tail.size()), wire.end())), c.tail);
         const Decoded d = Decode(wire);
         EXPECT_EQ(d.result, Word(Complete));
     }
 }
 
 TEST(FrameEncode, OriginsMapEveryWireByteToItsPlainPosition) {
-    const Bytes plain = BuildPlainFrame(KindAnswer, 0, 0x05, B("6D"));
+    const Bytes plain = BuildPlainFrame(KindAnswer, 0, 0x05, BytesOf("6D"));
     Bytes out;
     std::vector<std::size_t> origins;
     ASSERT_TRUE(CheckOutBuffer(plain, 1, out, &origins));
@@ -136,7 +118,7 @@ TEST(FrameEncode, OriginsMapEveryWireByteToItsPlainPosition) {
     const std::vector<std::size_t> expected{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 9, 10, 11};
     EXPECT_EQ(origins, expected);
 
-    const Bytes escapedPlain = BuildPlainFrame(KindSystem, 25425792, 0x14, B("8C 00 00 00"));
+    const Bytes escapedPlain = BuildPlainFrame(KindSystem, 25425792, 0x14, BytesOf("8C 00 00 00"));
     ASSERT_TRUE(CheckOutBuffer(escapedPlain, 4, out, &origins));
     // F7 51 [80 00] [80 03] [80 01] 01 14 [80 02] 00 00 00 83 E6 03 8C
     const std::vector<std::size_t> expected2{0, 1, 2, 2, 3, 3, 4, 4, 5, 6, 7, 7, 8, 9, 10, 11, 12, 13, 14};
@@ -216,16 +198,16 @@ TEST(FrameDecode, StatesAndUnescaping) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const Decoded d = Decode(B(c.received));
+        const Decoded d = Decode(BytesOf(c.received));
         EXPECT_EQ(d.result, c.result);
-        EXPECT_EQ(Hex(d.bytes), c.decoded);
+        EXPECT_EQ(HexOf(d.bytes), c.decoded);
         EXPECT_EQ(d.dataLength, c.dataLength);
     }
 }
 
 TEST(FrameDecode, EveryShorterPrefixOfAnAnswerIsIncomplete) {
     // The exchange decodes again after every byte; it must not see a complete answer early.
-    const Bytes wire = EncodeFrame(KindAnswer, 0x8C83F780, 0x83, B("80 83 8C F7 00 8C"));
+    const Bytes wire = EncodeFrame(KindAnswer, 0x8C83F780, 0x83, BytesOf("80 83 8C F7 00 8C"));
     for (std::size_t n = 0; n < wire.size(); ++n) {
         const Decoded d = Decode(Bytes(wire.begin(), wire.begin() + static_cast<std::ptrdiff_t>(n)));
         EXPECT_LT(StateOf(d.result), Complete) << "prefix of " << n << " bytes";
@@ -292,7 +274,7 @@ private:
 };
 
 TEST(FrameDecode, EscapeFloodStaysInsideTheBuffer) {
-    Bytes flood = B("F7 A0");
+    Bytes flood = BytesOf("F7 A0");
     for (int i = 0; i < 511; ++i) flood.insert(flood.end(), {0x80, 0x00});
     ASSERT_EQ(flood.size(), 1024u);
 
@@ -313,7 +295,7 @@ TEST(FrameDecode, EscapeFloodStaysInsideTheBuffer) {
 }
 
 TEST(FrameDecode, AnswerLongerThanTheBufferIsNeverComplete) {
-    const Bytes wire = EncodeFrame(KindAnswer, 0x00F78380, 0x05, B("8C 01 02 03 04 83"));
+    const Bytes wire = EncodeFrame(KindAnswer, 0x00F78380, 0x05, BytesOf("8C 01 02 03 04 83"));
     const std::size_t frameLength = 6 + FrameOverhead;
     for (std::size_t capacity = 0; capacity <= frameLength + 2; ++capacity) {
         SCOPED_TRACE("capacity " + std::to_string(capacity));
@@ -345,14 +327,14 @@ TEST(FrameDecode, RandomNoiseStaysInsideASmallBuffer) {
 TEST(FrameDecode, DataLengthNeverExceedsTheDecodedAnswer) {
     std::size_t dataLength = 0, length = 0;
     Bytes decoded(MaxDecodedFrame);
-    const std::uint32_t result = CheckInBuffer(B("F7 A0 01 02 03 04 83 24 02 8C"), dataLength, decoded, length);
+    const std::uint32_t result = CheckInBuffer(BytesOf("F7 A0 01 02 03 04 83 24 02 8C"), dataLength, decoded, length);
     EXPECT_EQ(result, Word(Complete, true, 0x0403));
     EXPECT_EQ(length, 10u);
     EXPECT_LE(dataLength, length);
 }
 
 TEST(FrameDecode, DecodeFrameAcceptsOnlyTheGivenKinds) {
-    const Bytes request = B("F7 50 00 00 00 00 00 01 83 CB 01 8C");
+    const Bytes request = BytesOf("F7 50 00 00 00 00 00 01 83 CB 01 8C");
     const std::uint8_t requestKinds[] = {KindSerial, KindSystem, KindGroup};
     std::size_t dataLength = 0, length = 0;
     Bytes decoded(64);
@@ -367,7 +349,7 @@ TEST(FrameDecode, DecodeFrameAcceptsOnlyTheGivenKinds) {
 // byte, so a bound too high would hold a finished answer back.
 
 TEST(FrameLeastBytes, ExactAlongAnAnswerWithoutEscapes) {
-    const Bytes wire = EncodeFrame(KindAnswer, 0x04030201, 0x05, B("11 22 33 44"));
+    const Bytes wire = EncodeFrame(KindAnswer, 0x04030201, 0x05, BytesOf("11 22 33 44"));
     ASSERT_EQ(wire.size(), 15u);
     // Nothing, start, kind, address; code and data wait for marker, two checksum bytes and end.
     const std::size_t expected[] = {10, 9, 8, 7, 6, 5, 4, 4, 4, 4, 4, 4, 3, 2, 1};
@@ -390,7 +372,7 @@ TEST(FrameLeastBytes, DamagedFramesStillEndWhereTheBoundAllows) {
         {"F7 A0 01 02 03 04 85 83 11 80", 1},        // an escape byte: the pair may still close
         {"F7 A0 01 02 03 04 85 83 11 22 F7", 4},     // a start byte inside: its frame is longer
     };
-    for (const auto& c : cases) EXPECT_EQ(LeastBytesToAnswerEnd(B(c.received)), c.least) << c.received;
+    for (const auto& c : cases) EXPECT_EQ(LeastBytesToAnswerEnd(BytesOf(c.received)), c.least) << c.received;
 }
 
 // The receive loop stops on an end byte that leaves the answer complete, or flagged with its
@@ -442,7 +424,7 @@ TEST(FrameLeastBytes, NeverAboveWhatRandomStreamsStillNeed) {
         for (std::size_t k = stream.size() + 1; k-- > 0;) {
             if (nextEnd != SIZE_MAX) {
                 EXPECT_LE(LeastBytesToAnswerEnd(std::span(stream).first(k)), nextEnd - k)
-                    << "trial " << trial << ", after " << k << " of " << Hex(stream);
+                    << "trial " << trial << ", after " << k << " of " << HexOf(stream);
             }
             if (k > 0 && AnswerEnds(std::span(stream).first(k))) nextEnd = k, ++ends;
         }
@@ -473,7 +455,7 @@ TEST(FrameLeastBytes, NeverAboveWhatAnyContinuationNeeds) {
     std::size_t ends = 0;
     for (const auto& s : starts) {
         SCOPED_TRACE(s.start);
-        Bytes stream = B(s.start);
+        Bytes stream = BytesOf(s.start);
         // The latest end any prefix's bound allows to be the first: depth + bound, largest so far.
         std::vector<std::size_t> needed{0};
         for (std::size_t k = 0; k <= stream.size(); ++k)
@@ -486,7 +468,7 @@ TEST(FrameLeastBytes, NeverAboveWhatAnyContinuationNeeds) {
                 stream.push_back(b);
                 if (AnswerEnds(stream)) {
                     ++ends;
-                    if (stream.size() < needed.back()) tooSoon = Hex(stream);
+                    if (stream.size() < needed.back()) tooSoon = HexOf(stream);
                 }
                 needed.push_back(std::max(needed.back(), stream.size() + LeastBytesToAnswerEnd(stream)));
                 walk();

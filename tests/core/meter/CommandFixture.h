@@ -6,42 +6,17 @@
 #include <chrono>
 #include <functional>
 #include <span>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "meter/Crc32.h"
+#include "support/Bytes.h"
 #include "support/SimFixture.h"
 
 namespace lumenor::test {
 
-using WireBytes = std::vector<std::uint8_t>;
-
-// "02 27 00" → {0x02, 0x27, 0x00}; "FF*3" repeats a byte.
-inline WireBytes Hex(const std::string& text) {
-    WireBytes out;
-    std::istringstream in(text);
-    std::string word;
-    while (in >> word) {
-        const auto star = word.find('*');
-        const int times = star == std::string::npos ? 1 : std::stoi(word.substr(star + 1));
-        const auto byte = static_cast<std::uint8_t>(std::stoul(word.substr(0, star), nullptr, 16));
-        out.insert(out.end(), static_cast<std::size_t>(times), byte);
-    }
-    return out;
-}
-
-inline WireBytes Repeat(const WireBytes& part, int times) {
-    WireBytes out;
-    for (int i = 0; i < times; ++i) out.insert(out.end(), part.begin(), part.end());
-    return out;
-}
-
-inline WireBytes Join(WireBytes a, const WireBytes& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
+using WireBytes = Bytes;  // a data field or frame as it travels
 
 // One command sent and the data field it must put on the wire.
 struct WireCase {

@@ -32,22 +32,22 @@ TEST_F(ConfigCommandsTest, RequestBytesOnTheWire) {
     const TCounterDateTime clock{5, 4, 3, 14, 3, 10, 0};
     Meter& m = Commands();
     const WireCase cases[] = {
-        {"speed alone", [&] { return m.WriteCounterSetupVars(target, 4, 0, 0, 2); }, 0x13, Hex("04 02")},
-        {"eight tariffs", [&] { return m.WriteCounterSetupVars(target, 1, 8, 0, 0); }, 0x13, Hex("01 08")},
-        {"relay mode", [&] { return m.WriteCounterSetupVars(target, 2, 0, 0x25, 0); }, 0x13, Hex("02 25")},
-        {"all three", [&] { return m.WriteCounterSetupVars(target, 7, 4, 0x25, 1); }, 0x13, Hex("07 04 25 01")},
-        {"system number", [&] { return m.WriteCounterSetupSysNumber(target, 25425792); }, 0x14, Hex("80 F7 83 01")},
-        {"password 1", [&] { return m.WriteCounterSetupPersonalPassword1(target, p1); }, 0x15, Hex("61 62 63 00*5")},
+        {"speed alone", [&] { return m.WriteCounterSetupVars(target, 4, 0, 0, 2); }, 0x13, BytesOf("04 02")},
+        {"eight tariffs", [&] { return m.WriteCounterSetupVars(target, 1, 8, 0, 0); }, 0x13, BytesOf("01 08")},
+        {"relay mode", [&] { return m.WriteCounterSetupVars(target, 2, 0, 0x25, 0); }, 0x13, BytesOf("02 25")},
+        {"all three", [&] { return m.WriteCounterSetupVars(target, 7, 4, 0x25, 1); }, 0x13, BytesOf("07 04 25 01")},
+        {"system number", [&] { return m.WriteCounterSetupSysNumber(target, 25425792); }, 0x14, BytesOf("80 F7 83 01")},
+        {"password 1", [&] { return m.WriteCounterSetupPersonalPassword1(target, p1); }, 0x15, BytesOf("61 62 63 00*5")},
         {"password 2", [&] { return m.WriteCounterSetupPersonalPassword2(target, p2); }, 0x16,
-         Hex("6C 65 76 65 6C 32 70 77")},
-        {"clock", [&] { return m.WriteCounterSetupDateTime(target, clock); }, 0x17, Hex("05 04 03 0E 03 0A 00")},
-        {"load on", [&] { return m.WriteCounterRelayHandle(target, 5); }, 0x1A, Hex("05")},
-        {"load off", [&] { return m.WriteCounterRelayHandle(target, 0); }, 0x1A, Hex("00")},
-        {"limits", [&] { return m.WriteCounterVars(target, 1000, 50, 3, 4); }, 0x1C, Hex("E8 03 32 00 03 00 04")},
+         BytesOf("6C 65 76 65 6C 32 70 77")},
+        {"clock", [&] { return m.WriteCounterSetupDateTime(target, clock); }, 0x17, BytesOf("05 04 03 0E 03 0A 00")},
+        {"load on", [&] { return m.WriteCounterRelayHandle(target, 5); }, 0x1A, BytesOf("05")},
+        {"load off", [&] { return m.WriteCounterRelayHandle(target, 0); }, 0x1A, BytesOf("00")},
+        {"limits", [&] { return m.WriteCounterVars(target, 1000, 50, 3, 4); }, 0x1C, BytesOf("E8 03 32 00 03 00 04")},
     };
     ExpectOnTheWire(cases);
     const WireBytes frame = Frame(0x14);
-    const WireBytes escaped = Hex("80 00 80 03 80 01 01");
+    const WireBytes escaped = BytesOf("80 00 80 03 80 01 01");
     EXPECT_NE(std::search(frame.begin(), frame.end(), escaped.begin(), escaped.end()), frame.end())
         << "three of the system number's bytes travel as escape pairs";
     EXPECT_TRUE(ui.Boxes().empty());
@@ -64,7 +64,7 @@ TEST_F(ConfigCommandsTest, SummerWinterWriteLimitsTheRangeAndPicksEntriesByIndex
     for (int y = 12; y <= 30; ++y) run.Items[run.Count++] = {y, static_cast<Word>(0x0C00 + y), static_cast<Word>(0x2800 + y)};
     TCounterSummerWinterDates repeated = table({12, 12, 13});
     repeated.Items[0].Summer = repeated.Items[0].Winter = 0x1111;  // an earlier entry of year 12
-    WireBytes tenYears = Hex("0C 15");
+    WireBytes tenYears = BytesOf("0C 15");
     for (int y = 12; y <= 21; ++y) tenYears = Join(tenYears, words(y));
     struct Case {
         const char* name;
@@ -72,12 +72,12 @@ TEST_F(ConfigCommandsTest, SummerWinterWriteLimitsTheRangeAndPicksEntriesByIndex
         Byte year1, year2;
         WireBytes bytes;
     } cases[] = {
-        {"two years", table({12, 13}), 12, 13, Join(Hex("0C 0D"), Join(words(12), words(13)))},
+        {"two years", table({12, 13}), 12, 13, Join(BytesOf("0C 0D"), Join(words(12), words(13)))},
         {"at most ten years", run, 12, 30, tenYears},
-        {"last year missing from the table", table({12, 13, 25}), 12, 21, Join(Hex("0C 15"), words(12))},
-        {"years in falling order", table({13, 12}), 13, 12, Join(Hex("0D 0C"), Join(words(13), words(12)))},
-        {"empty table", table({}), 12, 13, Hex("0C 0D")},
-        {"a repeated year counts from its last entry", repeated, 12, 13, Join(Hex("0C 0D"), Join(words(12), words(13)))},
+        {"last year missing from the table", table({12, 13, 25}), 12, 21, Join(BytesOf("0C 15"), words(12))},
+        {"years in falling order", table({13, 12}), 13, 12, Join(BytesOf("0D 0C"), Join(words(13), words(12)))},
+        {"empty table", table({}), 12, 13, BytesOf("0C 0D")},
+        {"a repeated year counts from its last entry", repeated, 12, 13, Join(BytesOf("0C 0D"), Join(words(12), words(13)))},
     };
     StartOpen();
     for (const Case& c : cases) {

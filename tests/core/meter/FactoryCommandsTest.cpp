@@ -33,21 +33,21 @@ TEST_F(FactoryCommandsTest, RequestBytesOnTheWire) {
     Meter& m = Commands();
     const auto metro = [&](Byte selector) { return [&m, &c, this, selector] { return m.WriteCounterMetroConsts(target, selector, c); }; };
     const WireCase cases[] = {
-        {"offset and correction", metro(0x28), 0x12, Hex("28 3C 7A 02 00 02 01")},
-        {"clock", metro(0x01), 0x12, Hex("01 01 00 00 00 FF FF")},
-        {"gain", metro(0x04), 0x12, Hex("04 21 43")},
-        {"starting current, low half", metro(0x10), 0x12, Hex("10 0C 0B")},
-        {"nothing selected", metro(0x00), 0x12, Hex("00")},
-        {"bit 7 selects nothing", metro(0x80), 0x12, Hex("80")},
+        {"offset and correction", metro(0x28), 0x12, BytesOf("28 3C 7A 02 00 02 01")},
+        {"clock", metro(0x01), 0x12, BytesOf("01 01 00 00 00 FF FF")},
+        {"gain", metro(0x04), 0x12, BytesOf("04 21 43")},
+        {"starting current, low half", metro(0x10), 0x12, BytesOf("10 0C 0B")},
+        {"nothing selected", metro(0x00), 0x12, BytesOf("00")},
+        {"bit 7 selects nothing", metro(0x80), 0x12, BytesOf("80")},
         {"all, in bit order", metro(0x7F), 0x12,
-         Hex("7F 01 00 00 00 FF FF 02 01 21 43 3C 7A 02 00 0C 0B 02 01 12 11 10 0F")},
+         BytesOf("7F 01 00 00 00 FF FF 02 01 21 43 3C 7A 02 00 0C 0B 02 01 12 11 10 0F")},
         {"clock calibration", [&] { return m.WriteCounterClockCalibrateOn(target); }, 0x18, {}},
         {"erase", [&] { return m.WriteCounterClearData(target); }, 0x19, {}},
         {"high constant on", [&] { return m.HighConstModeOnCounter(target); }, 0x2A, {}},
         {"high constant off", [&] { return m.HighConstModeOffCounter(target); }, 0x2B, {}},
         {"serial number and date",
          [&] { return m.WriteCounterSetupSerNumManDate(target, 1000001, EncodeDateTime(2014, 3, 15, 17, 45, 0)); }, 0x2C,
-         Hex("0E 03 0F 41 42 0F 00")},
+         BytesOf("0E 03 0F 41 42 0F 00")},
     };
     ExpectOnTheWire(cases);
     EXPECT_TRUE(ui.Boxes().empty());

@@ -22,7 +22,7 @@ Password8 Pass(const char* text) {
     return p;
 }
 
-WireBytes Bytes(const Password8& p) { return WireBytes(p.begin(), p.end()); }
+WireBytes PassBytes(const Password8& p) { return WireBytes(p.begin(), p.end()); }
 
 TEST_F(GroupCommandsTest, RequestBytesOnTheWireAndNoAnswer) {
     StartSim();
@@ -34,23 +34,23 @@ TEST_F(GroupCommandsTest, RequestBytesOnTheWireAndNoAnswer) {
         std::uint8_t code;
         WireBytes tail;  // after the authorising password
     } cases[] = {
-        {"group password 1", [&] { return m.WriteGroupPassword1(258, pass, other); }, 0x40, Bytes(other)},
-        {"group password 2", [&] { return m.WriteGroupPassword2(258, pass, other); }, 0x41, Bytes(other)},
-        {"group address", [&] { return m.WriteGroupAddress(258, pass, 1000); }, 0x42, Hex("E8 03")},
+        {"group password 1", [&] { return m.WriteGroupPassword1(258, pass, other); }, 0x40, PassBytes(other)},
+        {"group password 2", [&] { return m.WriteGroupPassword2(258, pass, other); }, 0x41, PassBytes(other)},
+        {"group address", [&] { return m.WriteGroupAddress(258, pass, 1000); }, 0x42, BytesOf("E8 03")},
         {"clock: second, minute, hour", [&] { return m.WriteGroupCorrectClock(258, pass, 13, 14, 15); }, 0x43,
-         Hex("0F 0E 0D")},
-        {"speed 2400", [&] { return m.WriteGroupUartSpeed(258, pass, 2); }, 0x44, Hex("02")},
+         BytesOf("0F 0E 0D")},
+        {"speed 2400", [&] { return m.WriteGroupUartSpeed(258, pass, 2); }, 0x44, BytesOf("02")},
         {"no summer/winter change", [&] { return m.WriteGroupSumWinTime(258, pass, 0x8C62, 0xA865); }, 0x45,
-         Hex("62 8C 65 A8")},
+         BytesOf("62 8C 65 A8")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_TRUE(SendUnanswered(c.send));
-        EXPECT_EQ(Sent(c.code), Join(Bytes(pass), c.tail));
+        EXPECT_EQ(Sent(c.code), Join(PassBytes(pass), c.tail));
     }
     const WireBytes frame = Frame(0x42);
     ASSERT_GE(frame.size(), 21u);
-    EXPECT_EQ(WireBytes(frame.begin(), frame.begin() + 18), Join(Join(Hex("F7 52 02 01 00 00 42"), Bytes(pass)), Hex("E8 03 83")));
+    EXPECT_EQ(WireBytes(frame.begin(), frame.begin() + 18), Join(Join(BytesOf("F7 52 02 01 00 00 42"), PassBytes(pass)), BytesOf("E8 03 83")));
     EXPECT_EQ(frame.back(), 0x8C);
     EXPECT_TRUE(ui.Boxes().empty());
 }
@@ -65,7 +65,7 @@ TEST_F(GroupCommandsTest, GroupAddress0x0080TravelsEscaped) {
     EXPECT_THAT(lines[1], HasSubstr("\tЗапрос:\tF7 52 80 00 00 00 00 44 "));
     const WireBytes frame = Frame(0x44);
     ASSERT_GE(frame.size(), 8u);
-    EXPECT_EQ(WireBytes(frame.begin(), frame.begin() + 8), Hex("F7 52 80 00 00 00 00 44"));
+    EXPECT_EQ(WireBytes(frame.begin(), frame.begin() + 8), BytesOf("F7 52 80 00 00 00 00 44"));
     EXPECT_EQ(StateSpeedCode(MeterState().StateBits), 1) << "the meter of that group took it";
 }
 

@@ -13,15 +13,9 @@ using ::testing::ElementsAre;
 
 class ReadCommandsTest : public CommandFixture {};
 
-WireBytes Le(std::uint64_t v, int size) {
-    WireBytes out;
-    for (int i = 0; i < size; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-    return out;
-}
-
 WireBytes MonthBytes(int month, int year, std::initializer_list<std::uint32_t> registers) {
     WireBytes out{static_cast<std::uint8_t>(month), static_cast<std::uint8_t>(year)};
-    for (const std::uint32_t r : registers) out = Join(out, Le(r, 4));
+    for (const std::uint32_t r : registers) out = Join(out, LeBytes(r, 4));
     return out;
 }
 
@@ -32,7 +26,7 @@ TEST_F(ReadCommandsTest, RegistersFollowTheRequestedMask) {
     TCounterReadings r;
     r.Cntr.fill(0xDEAD);
     ASSERT_TRUE(Commands().ReadCounterReadings(target, 0x05, 0x01, r));
-    EXPECT_EQ(Sent(Cmd::ReadCounterReadings), Hex("05 01"));
+    EXPECT_EQ(Sent(Cmd::ReadCounterReadings), BytesOf("05 01"));
     EXPECT_EQ(r.Status1, 0x05);
     EXPECT_EQ(r.Status2, 0x01);
     EXPECT_EQ(r.Cntr[0], 0x00860915u);
@@ -42,7 +36,7 @@ TEST_F(ReadCommandsTest, RegistersFollowTheRequestedMask) {
     EXPECT_DOUBLE_EQ(GetBCDValueDW(r.Cntr[0]), 8609.15);
 
     // An answer claiming other tariffs is still read by the mask that was asked for.
-    AnswerNext(Cmd::ReadCounterReadings, Hex("FF 01 11 00 00 00 33 00 00 00 99 00 00 00"));
+    AnswerNext(Cmd::ReadCounterReadings, BytesOf("FF 01 11 00 00 00 33 00 00 00 99 00 00 00"));
     ASSERT_TRUE(Commands().ReadCounterReadings(target, 0x05, 0x01, r));
     EXPECT_EQ(r.Status1, 0xFF);
     EXPECT_EQ(r.Cntr[0], 0x11u);
@@ -63,7 +57,7 @@ TEST_F(ReadCommandsTest, MonthArchiveComesInPiecesWhileBit7IsSet) {
     TCounterReadingsMonths r;
     Byte month2 = 12, year2 = 14;
     ASSERT_TRUE(Commands().ReadCounterReadingsPrevMonths(target, 0x0F, 0x01, 1, 14, month2, year2, r));
-    EXPECT_EQ(Sent(Cmd::ReadCounterReadingsPrevMonths), Hex("0F 01 01 0E 0C 0E"));
+    EXPECT_EQ(Sent(Cmd::ReadCounterReadingsPrevMonths), BytesOf("0F 01 01 0E 0C 0E"));
     EXPECT_EQ(r.Status1, 0x0F);
     EXPECT_EQ(r.Status2, 0x81) << "more months remain";
     ASSERT_EQ(r.Count, 4);
@@ -93,12 +87,12 @@ TEST_F(ReadCommandsTest, MonthEntriesAreSizedByTheAnsweredMasks) {
         Byte lastMonth;
         Cardinal lastCntr0, lastSum;
     } cases[] = {
-        {"22-byte entries, length 68", Join(Hex("0F 81"), Repeat(full, 3)), 3, 0x81, 3, 0x11, 0x99},
-        {"bare entries", Join(Hex("00 00"), Repeat(Hex("05 0E"), 3)), 3, 0x00, 5, 0, 0},
-        {"51st entry dropped", Join(Hex("00 00"), Repeat(Hex("07 0E"), 51)), 50, 0x00, 7, 0, 0},
-        {"partial entry ignored", Join(Hex("01 00"), Join(MonthBytes(8, 14, {0x77}), Hex("09 0E 01"))), 1, 0x00, 8,
+        {"22-byte entries, length 68", Join(BytesOf("0F 81"), Repeat(full, 3)), 3, 0x81, 3, 0x11, 0x99},
+        {"bare entries", Join(BytesOf("00 00"), Repeat(BytesOf("05 0E"), 3)), 3, 0x00, 5, 0, 0},
+        {"51st entry dropped", Join(BytesOf("00 00"), Repeat(BytesOf("07 0E"), 51)), 50, 0x00, 7, 0, 0},
+        {"partial entry ignored", Join(BytesOf("01 00"), Join(MonthBytes(8, 14, {0x77}), BytesOf("09 0E 01"))), 1, 0x00, 8,
          0x77, 0},
-        {"data length 1", Hex("0F"), 0, 0, 0, 0, 0},
+        {"data length 1", BytesOf("0F"), 0, 0, 0, 0, 0},
     };
     StartOpen();
     for (const Case& c : cases) {
@@ -155,12 +149,12 @@ TEST_F(ReadCommandsTest, HalfHourAnswersShorterThanSevenBytesHoldNoValues) {
     TCounterReadings30Mins r;
     r.Min = r.Hour = r.Day = 99;
     r.Count = 5;
-    AnswerNext(Cmd::ReadCounterReadingsPrev30Mins, Hex("1E 0E 0E 03 0A 01"));
+    AnswerNext(Cmd::ReadCounterReadingsPrev30Mins, BytesOf("1E 0E 0E 03 0A 01"));
     ASSERT_TRUE(Commands().ReadCounterReadingsPrev30Mins(target, EncodeDate(2014, 3, 10), 48, r));
     EXPECT_EQ(r.Count, 0);
     EXPECT_EQ(r.Min, 99) << "start fields left as they were";
 
-    AnswerNext(Cmd::ReadCounterReadingsPrev30Mins, Join(Hex("1E 0E 0E 03 0A"), Repeat(Hex("34 12"), 48)));
+    AnswerNext(Cmd::ReadCounterReadingsPrev30Mins, Join(BytesOf("1E 0E 0E 03 0A"), Repeat(BytesOf("34 12"), 48)));
     ASSERT_TRUE(Commands().ReadCounterReadingsPrev30Mins(target, EncodeDate(2014, 3, 10), 48, r));
     EXPECT_EQ(r.Count, 48) << "data length 101";
     EXPECT_EQ(r.Min, 30);
@@ -180,11 +174,11 @@ TEST_F(ReadCommandsTest, EventLogAnswersPagesOfWholeRecordsOfThePeriod) {
     const TDateTime from = t0 - 1, to = t0 + 1;
     TCounterEventLog log;
     ASSERT_TRUE(Commands().ReadCounterEventLog(target, 10, from, to, log));
-    EXPECT_EQ(Sent(Cmd::ReadCounterEventLog), Join(Join(Hex("0A"), Le(ConvertDateTime(from), 4)), Le(ConvertDateTime(to), 4)));
+    EXPECT_EQ(Sent(Cmd::ReadCounterEventLog), Join(Join(BytesOf("0A"), LeBytes(ConvertDateTime(from), 4)), LeBytes(ConvertDateTime(to), 4)));
     EXPECT_EQ(log.Event, 10);
     EXPECT_EQ(log.RecSize, 9);
     ASSERT_EQ(log.DataSize, 22 * 9) << "as many whole records as fit 200 bytes";
-    EXPECT_EQ(WireBytes(log.Data.begin(), log.Data.begin() + 6), Join(Join(Hex("0A"), Le(ConvertDateTime(t0), 4)), Hex("00")));
+    EXPECT_EQ(WireBytes(log.Data.begin(), log.Data.begin() + 6), Join(Join(BytesOf("0A"), LeBytes(ConvertDateTime(t0), 4)), BytesOf("00")));
     EXPECT_EQ(log.Data[21 * 9 + 5], 21);
 
     ASSERT_TRUE(Commands().ReadCounterEventLog(target, 10, t0 + 21 / 1440.0 + 1 / 86400.0, to, log));
@@ -254,7 +248,7 @@ TEST_F(ReadCommandsTest, SummerWinterTableTakesTheAnsweredYears) {
     TCounterSummerWinterDates sw;
     Byte year1 = 12, year2 = 50;
     ASSERT_TRUE(Commands().ReadCounterSummerWinterDates(target, year1, year2, sw));
-    EXPECT_EQ(Sent(Cmd::ReadCounterSummerWinterDates), Hex("0C 32"));
+    EXPECT_EQ(Sent(Cmd::ReadCounterSummerWinterDates), BytesOf("0C 32"));
     EXPECT_EQ(year1, 13);
     EXPECT_EQ(year2, 30);
     ASSERT_EQ(sw.Count, 18);
@@ -266,9 +260,9 @@ TEST_F(ReadCommandsTest, SummerWinterTableTakesTheAnsweredYears) {
         WireBytes answer;
         int count;
     } cases[] = {
-        {"years 13 to 15", Join(Hex("0D 0F"), Hex("62 0C 65 A8 62 8C 65 A8 01 0C 02 A8")), 3},
-        {"last before first", Hex("0F 0D"), 0},
-        {"more than 50 years", Join(Hex("00 63"), Hex("00*400")), 50},
+        {"years 13 to 15", Join(BytesOf("0D 0F"), BytesOf("62 0C 65 A8 62 8C 65 A8 01 0C 02 A8")), 3},
+        {"last before first", BytesOf("0F 0D"), 0},
+        {"more than 50 years", Join(BytesOf("00 63"), BytesOf("00*400")), 50},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -14,7 +14,7 @@ TEST_F(ShortAnswerTest, MissingFieldsReadZero) {
     StartOpen();
     Word limPwr = 1, limEng = 1, timeOff = 1;
     Byte fine = 1;
-    AnswerNext(0x0A, Hex("E8 03"));
+    AnswerNext(0x0A, BytesOf("E8 03"));
     ASSERT_TRUE(Commands().ReadCounterVars(target, limPwr, limEng, timeOff, fine));
     EXPECT_EQ(limPwr, 1000);
     EXPECT_EQ(limEng, 0);
@@ -28,7 +28,7 @@ TEST_F(ShortAnswerTest, MissingFieldsReadZero) {
     Cardinal address = 0;
     Challenge challenge{};
     challenge.fill(7);
-    AnswerNext(0x00, Hex("11 22"));
+    AnswerNext(0x00, BytesOf("11 22"));
     ASSERT_TRUE(Commands().CheckCounter(MeterTarget{}, 1, challenge, address));
     EXPECT_EQ(address, 3141592u) << "the address comes from the frame header, not the data";
     EXPECT_EQ(challenge, (Challenge{0x11, 0x22, 0, 0, 0, 0, 0, 0}));

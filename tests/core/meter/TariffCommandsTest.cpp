@@ -36,30 +36,30 @@ TEST_F(TariffCommandsTest, RequestBytesOnTheWire) {
     filled.Work = filled.Sat = filled.Sun = AllDay(0xFF);
     TCounterWorkTarif unfilled;  // only the month says "all 0xFF"
     unfilled.Month = 0xFF;
-    const WireBytes threes = Repeat(Hex("92 24 49"), 6);
-    const WireBytes cycle = Repeat(Hex("88 C6 FA"), 6);
+    const WireBytes threes = Repeat(BytesOf("92 24 49"), 6);
+    const WireBytes cycle = Repeat(BytesOf("88 C6 FA"), 6);
     Meter& m = Commands();
     const WireCase cases[] = {
         {"holiday 7 January, slot 2", [&] { return m.WriteCounterCelebTarif(target, 39, holiday); }, 0x1D,
-         Join(Hex("02 27 00"), threes)},
+         Join(BytesOf("02 27 00"), threes)},
         {"reserve holiday", [&] { return m.WriteCounterReserveCelebTarif(target, 0x0127, holiday); }, 0x21,
-         Join(Hex("02 27"), threes)},
+         Join(BytesOf("02 27"), threes)},
         {"month", [&] { return m.WriteCounterWorkTarif(target, march); }, 0x20,
-         Join(Join(Hex("03"), cycle), Hex("00*18 FF*18"))},
+         Join(Join(BytesOf("03"), cycle), BytesOf("00*18 FF*18"))},
         {"reserve month", [&] { return m.WriteCounterReserveWorkTarif(target, march); }, 0x24,
-         Join(Join(Hex("03"), cycle), Hex("00*18 FF*18"))},
-        {"reserve filled with 0xFF", [&] { return m.WriteCounterReserveWorkTarif(target, filled); }, 0x24, Hex("FF*55")},
-        {"reserve month 0xFF", [&] { return m.WriteCounterReserveWorkTarif(target, unfilled); }, 0x24, Hex("FF*55")},
-        {"delete holiday", [&] { return m.WriteCounterDeleteCeleb(target, 3); }, 0x1E, Hex("03")},
+         Join(Join(BytesOf("03"), cycle), BytesOf("00*18 FF*18"))},
+        {"reserve filled with 0xFF", [&] { return m.WriteCounterReserveWorkTarif(target, filled); }, 0x24, BytesOf("FF*55")},
+        {"reserve month 0xFF", [&] { return m.WriteCounterReserveWorkTarif(target, unfilled); }, 0x24, BytesOf("FF*55")},
+        {"delete holiday", [&] { return m.WriteCounterDeleteCeleb(target, 3); }, 0x1E, BytesOf("03")},
         {"clear all holidays", [&] { return m.WriteCounterClearAllCelebs(target); }, 0x1F, {}},
     };
     ExpectOnTheWire(cases);
     TCounterCelebTarif readHoliday;
     TCounterWorkTarif readMonth;
     ASSERT_TRUE(m.ReadCounterCelebTarif(target, 4, readHoliday));
-    EXPECT_EQ(Sent(Cmd::ReadCounterCelebTarif), Hex("04"));
+    EXPECT_EQ(Sent(Cmd::ReadCounterCelebTarif), BytesOf("04"));
     ASSERT_TRUE(m.ReadCounterWorkTarif(target, 11, readMonth));
-    EXPECT_EQ(Sent(Cmd::ReadCounterWorkTarif), Hex("0B"));
+    EXPECT_EQ(Sent(Cmd::ReadCounterWorkTarif), BytesOf("0B"));
     EXPECT_TRUE(ui.Boxes().empty());
 }
 

@@ -6,11 +6,10 @@
 #include <vector>
 
 #include "meter/Meter.h"
+#include "support/Bytes.h"
 #include "support/SimFixture.h"
 
 namespace lumenor::test {
-
-using Bytes = std::vector<std::uint8_t>;
 
 class ArchiveFixture : public SimFixture {
 protected:
@@ -27,9 +26,5 @@ protected:
         return simulator->Meter().Requests(code);
     }
 };
-
-inline void PutLe(Bytes& out, std::uint32_t v, int size) {
-    for (int i = 0; i < size; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-}
 
 }  // namespace lumenor::test

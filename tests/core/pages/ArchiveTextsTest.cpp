@@ -7,6 +7,7 @@
 #include "pages/EventLogReading.h"
 #include "pages/PageFormat.h"
 #include "pages/SliceChart.h"
+#include "support/Bytes.h"
 
 namespace lumenor::test {
 namespace {
@@ -91,10 +92,6 @@ TRegistryItem Item(std::vector<Byte> data, Cardinal stamp = 0) {
 
 Cardinal Stamp(int y, int mo, int d, int h, int mi, int s) { return ConvertDateTime(EncodeDateTime(y, mo, d, h, mi, s)); }
 
-std::vector<Byte> Bytes4(Cardinal v) {
-    return {static_cast<Byte>(v), static_cast<Byte>(v >> 8), static_cast<Byte>(v >> 16), static_cast<Byte>(v >> 24)};
-}
-
 TEST(EventTexts, SpecificTextByType) {
     const struct {
         int type;
@@ -102,8 +99,8 @@ TEST(EventTexts, SpecificTextByType) {
         bool forReport;
         const char* text;
     } cases[] = {
-        {5, Bytes4(Stamp(2014, 2, 1, 3, 4, 5)), false, "Старое дата и время: 01.02.2014 03:04:05"},
-        {5, Bytes4(0xFFFFFFFF), false, "Старое дата и время: "},
+        {5, LeBytes(Stamp(2014, 2, 1, 3, 4, 5), 4), false, "Старое дата и время: 01.02.2014 03:04:05"},
+        {5, LeBytes(0xFFFFFFFF, 4), false, "Старое дата и время: "},
         {5, {1, 2}, false, "Старое дата и время: "},
         {10, {0x05}, false, "Причина отключения:  превышен лимит мощ. нагрузки, высокое сетевое напряжение"},
         {10, {0x00}, false, "Причина отключения: "},

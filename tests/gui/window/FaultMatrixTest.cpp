@@ -31,6 +31,7 @@
 #include "dialogs/WaitDialog.h"
 #include "meter/Meter.h"
 #include "pages/ReadingNotice.h"
+#include "support/FaultKinds.h"
 #include "window/StatusStrip.h"
 
 namespace lumenor::test {
@@ -40,42 +41,12 @@ using sim::Fault;
 using sim::FaultKind;
 
 constexpr int AnswerLimitMs = 200;
-constexpr std::uint16_t NoDataError = 0x0400;
-constexpr char NoDataMessage[] = "Запрошенная информация отсутствует";
 constexpr char IniText[] = "[Settings]\r\nMaxTries=1\r\nTimeout=200\r\nAutoLoadTemplate=0\r\n";
 constexpr char TemplateText[] = "[Version]\r\nCounter=LUMENOR\r\nVersion=1\r\n";
 constexpr char OldReport[] = "an earlier report\r\n";
 
-// What a fault must lead to.
-enum class Expect {
-    Fails,      // the command's error box, the operation ends
-    Refused,    // the meter's error box, then the command's, the operation ends
-    Tolerated,  // exactly what the clean run did
-    Survives,   // anything the program says, as long as it ends cleanly
-};
-
-struct FaultChoice {
-    const char* Name;
-    Fault F;
-    Expect E;
-};
-
-const FaultChoice Waits[] = {
-    {"silent", {FaultKind::Silent}, Expect::Fails},
-    {"badsum", {FaultKind::BadChecksum}, Expect::Fails},
-    {"othercode", {FaultKind::OtherCode}, Expect::Fails},
-    {"cut", {FaultKind::Cut}, Expect::Fails},
-};
-const FaultChoice Disturbances[] = {
-    {"echo", {FaultKind::Echo}, Expect::Tolerated},
-    {"noise", {FaultKind::Noise}, Expect::Tolerated},
-    {"split", {FaultKind::Split}, Expect::Tolerated},
-    {"altkind", {FaultKind::AltKind}, Expect::Tolerated},
-};
-const FaultChoice Always[] = {
-    {"error", {FaultKind::ErrorCode, NoDataError}, Expect::Refused},
-    {"short", {FaultKind::Short}, Expect::Survives},
-};
+// Faults that go on every command, beside one of the waiting and one of the ridden-out faults.
+const FaultChoice* const Always[] = {&Refusal(), &ShortAnswer()};
 
 class FaultMatrixTest : public MainFormFixture {
 protected:
@@ -250,10 +221,10 @@ void FaultMatrixTest::CheckFaultRun(const Operation& op, const Outcome& clean, i
     // parameters page, while the report's last try says why before the read-out goes on.
     const bool passedOver = code == Cmd::ReadGroupAddressCounter;
     const bool saysWhy = op.WritesReport;
-    const bool fails = choice.E == Expect::Fails || choice.E == Expect::Refused;
+    const bool fails = choice.Expect == FaultOutcome::Fails || choice.Expect == FaultOutcome::Refused;
     if (fails && passedOver) {
-        const std::size_t skip = (choice.E == Expect::Refused ? 1 : 0) + (saysWhy ? 1 : 0);
-        if (choice.E == Expect::Refused) {
+        const std::size_t skip = (choice.Expect == FaultOutcome::Refused ? 1 : 0) + (saysWhy ? 1 : 0);
+        if (choice.Expect == FaultOutcome::Refused) {
             EXPECT_EQ(got.Boxes.at(0), NoDataMessage);
         }
         if (saysWhy) {
@@ -262,7 +233,7 @@ void FaultMatrixTest::CheckFaultRun(const Operation& op, const Outcome& clean, i
         EXPECT_EQ(std::vector<std::string>(got.Boxes.begin() + static_cast<std::ptrdiff_t>(skip), got.Boxes.end()),
                   clean.Boxes);
     } else if (fails) {
-        if (choice.E == Expect::Fails) {
+        if (choice.Expect == FaultOutcome::Fails) {
             ExpectEndsWith(got.Boxes, clean.Boxes, {""});
         } else {
             ExpectEndsWith(got.Boxes, clean.Boxes, {NoDataMessage, ""});
@@ -270,7 +241,7 @@ void FaultMatrixTest::CheckFaultRun(const Operation& op, const Outcome& clean, i
         EXPECT_EQ(got.Report, OldReport);
         ASSERT_FALSE(got.Codes.empty());
         EXPECT_EQ(got.Codes.back(), code) << "nothing is sent after the failing command";
-    } else if (choice.E == Expect::Tolerated) {
+    } else if (choice.Expect == FaultOutcome::Tolerated) {
         EXPECT_EQ(got.Boxes, clean.Boxes);
         EXPECT_EQ(got.Codes, clean.Codes);
         EXPECT_EQ(got.Report == OldReport, clean.Report == OldReport);
@@ -291,9 +262,9 @@ TEST_F(FaultMatrixTest, EveryOperationEndsCleanlyWhateverTheMeterDoes) {
             const bool common = code == Cmd::CheckCounter || code == Cmd::OpenCounter;
             if (common && !op.FirstOfPage) continue;
             ++rotation;
-            CheckFaultRun(op, clean, code, Waits[rotation % std::size(Waits)]);
-            CheckFaultRun(op, clean, code, Disturbances[rotation % std::size(Disturbances)]);
-            for (const FaultChoice& choice : Always) CheckFaultRun(op, clean, code, choice);
+            CheckFaultRun(op, clean, code, WaitingFaults()[rotation % WaitingFaults().size()]);
+            CheckFaultRun(op, clean, code, RiddenOutFaults()[rotation % RiddenOutFaults().size()]);
+            for (const FaultChoice* choice : Always) CheckFaultRun(op, clean, code, *choice);
         }
     }
 }
