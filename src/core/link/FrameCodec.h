@@ -44,14 +44,14 @@ inline bool HasErrorFlag(std::uint32_t result) { return (result & ErrorFlagBit) 
 std::vector<std::uint8_t> BuildPlainFrame(std::uint8_t kind, std::uint32_t address, std::uint8_t code,
                                           std::span<const std::uint8_t> data);
 
-// Encodes the plain frame (data length n) for the wire: escapes positions 2..6+n, appends the
+// Despite its name, the encoder of a request: encodes the plain frame (data length n) for the wire: escapes positions 2..6+n, appends the
 // checksum (escaped) and the end byte. Bytes after the data end marker are not read. origins, when
 // given, receives for every output byte the plain position it stands for (checksum n+8 and n+9,
 // end byte n+10), which lets the log hide secrets whatever their escaping.
 bool CheckOutBuffer(std::span<const std::uint8_t> plain, std::size_t dataLength,
                     std::vector<std::uint8_t>& out, std::vector<std::size_t>* origins = nullptr);
 
-// Finds, unescapes and checks the last answer frame (kind 0xA0 or 0xA1) in the bytes received so
+// The answer decoder: finds, unescapes and checks the last answer frame (kind 0xA0 or 0xA1) in the bytes received so
 // far. Returns the result word: state in bits 0..7; with the error flag, the error code in bits
 // 8..23 and bit 24. decoded receives the unescaped frame from its start byte; nothing is ever
 // written beyond decoded.size() (a frame that would not fit is treated as broken).

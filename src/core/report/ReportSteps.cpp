@@ -17,7 +17,7 @@ bool Identification(OperationContext& c, const ReportOptions&, ReportLines& out)
     TInfoData& d = c.S.Records->InfoData;
     InvalidateParameters(d);
     if (!ReadIdsStep(c, d)) return false;
-    AddIdentificationLines(out, d);  // its group address line is completed once step 6 has read it
+    AddIdentificationLines(out, d);  // its group address line is completed once the group address is read
     return true;
 }
 
