@@ -96,7 +96,7 @@ constexpr CommandInfo Table[] = {
 
 }  // namespace
 
-std::span<const CommandInfo> Commands() { return Table; }
+std::span<const CommandInfo> AllCommands() { return Table; }
 
 const CommandInfo* FindCommand(std::uint8_t code) {
     const auto it = std::find_if(std::begin(Table), std::end(Table), [code](const CommandInfo& c) { return c.Code == code; });

@@ -94,7 +94,7 @@ struct CommandInfo {
     AnswerFrom From = AnswerFrom::Addressee;
 };
 
-std::span<const CommandInfo> Commands();
+std::span<const CommandInfo> AllCommands();
 
 // The command's row; nullptr for a code no command has.
 const CommandInfo* FindCommand(std::uint8_t code);

@@ -25,9 +25,9 @@ TEST(CommandTable, EveryCommandHasOneRowThatFitsTogether) {
         Cmd::ReadGroupAddressCounter, Cmd::WriteGroupPassword1, Cmd::WriteGroupPassword2, Cmd::WriteGroupAddress,
         Cmd::WriteGroupCorrectClock, Cmd::WriteGroupUartSpeed, Cmd::WriteGroupSumWinTime,
     };
-    EXPECT_EQ(Commands().size(), std::size(codes)) << "a row for a command without a name";
+    EXPECT_EQ(AllCommands().size(), std::size(codes)) << "a row for a command without a name";
     std::set<std::uint8_t> seen;
-    for (const CommandInfo& c : Commands()) EXPECT_TRUE(seen.insert(c.Code).second) << "two rows for " << int(c.Code);
+    for (const CommandInfo& c : AllCommands()) EXPECT_TRUE(seen.insert(c.Code).second) << "two rows for " << int(c.Code);
     for (const std::uint8_t code : codes) {
         const CommandInfo* row = FindCommand(code);
         ASSERT_NE(row, nullptr) << int(code);
