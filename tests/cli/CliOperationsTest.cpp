@@ -28,11 +28,16 @@ TEST_F(CliOperationsTest, ParamsPrintsTheIdentification) {
 // On a line shared with other meters, a late answer of another meter may come first: every
 // request by serial number takes only the answer under that number.
 TEST_F(CliOperationsTest, ParamsByTheSerialNumberSkipsAnotherMetersAnswer) {
-    SimProcess sim({"--fault", "0=stray", "--fault", "1=stray", "--fault", "0x2D=stray"});
-    const ProcessResult r = Cli(sim.Device(), {"--serial", "3141592", "params"});
-    EXPECT_EQ(r.ExitCode, 0) << r.Err;
-    EXPECT_THAT(r.Out, HasSubstr("Серийный номер\t3141592\nСистемный номер\t25425792\nГрупповой адрес\t258\n"));
-    EXPECT_THAT(Log(), HasSubstr("\tОтвет:\tF7 A0 D9 EF 2F 00 01 ")) << "the stray answer came and was skipped";
+    SimProcess sim({"--fault", "1=stray", "--fault", "0x2D=stray", "--fault", "0x0A=stray"});
+    // By the serial number, and by the system number once the check has told the serial number.
+    for (const auto& address : {std::vector<std::string>{"--serial", "3141592"}, {"--system", "25425792"}}) {
+        std::vector<std::string> args = address;
+        args.push_back("params");
+        const ProcessResult r = Cli(sim.Device(), args);
+        EXPECT_EQ(r.ExitCode, 0) << r.Err;
+        EXPECT_THAT(r.Out, HasSubstr("Серийный номер\t3141592\nСистемный номер\t25425792\nГрупповой адрес\t258\n"));
+        EXPECT_THAT(Log(), HasSubstr("\tОтвет:\tF7 A0 D9 EF 2F 00 01 ")) << "the stray answer came and was skipped";
+    }
 }
 
 TEST_F(CliOperationsTest, SetLimitsChangesTheMeterOrIsRefusedBeforeSending) {

@@ -12,8 +12,16 @@ MeterTarget FirstTarget(AddressingMode mode, std::uint32_t serialNumber, std::ui
 }
 
 MeterTarget CheckedTarget(const MeterTarget& first, AddressingMode mode, std::uint32_t reportedSerial) {
-    const bool discovered = mode != AddressingMode::SerialNumber && mode != AddressingMode::SystemNumber;
-    return discovered ? MeterTarget::BySerial(reportedSerial) : first;
+    switch (mode) {
+        case AddressingMode::SerialNumber: return first;
+        case AddressingMode::SystemNumber: {
+            MeterTarget checked = first;
+            checked.AnswerSerial = reportedSerial;
+            return checked;
+        }
+        case AddressingMode::Discovered: break;
+    }
+    return MeterTarget::BySerial(reportedSerial);
 }
 
 }  // namespace lumenor

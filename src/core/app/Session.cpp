@@ -83,6 +83,7 @@ bool OperationContext::SilentStep(std::string_view text, const StepCommand& comm
 void OperationContext::SerialNumberChanged(Cardinal serial) {
     Serial = serial;
     if (Target.Kind == KindSerial) Target.Address = serial;
+    if (Target.Kind == KindSystem && Target.AnswerSerial != 0) Target.AnswerSerial = serial;
     if (S.Settings.MainMode == AddressingMode::SerialNumber) S.Settings.MainSerialNumber = serial;
 }
 

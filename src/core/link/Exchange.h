@@ -14,6 +14,9 @@ namespace lumenor {
 struct MeterTarget {
     std::uint8_t Kind = KindSerial;
     std::uint32_t Address = 0;
+    // By system number: the serial number the meter's answers carry, once its check has told it
+    // (0 while unknown: any answer is taken).
+    std::uint32_t AnswerSerial = 0;
 
     static MeterTarget BySerial(std::uint32_t serial) { return {KindSerial, serial}; }
     static MeterTarget BySystem(std::uint32_t system) { return {KindSystem, system}; }

@@ -45,7 +45,10 @@ int ProgressPercent(std::uint32_t elapsed, std::uint32_t limit) {
 
 bool AnswerAddressFits(const MeterTarget& target, std::uint8_t code, std::span<const std::uint8_t> data,
                        std::uint32_t answerAddress) {
-    if (target.Kind != KindSerial || target.Address == 0 || answerAddress == target.Address) return true;
+    const std::uint32_t expected = target.Kind == KindSerial   ? target.Address
+                                   : target.Kind == KindSystem ? target.AnswerSerial
+                                                               : 0;
+    if (expected == 0 || answerAddress == expected) return true;
     const CommandInfo* info = FindCommand(code);
     if (!info || info->From != AnswerFrom::NewSerial || data.size() < NewSerialPos + 4) return false;
     const std::uint8_t* n = data.data() + NewSerialPos;

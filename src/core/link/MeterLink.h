@@ -106,9 +106,10 @@ private:
 int ProgressPercent(std::uint32_t elapsed, std::uint32_t limit);
 
 // Whether an answer carrying this address can be the answer to a request to target with this
-// command and data. Any address can when the request went by system number, or was the check to
-// address 0 that asks whichever meter is there for its serial number; a meter given a new serial
-// number answers under it, or refuses under its old one.
+// command and data. Any address can when the request was the check to address 0 that asks
+// whichever meter is there for its serial number, or went by system number before the check told
+// the meter's serial number; a meter given a new serial number answers under it, or refuses under
+// its old one.
 bool AnswerAddressFits(const MeterTarget& target, std::uint8_t code, std::span<const std::uint8_t> data,
                        std::uint32_t answerAddress);
 

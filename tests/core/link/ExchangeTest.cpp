@@ -180,7 +180,7 @@ TEST_F(ExchangeTest, AnotherMetersAnswerIsSkipped) {
 }
 
 // A request by system number is answered under the serial number, and the check to address 0 by
-// whichever meter is there: neither answer's address is held against it.
+// whichever meter is there: an answer's address is held against it only once it is known.
 TEST_F(ExchangeTest, AnswerAddressIsCheckedOnlyWhereItIsKnown) {
     const std::vector<std::uint8_t> newSerial = {24, 1, 1, 0x78, 0x56, 0x34, 0x12};
     struct Case {
@@ -192,6 +192,8 @@ TEST_F(ExchangeTest, AnswerAddressIsCheckedOnlyWhereItIsKnown) {
     } cases[] = {
         {MeterTarget::BySerial(0), Cmd::CheckCounter, {1}, 77, true},
         {MeterTarget::BySystem(7), Cmd::ReadCounterIds, {}, 77, true},
+        {{KindSystem, 7, 5}, Cmd::ReadCounterIds, {}, 5, true},
+        {{KindSystem, 7, 5}, Cmd::ReadCounterIds, {}, 77, false},
         {MeterTarget::BySerial(5), Cmd::ReadCounterIds, {}, 5, true},
         {MeterTarget::BySerial(5), Cmd::ReadCounterIds, {}, 6, false},
         {MeterTarget::BySerial(5), Cmd::WriteCounterSetupSerNumManDate, newSerial, 0x12345678, true},
