@@ -18,19 +18,10 @@
 
 #include "link/BoundedCall.h"
 #include "link/Comm.h"
+#include "link/TermiosLine.h"
 
 namespace lumenor {
 namespace {
-
-speed_t SpeedConstant(int baud) {
-    switch (baud) {
-        case 1200: return B1200;
-        case 2400: return B2400;
-        case 4800: return B4800;
-        case 9600: return B9600;
-        default: return B600;
-    }
-}
 
 PortResult Classify(int err) {
     switch (err) {
@@ -69,20 +60,6 @@ bool DiscardOutput(TCommData& port) {
 bool FailErrno(TCommData& port) {
     const int err = errno;
     return Fail(port, Classify(err), std::strerror(err));
-}
-
-void ConfigureLine(int fd, int baud) {
-    termios tio{};
-    if (::tcgetattr(fd, &tio) != 0) return;
-    ::cfmakeraw(&tio);
-    tio.c_cflag &= ~static_cast<tcflag_t>(PARENB | CSTOPB | CSIZE | CRTSCTS | HUPCL);
-    tio.c_cflag |= CS8 | CLOCAL | CREAD;
-    tio.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY);
-    tio.c_cc[VMIN] = 0;
-    tio.c_cc[VTIME] = 0;
-    ::cfsetispeed(&tio, SpeedConstant(baud));
-    ::cfsetospeed(&tio, SpeedConstant(baud));
-    ::tcsetattr(fd, TCSANOW, &tio);
 }
 
 // Modem lines: a pseudo-terminal has none, so failures are ignored.
@@ -161,7 +138,7 @@ bool OpenPort(TCommData& port) {
     // where the wait is bounded.
     // Only stale input goes: output still in flight from the previous operation must reach the line.
     ::tcflush(port.Handle, TCIFLUSH);
-    ConfigureLine(port.Handle, LineBaudRate(port.ComSpeed));
+    ConfigureRawLine(static_cast<int>(port.Handle), port.ComSpeed);
     SetLine(port.Handle, TIOCM_RTS, false);
     SetLine(port.Handle, TIOCM_DTR, true);
     port.LowLatencySet = RequestLowLatency(static_cast<int>(port.Handle));

@@ -88,6 +88,8 @@ bool MeterLink::Stop() {
 void MeterLink::Log(bool emptyLine, std::string_view label, std::span<const std::uint8_t> bytes,
                     std::span<const std::uint8_t> hidden) {
     AppendLog(logName_, emptyLine, label, bytes, ui_.CurrentTime(), hidden);
+    if (observer_ && !emptyLine)
+        observer_->Logged({label == RequestLabel, bytes, hidden, std::chrono::system_clock::now()});
 }
 
 bool MeterLink::SendRequest(std::uint8_t kind, std::uint32_t address, std::uint8_t code,

@@ -14,6 +14,7 @@
 #include "base/UserInterface.h"
 #include "link/Comm.h"
 #include "link/Exchange.h"
+#include "link/ExchangeObserver.h"
 #include "link/LineSettings.h"
 
 namespace lumenor {
@@ -62,6 +63,8 @@ public:
     void SetLogName(std::string name) { logName_ = std::move(name); }
     // A benchmark swaps in a wait that returns at once, to show what a spinning loop would cost.
     void SetWaitForBytes(WaitFunction wait) { waitForBytes_ = wait; }
+    // Shown every request and answer line after it is logged; nullptr for none. Not owned.
+    void SetObserver(ExchangeObserver* observer) { observer_ = observer; }
 
 private:
     bool PortOpen() const { return CommData.IsOpen() && !CommData.HungUp; }
@@ -96,6 +99,7 @@ private:
     TCommData CommData;
     std::array<std::uint8_t, ReceiveLimit> Mass{};  // received bytes of the current exchange
     WaitFunction waitForBytes_ = WaitForInput;
+    ExchangeObserver* observer_ = nullptr;
     // The last request sent and how its log line hides secrets: an echo of it among the answer's
     // bytes is logged the same way.
     std::vector<std::uint8_t> sentRequest_;

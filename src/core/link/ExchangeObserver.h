@@ -1,0 +1,25 @@
+#pragma once
+// Someone who watches the exchanges of a MeterLink as they pass: every request and every batch of
+// answer bytes, just as the exchange log has it, secrets masked the same way.
+#include <chrono>
+#include <cstdint>
+#include <span>
+
+namespace lumenor {
+
+struct LoggedBytes {
+    bool Request;                          // else the bytes received while an answer was awaited
+    std::span<const std::uint8_t> Bytes;   // as on the wire
+    // How each byte is shown, a LogMask per byte (base/ExchangeLog.h); bytes past its end are shown.
+    std::span<const std::uint8_t> Mask;
+    std::chrono::system_clock::time_point Time;
+};
+
+class ExchangeObserver {
+public:
+    virtual ~ExchangeObserver() = default;
+    // Called right after the log line is written; the spans live only for the call.
+    virtual void Logged(const LoggedBytes& logged) = 0;
+};
+
+}  // namespace lumenor

@@ -1,0 +1,92 @@
+// The passive listener over POSIX termios. The descriptor is read-only, so no call here can put a
+// byte on the line; the modem-line and output-queue calls are simply never made.
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "link/LineListener.h"
+#include "link/TermiosLine.h"
+
+namespace lumenor {
+namespace {
+
+std::string OpenFailure(const std::string& device, int err) {
+    if (err == EBUSY) return device + ": порт занят";  // held in exclusive mode
+    std::string text = device + ": " + std::strerror(err);
+    if (err == EACCES || err == EPERM) text += " (нет прав на порт: добавьте пользователя в группу dialout)";
+    return text;
+}
+
+bool Refuse(int fd, std::string& error, std::string text) {
+    ::close(fd);
+    error = std::move(text);
+    return false;
+}
+
+// A terminal that was hung up fails its reads with these; nothing will come from it again.
+bool GoneError(int err) { return err == EIO || err == ENXIO || err == ENODEV || err == EBADF; }
+
+}  // namespace
+
+LineListener::~LineListener() { Close(); }
+
+bool LineListener::Open(const std::string& device, int speed, std::string& error) {
+    Close();
+    const int fd = ::open(device.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error = OpenFailure(device, errno);
+        return false;
+    }
+    if (!::isatty(fd)) return Refuse(fd, error, device + ": не последовательный порт");
+    // Two readers of one port would each get part of the bytes: like the serial port, the
+    // listener holds it alone.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return Refuse(fd, error, device + ": порт занят");
+    ::ioctl(fd, TIOCEXCL);
+    ConfigureRawLine(fd, speed);
+    // Bytes from before the open have no time to go with; only the input side is discarded.
+    ::tcflush(fd, TCIFLUSH);
+    handle_ = fd;
+    return true;
+}
+
+bool LineListener::Read(std::vector<std::uint8_t>& out, int timeoutMs) {
+    if (handle_ < 0) return false;
+    const int fd = static_cast<int>(handle_);
+    pollfd p{fd, POLLIN, 0};
+    int ready;
+    do {
+        ready = ::poll(&p, 1, timeoutMs > 0 ? timeoutMs : 0);
+    } while (ready < 0 && errno == EINTR);
+    if (ready <= 0) return ready == 0;
+    // A hung-up terminal reports itself readable too: what is still buffered is taken first, and the
+    // next Read reports the loss.
+    const bool gone = (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+    std::uint8_t chunk[512];
+    bool any = false;
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && GoneError(errno) && !any) return false;
+        if (n <= 0) break;  // nothing more waiting (a raw terminal reads 0 or EAGAIN then)
+        if (!any) takenAt_ = std::chrono::steady_clock::now();
+        any = true;
+        out.insert(out.end(), chunk, chunk + n);
+        if (static_cast<std::size_t>(n) < sizeof chunk) break;  // the port is empty now
+    }
+    return any || !gone;
+}
+
+void LineListener::Close() {
+    if (handle_ < 0) return;
+    ::ioctl(static_cast<int>(handle_), TIOCNXCL);
+    ::close(static_cast<int>(handle_));
+    handle_ = -1;
+}
+
+}  // namespace lumenor
