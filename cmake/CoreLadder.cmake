@@ -2,6 +2,7 @@
 # and of the folders below it only, so that an include pointing up the ladder does not compile:
 #
 #     base  <-  link  <-  meter  <-  app  <-  pages, tariff  <-  report
+#                          meter  <-  monitor   (beside app: the line monitor's frame describer)
 #
 # Code includes "meter/Records.h", yet no target puts src/core itself on the include path. Each
 # folder library publishes a view instead: include-views/<folder>/ in the build tree, holding one
@@ -14,10 +15,11 @@
 # compiles a generated file (header-checks/<folder>.cpp) that includes every header of the folder.
 set(LUMENOR_CORE_DIR ${PROJECT_SOURCE_DIR}/src/core)
 # Bottom up; each folder with the folders right below it. pages and tariff sit side by side.
-set(LUMENOR_CORE_FOLDERS base link meter app pages tariff report)
+set(LUMENOR_CORE_FOLDERS base link meter monitor app pages tariff report)
 set(LUMENOR_CORE_BELOW_base)
 set(LUMENOR_CORE_BELOW_link base)
 set(LUMENOR_CORE_BELOW_meter link)
+set(LUMENOR_CORE_BELOW_monitor meter)
 set(LUMENOR_CORE_BELOW_app meter)
 set(LUMENOR_CORE_BELOW_pages app)
 set(LUMENOR_CORE_BELOW_tariff app)

@@ -8,6 +8,8 @@
 #include <span>
 #include <string_view>
 
+#include "link/FieldLayout.h"
+
 namespace lumenor {
 
 // Command codes, named after the commands.
@@ -92,6 +94,9 @@ struct CommandInfo {
     DataRange Secret;        // data bytes that never reach the log in clear
     AnswerWait Wait = AnswerWait::Normal;
     AnswerFrom From = AnswerFrom::Addressee;
+    FieldLayout Request = {};     // the request's data field, field by field
+    FieldLayout Answer = {};      // the answer's data field as far as the program reads it
+    std::string_view Caption;     // what a group command is called on its page (it has no error box)
 };
 
 std::span<const CommandInfo> AllCommands();

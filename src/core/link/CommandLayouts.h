@@ -1,0 +1,188 @@
+#pragma once
+// The data field of every command's request and answer, field by field, named as the pages and
+// the report name the values. Only the command table includes this file.
+#include <string_view>
+
+#include "link/FieldLayout.h"
+
+namespace lumenor::layouts {
+
+using enum FieldKind;
+using Names = std::string_view;
+
+inline constexpr Names SpeedNames[] = {"9600 бод", "4800 бод", "2400 бод", "2400 бод"};
+inline constexpr Names WeekdayNames[] = {"Понедельник", "Вторник", "Среда", "Четверг",
+                                         "Пятница", "Суббота", "Воскресенье"};
+inline constexpr Names TariffMaskNames[] = {"тариф 1", "тариф 2", "тариф 3", "тариф 4",
+                                            "тариф 5", "тариф 6", "тариф 7", "тариф 8"};
+inline constexpr Names SumMaskNames[] = {"сумма", "", "", "", "", "", "", "есть ещё месяцы"};
+inline constexpr Names EventNames[] = {
+    "",
+    "1. Снятие крышки корпуса",
+    "2. Установка крышки корпуса",
+    "3. Снятие клеммной крышки",
+    "4. Установка клеммной крышки",
+    "5. Изменение даты/времени через последовательный интерфейс",
+    "6. Изменение параметров счетчика через последовательный интерфейс",
+    "7. Сеанс связи со счетчиком через последовательный интерфейс",
+    "8. Отключение сетевого питания",
+    "9. Включение сетевого питания",
+    "10. Отключение нагрузки",
+    "11. Включение нагрузки",
+    "12. Снятие технологической перемычки",
+    "13. Установка технологической перемычки",
+    "14. Ошибка",
+};
+// Bits 18 to 22 (tariff and speed) are fields of their own.
+inline constexpr Names StateNames[] = {
+    "Крышка корпуса снята", "Клеммная крышка снята", "технологическая перемычка установлена",
+    "Стирание данных разрешено", "Включен однотарифный режим", "включен штрафной режим",
+    "батарейка разряжена или отсутствует", "Отключение при перенапряжении", "Штрафной режим по лимиту энергии",
+    "Отключение по лимиту энергии", "Штрафной режим по лимиту мощности", "Ограничение по лимиту мощности",
+    "Отключение по лимиту мощности", "реле отключено, превышен лимит мощности нагрузки",
+    "реле отключено, превышен лимит потребления электроэнергии", "реле отключено, высокое сетевое напряжение",
+    "неисправность внешнего ПЗУ при чтении", "неисправность внешнего ПЗУ при записи", "", "", "", "", "",
+    "восьмитарифный режим", "Реле отключено",
+};
+inline constexpr Names RelayModeNames[] = {
+    "Отключение при перенапряжении", "Штрафной режим по лимиту энергии", "Отключение по лимиту энергии",
+    "Штрафной режим по лимиту мощности", "Ограничение по лимиту мощности", "Отключение по лимиту мощности",
+};
+inline constexpr Names RelayNames[] = {"отключить нагрузку", "", "", "", "", "включить нагрузку"};
+inline constexpr Names GroupCheckNames[] = {"бит 0", "пароль уровня 1 совпадает"};
+
+// ---- Identification and access ----
+inline constexpr FieldSpec AccessLevel[] = {{"Уровень доступа", 0, 1}};
+inline constexpr FieldSpec Challenge[] = {{"Код запроса", 0, 8, Bytes}};
+inline constexpr FieldSpec Ids[] = {
+    {"Версия аппаратной части", 0, 2, Hex},
+    {"Имя встроенного ПО", 2, 4, Hex},
+    {"Версия встроенного ПО", 6, 2, Hex},
+    {"КС встроенного ПО", 8, 4, Hex},
+    {"Дата производства", 12, 3, Date},
+    {"Серийный номер", 15, 4},
+    {"Системный номер", 19, 4},
+};
+inline constexpr FieldSpec Open[] = {{"Уровень доступа", 0, 1}, {"Код доступа", 1, 4, Hex}};
+inline constexpr FieldSpec OpenAnswer[] = {{"Открытый уровень доступа", 0, 1}};
+inline constexpr FieldSpec GroupAddress[] = {{"Групповой адрес", 0, 2}};
+inline constexpr FieldSpec GroupCheck[] = {
+    {"Групповой адрес", 0, 2},
+    {"Групповой пароль, уровень 1", 2, 8, Bytes},
+    {"Групповой пароль, уровень 2", 10, 8, Bytes},
+};
+inline constexpr FieldSpec GroupCheckAnswer[] = {{"Совпадения", 0, 1, Flags, {}, 1, 0, GroupCheckNames}};
+
+// ---- Readings, archives, event log, clock, state, constants ----
+inline constexpr FieldSpec Masks[] = {
+    {"Маска тарифов", 0, 1, Flags, {}, 1, 0, TariffMaskNames},
+    {"Маска суммы", 1, 1, Flags, {}, 1, 0, SumMaskNames},
+};
+inline constexpr FieldSpec Readings[] = {
+    Masks[0], Masks[1], {"Показания", 2, 0, RequestedRegisters, "кВт*ч"}};
+inline constexpr FieldSpec MonthsRequest[] = {
+    Masks[0], Masks[1], {"Начальный месяц", 2, 2, MonthYear}, {"Конечный месяц", 4, 2, MonthYear}};
+inline constexpr FieldSpec Months[] = {Masks[0], Masks[1], {"Месяц", 2, 0, MonthRegisters, "кВт*ч"}};
+inline constexpr FieldSpec SlicesRequest[] = {{"Начало", 0, 5, HalfHourStart}, {"Число срезов", 5, 1}};
+inline constexpr FieldSpec Slices[] = {{"Начало", 0, 0, HalfHourSeries, "Вт*ч"}};
+inline constexpr FieldSpec EventRequest[] = {
+    {"Событие", 0, 1, Enum, {}, 1, 0, EventNames},
+    {"Начало периода", 1, 4, PackedDateTime},
+    {"Конец периода", 5, 4, PackedDateTime},
+};
+inline constexpr FieldSpec Events[] = {
+    {"Статус", 0, 1, Hex},
+    {"Событие", 1, 1, Enum, {}, 1, 0, EventNames},
+    {"Размер записи", 2, 1, Number, "байт"},
+    {"Запись", 3, 0, EventRecords},
+};
+inline constexpr FieldSpec Clock[] = {
+    {"Дата и время", 0, 6, ClockDateTime},
+    {"День недели", 6, 1, Enum, {}, 1, 0, WeekdayNames},
+};
+inline constexpr FieldSpec State[] = {
+    {"Текущая мощность нагрузки", 0, 2, Number, "Вт"},
+    {"Текущее сетевое напряжение", 2, 2, Number, "В", 0.1, 1},
+    {"Остаток лимита энергии", 4, 2, Number, "кВт*ч"},
+    {"Остаток паузы реле", 6, 2, Number, "с", 0.02, 2},
+    {"Остаток времени откл. нагрузки", 8, 2, Number, "с"},
+    {"Состояние", 10, 4, Flags, {}, 1, 0, StateNames},
+    {"Текущий тариф", 10, 4, Number, {}, 1, 0, {}, {}, 18, 3, 1},
+    {"Скорость RS-485", 10, 4, Enum, {}, 1, 0, SpeedNames, {}, 21, 2},
+};
+inline constexpr FieldSpec MetroConsts[] = {
+    {"const_clock", 0, 6, Hex},
+    {"c_PHASECORR1", 6, 2, Hex},
+    {"c_GAINCORR1", 8, 2, Hex},
+    {"c_POFFSET1", 10, 4, Hex},
+    {"c_STARTCURR", 14, 4, Hex},
+    {"c_CORRCOMP", 18, 2, Hex},
+    {"kv1_10_2power32", 20, 4, Hex},
+    {"Дата калибровки часов", 24, 6, ClockDateTime},
+    {"Дата калиб. метр. хар-к", 30, 6, ClockDateTime},
+};
+inline constexpr FieldSpec Limits[] = {
+    {"Лимит мощности", 0, 2, Number, "Вт"},
+    {"Лимит энергии", 2, 2, Number, "кВт*ч"},
+    {"Длительность ограничения", 4, 2, Number, "с"},
+    {"Штрафной тариф", 6, 1},
+};
+inline constexpr FieldSpec Years[] = {
+    {"Первый год", 0, 1, Number, {}, 1, 0, {}, {}, 0, 0, 2000},
+    {"Последний год", 1, 1, Number, {}, 1, 0, {}, {}, 0, 0, 2000},
+};
+inline constexpr FieldSpec YearTable[] = {Years[0], Years[1], {"Год", 2, 0, YearDates}};
+
+// ---- Clock and configuration ----
+inline constexpr FieldSpec SetupItems[] = {
+    {"Число тарифов", 0, 1},
+    {"Режим реле", 0, 1, Flags, {}, 1, 0, RelayModeNames},
+    {"Скорость RS-485", 0, 1, Enum, {}, 1, 0, SpeedNames},
+};
+inline constexpr FieldSpec SetupVars[] = {{"Изменяемые параметры", 0, 0, Selected, {}, 1, 0, {}, SetupItems}};
+inline constexpr FieldSpec SystemNumber[] = {{"Системный номер", 0, 4}};
+inline constexpr FieldSpec Password[] = {{"Пароль", 0, 8, Bytes}};
+inline constexpr FieldSpec Relay[] = {{"Реле", 0, 1, Enum, {}, 1, 0, RelayNames}};
+
+// ---- Tariff tables ----
+inline constexpr FieldSpec HolidayItem[] = {{"", 0, 2, HolidayDate}};
+inline constexpr FieldSpec HolidayDates[] = {{"Праздник", 0, 40, Repeated, {}, 1, 0, {}, HolidayItem}};
+inline constexpr FieldSpec HolidayNumber[] = {{"Номер праздника", 0, 1}};
+inline constexpr FieldSpec HolidayTariffs[] = {HolidayNumber[0], {"Тарифы", 1, 18, TariffZones}};
+inline constexpr FieldSpec Month[] = {{"Месяц", 0, 1}};
+inline constexpr FieldSpec MonthTariffs[] = {
+    Month[0],
+    {"Будние дни", 1, 18, TariffZones},
+    {"Суббота", 19, 18, TariffZones},
+    {"Воскресенье", 37, 18, TariffZones},
+};
+inline constexpr FieldSpec HolidayWrite[] = {
+    HolidayNumber[0], {"Дата праздника", 1, 2, HolidayDate}, {"Тарифы", 3, 18, TariffZones}};
+inline constexpr FieldSpec ReserveHolidayWrite[] = {
+    HolidayNumber[0], {"Дата праздника, младший байт", 1, 1, Hex}, {"Тарифы", 2, 18, TariffZones}};
+inline constexpr FieldSpec DeleteHoliday[] = {{"День", 0, 1}};
+
+// ---- Metrology and production ----
+// In selector bit order; c_STARTCURR travels as its low 16 bits.
+inline constexpr FieldSpec MetroItems[] = {
+    {"const_clock", 0, 6, Hex},     {"c_PHASECORR1", 0, 2, Hex}, {"c_GAINCORR1", 0, 2, Hex},
+    {"c_POFFSET1", 0, 4, Hex},      {"c_STARTCURR", 0, 2, Hex},  {"c_CORRCOMP", 0, 2, Hex},
+    {"kv1_10_2power32", 0, 4, Hex},
+};
+inline constexpr FieldSpec MetroWrite[] = {{"Константы", 0, 0, Selected, {}, 1, 0, {}, MetroItems}};
+inline constexpr FieldSpec SerialAndDate[] = {{"Дата производства", 0, 3, Date}, {"Серийный номер", 3, 4}};
+
+// ---- Group commands: the authorising group password first ----
+inline constexpr FieldSpec GroupPass{"Групповой пароль", 0, 8, Bytes};
+inline constexpr FieldSpec GroupPassword1[] = {GroupPass, {"Новый пароль, уровень 1", 8, 8, Bytes}};
+inline constexpr FieldSpec GroupPassword2[] = {GroupPass, {"Новый пароль, уровень 2", 8, 8, Bytes}};
+inline constexpr FieldSpec GroupNewAddress[] = {GroupPass, {"Новый групповой адрес", 8, 2}};
+inline constexpr FieldSpec GroupClock[] = {GroupPass, {"Время", 8, 3, ClockTime}};
+inline constexpr FieldSpec GroupSpeed[] = {GroupPass, {"Скорость RS-485", 8, 1, Enum, {}, 1, 0, SpeedNames}};
+inline constexpr FieldSpec GroupSummerWinter[] = {
+    GroupPass,
+    {"Переход на летнее время", 8, 2, SummerWinter},
+    {"Переход на зимнее время", 10, 2, SummerWinter},
+};
+
+}  // namespace lumenor::layouts
