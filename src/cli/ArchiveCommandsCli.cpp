@@ -6,7 +6,6 @@
 #include "Arguments.h"
 #include "Cli.h"
 #include "CliCommands.h"
-#include "CsvWriter.h"
 #include "base/DateTime.h"
 #include "pages/ArchivePage.h"
 #include "pages/EventLogPage.h"

@@ -2,18 +2,13 @@
 // Rows as comma-separated values: RFC 4180 (UTF-8, comma, decimal point) for programs, or the
 // form a spreadsheet on a Russian desktop opens by double-click (a UTF-8 byte-order mark so that
 // it does not guess the old code page, ";" between fields, "," as the decimal separator).
-#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
-namespace lumenor::cli {
+namespace lumenor {
 
 enum class CsvStyle { Rfc4180, Excel };
-
-// Takes "--csv" or "--csv=excel" out of the arguments wherever it stands. Nothing when neither
-// is there; refused (false) when another "--csv=..." is given.
-bool TakeCsvOption(std::vector<std::string>& args, std::optional<CsvStyle>& style);
 
 class CsvWriter {
 public:
@@ -21,6 +16,8 @@ public:
 
     // The byte-order mark, when the style has one, goes before the first row.
     void Row(const std::vector<std::string>& fields);
+    // One row as its text, line end included, without the byte-order mark.
+    static std::string RowText(const std::vector<std::string>& fields, CsvStyle style);
     // A number written with a decimal point, in the style's decimal separator.
     std::string Number(std::string text) const;
 
@@ -30,4 +27,4 @@ private:
     bool started_ = false;
 };
 
-}  // namespace lumenor::cli
+}  // namespace lumenor

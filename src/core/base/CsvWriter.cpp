@@ -1,12 +1,10 @@
-#include "CsvWriter.h"
+#include "base/CsvWriter.h"
 
 #include <algorithm>
 
-namespace lumenor::cli {
+namespace lumenor {
 namespace {
 
-constexpr char CsvOption[] = "--csv";
-constexpr char ExcelOption[] = "--csv=excel";
 constexpr char ByteOrderMark[] = "\xEF\xBB\xBF";
 
 char Separator(CsvStyle style) { return style == CsvStyle::Excel ? ';' : ','; }
@@ -21,21 +19,17 @@ std::string Field(const std::string& text, char separator) {
 
 }  // namespace
 
-bool TakeCsvOption(std::vector<std::string>& args, std::optional<CsvStyle>& style) {
-    const auto it = std::find_if(args.begin(), args.end(), [](const std::string& a) { return a.starts_with(CsvOption); });
-    if (it == args.end()) return true;
-    if (*it != CsvOption && *it != ExcelOption) return false;
-    style = *it == ExcelOption ? CsvStyle::Excel : CsvStyle::Rfc4180;
-    args.erase(it);
-    return true;
-}
-
 void CsvWriter::Row(const std::vector<std::string>& fields) {
     if (!started_ && style_ == CsvStyle::Excel) out_ << ByteOrderMark;
     started_ = true;
-    const char separator = Separator(style_);
-    for (std::size_t i = 0; i < fields.size(); ++i) out_ << (i ? std::string(1, separator) : "") << Field(fields[i], separator);
-    out_ << "\n";
+    out_ << RowText(fields, style_);
+}
+
+std::string CsvWriter::RowText(const std::vector<std::string>& fields, CsvStyle style) {
+    const char separator = Separator(style);
+    std::string text;
+    for (std::size_t i = 0; i < fields.size(); ++i) text += (i ? std::string(1, separator) : "") + Field(fields[i], separator);
+    return text + "\n";
 }
 
 std::string CsvWriter::Number(std::string text) const {
@@ -43,4 +37,4 @@ std::string CsvWriter::Number(std::string text) const {
     return text;
 }
 
-}  // namespace lumenor::cli
+}  // namespace lumenor
