@@ -38,6 +38,18 @@ std::string LogTimeStamp(TDateTime stamp) {
     return FormatDateTime("dd.mm.yyyy hh:nn:ss", stamp) + "." + std::to_string(p.msec);
 }
 
+std::string LogBytesText(std::span<const std::uint8_t> bytes, std::span<const std::uint8_t> hidden) {
+    std::string text;
+    text.reserve(bytes.size() * 3);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const std::uint8_t mask = i < hidden.size() ? hidden[i] : std::uint8_t{LogShown};
+        if (mask == LogOmitted) continue;
+        text += mask == LogMasked ? std::string("**") : ByteToHex(bytes[i]);
+        text += ' ';
+    }
+    return text;
+}
+
 std::string LogLine(bool emptyLine, std::string_view label, std::span<const std::uint8_t> bytes,
                     TDateTime stamp, std::span<const std::uint8_t> hidden) {
     if (emptyLine) return "\r\n";
@@ -45,12 +57,7 @@ std::string LogLine(bool emptyLine, std::string_view label, std::span<const std:
     line += '\t';
     line += label;
     line += '\t';
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const std::uint8_t mask = i < hidden.size() ? hidden[i] : std::uint8_t{LogShown};
-        if (mask == LogOmitted) continue;
-        line += mask == LogMasked ? std::string("**") : ByteToHex(bytes[i]);
-        line += ' ';
-    }
+    line += LogBytesText(bytes, hidden);
     line += "\r\n";
     return line;
 }

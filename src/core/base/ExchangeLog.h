@@ -26,6 +26,9 @@ std::string LogTimeStamp(TDateTime stamp);
 // a secret's escape pair, so a line's length does not tell which secret bytes needed escaping).
 enum LogMask : std::uint8_t { LogShown = 0, LogMasked = 1, LogOmitted = 2 };
 
+// The bytes as a line shows them: "XX " per byte, "** " for a masked one, nothing for an omitted one.
+std::string LogBytesText(std::span<const std::uint8_t> bytes, std::span<const std::uint8_t> hidden = {});
+
 // One line: CR LF alone when emptyLine is set, else stamp TAB label TAB "XX " per byte CR LF.
 // hidden gives a LogMask per byte; bytes past its end are shown.
 std::string LogLine(bool emptyLine, std::string_view label, std::span<const std::uint8_t> bytes,

@@ -1,9 +1,12 @@
 #pragma once
 // Someone who watches the exchanges of a MeterLink as they pass: every request and every batch of
-// answer bytes, just as the exchange log has it, secrets masked the same way.
-#include <chrono>
+// answer bytes, just as the exchange log has it, secrets masked the same way, and how each
+// exchange ended.
 #include <cstdint>
 #include <span>
+
+#include "base/DateTime.h"
+#include "link/Exchange.h"
 
 namespace lumenor {
 
@@ -12,7 +15,7 @@ struct LoggedBytes {
     std::span<const std::uint8_t> Bytes;   // as on the wire
     // How each byte is shown, a LogMask per byte (base/ExchangeLog.h); bytes past its end are shown.
     std::span<const std::uint8_t> Mask;
-    std::chrono::system_clock::time_point Time;
+    TDateTime Stamp;                       // the log line's time stamp
 };
 
 class ExchangeObserver {
@@ -20,6 +23,8 @@ public:
     virtual ~ExchangeObserver() = default;
     // Called right after the log line is written; the spans live only for the call.
     virtual void Logged(const LoggedBytes& logged) = 0;
+    // Called as an addressed exchange ends, after its answer (if any) was logged.
+    virtual void Ended(const ExchangeResult& /*result*/) {}
 };
 
 }  // namespace lumenor

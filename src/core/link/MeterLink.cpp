@@ -87,9 +87,9 @@ bool MeterLink::Stop() {
 
 void MeterLink::Log(bool emptyLine, std::string_view label, std::span<const std::uint8_t> bytes,
                     std::span<const std::uint8_t> hidden) {
-    AppendLog(logName_, emptyLine, label, bytes, ui_.CurrentTime(), hidden);
-    if (observer_ && !emptyLine)
-        observer_->Logged({label == RequestLabel, bytes, hidden, std::chrono::system_clock::now()});
+    const TDateTime stamp = ui_.CurrentTime();
+    AppendLog(logName_, emptyLine, label, bytes, stamp, hidden);
+    if (observer_ && !emptyLine) observer_->Logged({label == RequestLabel, bytes, hidden, stamp});
 }
 
 bool MeterLink::SendRequest(std::uint8_t kind, std::uint32_t address, std::uint8_t code,
@@ -139,8 +139,11 @@ ExchangeResult MeterLink::Exchange(const ExchangeRequest& request, Answer& answe
     Log(true, {}, {});
     if (!PortOpen()) return {ExchangeOutcome::NoPort, request.Code};
     const MeterTarget& to = request.Target;
-    if (!SendRequest(to.Kind, to.Address, request.Code, request.Data, request.TimeoutMs)) return Failure(request.Code);
-    return ReceiveAnswer(request, answer);
+    const ExchangeResult result = SendRequest(to.Kind, to.Address, request.Code, request.Data, request.TimeoutMs)
+                                      ? ReceiveAnswer(request, answer)
+                                      : Failure(request.Code);
+    if (observer_) observer_->Ended(result);
+    return result;
 }
 
 ExchangeResult MeterLink::ReceiveAnswer(const ExchangeRequest& request, Answer& answer) {

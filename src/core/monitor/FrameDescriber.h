@@ -22,6 +22,8 @@ struct FramePiece {
 
 // Splits received or sent bytes with the frame decoder (request and answer kinds alike).
 std::vector<FramePiece> SplitFrames(std::span<const std::uint8_t> bytes);
+// True when the bytes, from a frame's start byte on, reach the frame's end byte.
+bool FrameEnded(std::span<const std::uint8_t> frame);
 
 class FrameDescriber {
 public:

@@ -30,6 +30,8 @@ std::size_t FrameEnd(std::span<const std::uint8_t> bytes, std::size_t from) {
 
 }  // namespace
 
+bool FrameEnded(std::span<const std::uint8_t> frame) { return DecodedState(frame) >= BadChecksumField; }
+
 std::vector<FramePiece> SplitFrames(std::span<const std::uint8_t> bytes) {
     std::vector<FramePiece> pieces;
     std::size_t noise = 0;

@@ -3,7 +3,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -26,14 +25,17 @@ public:
         bool request;
         std::string shown;      // the bytes with the mask, rendered as the log renders them
         std::string logBefore;  // the log file as it was during the call
-        std::chrono::system_clock::time_point time;
+        std::string stamp;      // the time stamp given, as the log writes it
     };
     explicit RecordingObserver(std::string logName) : logName_(std::move(logName)) {}
     void Logged(const LoggedBytes& logged) override {
         const std::string line = LogLine(false, "", logged.Bytes, 0, logged.Mask);
-        seen.push_back({logged.Request, BytesPart(line), ReadFile(logName_), logged.Time});
+        seen.push_back({logged.Request, BytesPart(line), ReadFile(logName_), LogTimeStamp(logged.Stamp)});
+    }
+    void Ended(const ExchangeResult& result) override { ended.push_back(result.Outcome);
     }
     std::vector<Seen> seen;
+    std::vector<ExchangeOutcome> ended;
 
 private:
     std::string logName_;
@@ -45,14 +47,12 @@ TEST_F(ExchangeObserverTest, SeesEveryLineAsLoggedWithItsMasksAfterItIsWritten) 
     StartSim();
     RecordingObserver observer(dir.File("lumenor.log"));
     session->Link.SetObserver(&observer);
-    const auto start = std::chrono::system_clock::now();
     Cardinal serial = 0;
     Challenge challenge{};
     ASSERT_TRUE(session->Commands.CheckCounter(MeterTarget{}, 1, challenge, serial));
     Byte level = 0;
     ASSERT_TRUE(session->Commands.OpenCounter(MeterTarget::BySerial(serial), 1,
                                               GetAccessCode(challenge, session->Password), level));
-    const auto end = std::chrono::system_clock::now();
 
     // The log: an empty line, request, answer, for each command.
     const auto lines = LogLines();
@@ -65,11 +65,11 @@ TEST_F(ExchangeObserverTest, SeesEveryLineAsLoggedWithItsMasksAfterItIsWritten) 
         EXPECT_EQ(seen.request, i % 2 == 0);
         EXPECT_EQ(seen.shown, BytesPart(lines[lineOf[i]] + "\r\n"));
         EXPECT_THAT(seen.logBefore, EndsWith(lines[lineOf[i]] + "\r\n")) << "the line was in the log first";
-        EXPECT_GE(seen.time, start);
-        EXPECT_LE(seen.time, end);
+        EXPECT_EQ(lines[lineOf[i]].substr(0, lines[lineOf[i]].find('\t')), seen.stamp) << "the line's own stamp";
     }
     EXPECT_THAT(observer.seen[2].shown, ::testing::StartsWith("F7 50 D8 EF 2F 00 02 01 ** ** ** ** 83 ** ** 8C"))
         << "the access code and the checksum stay hidden";
+    EXPECT_EQ(observer.ended, (std::vector<ExchangeOutcome>{ExchangeOutcome::Done, ExchangeOutcome::Done}));
 
     // Without an observer the exchanges go on as before, unseen.
     session->Link.SetObserver(nullptr);

@@ -1,0 +1,103 @@
+#include "monitor/MonitorRow.h"
+
+#include <cstdio>
+
+#include "base/ExchangeLog.h"
+
+namespace lumenor {
+namespace {
+
+constexpr std::string_view DirectionWords[] = {"request", "answer", "group", "noise"};
+constexpr std::string_view DirectionTexts[] = {"запрос", "ответ", "группа", "шум"};
+constexpr std::string_view StatusTexts[] = {"норма",        "ошибка контрольной суммы", "ошибка замены байтов",
+                                            "кадр оборван", "ошибка счетчика",          "ответ не на запрос",
+                                            "эхо запроса"};
+
+std::string HexByte(std::uint8_t value) {
+    char text[4];
+    std::snprintf(text, sizeof text, "%02X", static_cast<unsigned>(value));
+    return text;
+}
+
+bool IsNoise(const FrameDescription& frame) { return frame.Direction == FrameDirection::Noise; }
+
+// A cell of a text row stays on its line and in its column.
+std::string OneLine(std::string text) {
+    for (char& ch : text)
+        if (ch == '\t' || ch == '\r' || ch == '\n') ch = ' ';
+    return text;
+}
+
+std::string FieldsWithAnswerTime(const MonitorRow& row) {
+    std::string fields = FieldsText(row);
+    if (!row.AnswerMs) return fields;
+    const std::string time = "через " + std::to_string(*row.AnswerMs) + " мс";
+    return fields.empty() ? time : time + "; " + fields;
+}
+
+}  // namespace
+
+bool IsFailure(const MonitorRow& row) {
+    return row.Unanswered || IsNoise(row.Frame) || row.Frame.Status != FrameStatus::Ok;
+}
+
+std::string TimeText(TDateTime time) { return FormatDateTime("hh:nn:ss.zzz", time); }
+
+std::string IsoTimeText(TDateTime time) { return FormatDateTime("yyyy-mm-ddThh:nn:ss.zzz", time); }
+
+std::string_view DirectionWord(FrameDirection direction) { return DirectionWords[static_cast<int>(direction)]; }
+
+std::string_view DirectionText(FrameDirection direction) { return DirectionTexts[static_cast<int>(direction)]; }
+
+std::string AddressText(const FrameDescription& frame) {
+    return IsNoise(frame) ? std::string() : std::to_string(frame.Address);
+}
+
+std::string CodeText(const FrameDescription& frame) { return IsNoise(frame) ? std::string() : HexByte(frame.Code); }
+
+std::string FieldsText(const MonitorRow& row) {
+    std::string text;
+    const auto add = [&text](const std::string& part) { text += (text.empty() ? "" : "; ") + part; };
+    for (const DescribedField& field : row.Frame.Fields) add(field.Name + ": " + field.Value);
+    for (const std::string& error : row.Frame.DeviceErrors) add(error);
+    return text;
+}
+
+std::string StatusText(const MonitorRow& row) {
+    if (IsNoise(row.Frame)) return {};
+    std::string text(StatusTexts[static_cast<int>(row.Frame.Status)]);
+    if (row.Retry) text += ", повтор";
+    if (row.Unanswered) text += ", нет ответа";
+    return text;
+}
+
+std::string HexText(const FrameDescription& frame) {
+    std::string text = LogBytesText(frame.Bytes, frame.Mask);
+    if (!text.empty()) text.pop_back();
+    return text;
+}
+
+std::vector<std::string> CsvHeader() {
+    return {"time", "direction", "kind", "address", "code", "title", "fields", "status", "hex"};
+}
+
+std::vector<std::string> RowCells(const MonitorRow& row, RowFormat format) {
+    const FrameDescription& f = row.Frame;
+    const std::string direction(DirectionWord(f.Direction));
+    const std::string status(StatusWord(f.Status));
+    if (format == RowFormat::Text)
+        return {IsoTimeText(row.Time), direction, AddressText(f), CodeText(f), f.Title, FieldsWithAnswerTime(row),
+                status, HexText(f)};
+    const std::string kind = IsNoise(f) ? std::string() : HexByte(f.Kind);
+    return {IsoTimeText(row.Time), direction, kind, AddressText(f), CodeText(f), f.Title, FieldsWithAnswerTime(row),
+            status, HexText(f)};
+}
+
+std::string TextLine(const MonitorRow& row) {
+    const std::vector<std::string> cells = RowCells(row, RowFormat::Text);
+    std::string line;
+    for (std::size_t i = 0; i < cells.size(); ++i) line += (i ? "\t" : "") + OneLine(cells[i]);
+    return line;
+}
+
+}  // namespace lumenor
