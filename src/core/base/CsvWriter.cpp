@@ -28,7 +28,8 @@ void CsvWriter::Row(const std::vector<std::string>& fields) {
 std::string CsvWriter::RowText(const std::vector<std::string>& fields, CsvStyle style) {
     const char separator = Separator(style);
     std::string text;
-    for (std::size_t i = 0; i < fields.size(); ++i) text += (i ? std::string(1, separator) : "") + Field(fields[i], separator);
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        text += (i ? std::string(1, separator) : "") + Field(fields[i], separator);
     return text + "\n";
 }
 

@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <thread>
 
@@ -11,6 +10,7 @@
 #include "link/BoundedCall.h"
 #include "link/Comm.h"
 #include "link/PortNames.h"
+#include "link/Win32Line.h"
 
 namespace lumenor {
 namespace {
@@ -18,17 +18,6 @@ namespace {
 constexpr DWORD QueueSize = 65536;
 
 HANDLE Win(const TCommData& port) { return reinterpret_cast<HANDLE>(port.Handle); }
-
-std::string SystemMessage(DWORD code) {
-    wchar_t* buffer = nullptr;
-    const DWORD n = ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                         FORMAT_MESSAGE_IGNORE_INSERTS,
-                                     nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-    std::string text = n > 0 && buffer ? Utf8FromWide(std::wstring(buffer, n)) : std::string();
-    if (buffer) ::LocalFree(buffer);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
-    return text.empty() ? "ошибка " + std::to_string(code) : text;
-}
 
 PortResult Classify(DWORD code) {
     switch (code) {
@@ -62,14 +51,7 @@ void ReadsReturnAtOnce(HANDLE h) { SetTimeouts(h, MAXDWORD, 0, 0); }
 // A port whose device went away (USB adapter unplugged) fails its reads with one of these; nothing
 // will come from it again. (The status query is not taken as a sign: some drivers cannot answer it.)
 bool NotedHangUp(TCommData& port, DWORD code) {
-    switch (code) {
-        case ERROR_ACCESS_DENIED: case ERROR_INVALID_HANDLE: case ERROR_BAD_COMMAND: case ERROR_GEN_FAILURE:
-        case ERROR_DEV_NOT_EXIST: case ERROR_OPERATION_ABORTED: case ERROR_DEVICE_NOT_CONNECTED:
-        case ERROR_DEVICE_REMOVED:
-            port.HungUp = true;
-            break;
-        default: break;
-    }
+    if (IsGoneError(code)) port.HungUp = true;
     return false;
 }
 
@@ -77,24 +59,9 @@ void ConfigureLine(HANDLE h, int baud) {
     DCB dcb{};
     dcb.DCBlength = sizeof dcb;
     ::GetCommState(h, &dcb);
-    dcb.ByteSize = 8;
-    dcb.Parity = NOPARITY;
-    dcb.StopBits = ONESTOPBIT;
-    // Binary mode alone: no parity check, no flow control of any kind, no character replacement.
-    dcb.fBinary = TRUE;
-    dcb.fParity = FALSE;
-    dcb.fOutxCtsFlow = FALSE;
-    dcb.fOutxDsrFlow = FALSE;
+    SetRawLine(dcb, static_cast<DWORD>(baud));
     dcb.fDtrControl = DTR_CONTROL_DISABLE;
-    dcb.fDsrSensitivity = FALSE;
-    dcb.fTXContinueOnXoff = FALSE;
-    dcb.fOutX = FALSE;
-    dcb.fInX = FALSE;
-    dcb.fErrorChar = FALSE;
-    dcb.fNull = FALSE;
     dcb.fRtsControl = RTS_CONTROL_DISABLE;
-    dcb.fAbortOnError = FALSE;
-    dcb.BaudRate = static_cast<DWORD>(baud);
     ::SetCommState(h, &dcb);
 }
 

@@ -3,6 +3,7 @@
 // the report name the values. Only the command table includes this file.
 #include <string_view>
 
+#include "link/EventNames.h"
 #include "link/FieldLayout.h"
 
 namespace lumenor::layouts {
@@ -16,23 +17,6 @@ inline constexpr Names WeekdayNames[] = {"Понедельник", "Вторни
 inline constexpr Names TariffMaskNames[] = {"тариф 1", "тариф 2", "тариф 3", "тариф 4",
                                             "тариф 5", "тариф 6", "тариф 7", "тариф 8"};
 inline constexpr Names SumMaskNames[] = {"сумма", "", "", "", "", "", "", "есть ещё месяцы"};
-inline constexpr Names EventNames[] = {
-    "",
-    "1. Снятие крышки корпуса",
-    "2. Установка крышки корпуса",
-    "3. Снятие клеммной крышки",
-    "4. Установка клеммной крышки",
-    "5. Изменение даты/времени через последовательный интерфейс",
-    "6. Изменение параметров счетчика через последовательный интерфейс",
-    "7. Сеанс связи со счетчиком через последовательный интерфейс",
-    "8. Отключение сетевого питания",
-    "9. Включение сетевого питания",
-    "10. Отключение нагрузки",
-    "11. Включение нагрузки",
-    "12. Снятие технологической перемычки",
-    "13. Установка технологической перемычки",
-    "14. Ошибка",
-};
 // Bits 18 to 22 (tariff and speed) are fields of their own.
 inline constexpr Names StateNames[] = {
     "Крышка корпуса снята", "Клеммная крышка снята", "технологическая перемычка установлена",
@@ -86,13 +70,13 @@ inline constexpr FieldSpec Months[] = {Masks[0], Masks[1], {"Месяц", 2, 0, 
 inline constexpr FieldSpec SlicesRequest[] = {{"Начало", 0, 5, HalfHourStart}, {"Число срезов", 5, 1}};
 inline constexpr FieldSpec Slices[] = {{"Начало", 0, 0, HalfHourSeries, "Вт*ч"}};
 inline constexpr FieldSpec EventRequest[] = {
-    {"Событие", 0, 1, Enum, {}, 1, 0, EventNames},
+    {"Событие", 0, 1, Enum, {}, 1, 0, EventNamesByType},
     {"Начало периода", 1, 4, PackedDateTime},
     {"Конец периода", 5, 4, PackedDateTime},
 };
 inline constexpr FieldSpec Events[] = {
     {"Статус", 0, 1, Hex},
-    {"Событие", 1, 1, Enum, {}, 1, 0, EventNames},
+    {"Событие", 1, 1, Enum, {}, 1, 0, EventNamesByType},
     {"Размер записи", 2, 1, Number, "байт"},
     {"Запись", 3, 0, EventRecords},
 };

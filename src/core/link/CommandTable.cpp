@@ -62,8 +62,8 @@ constexpr CommandInfo Table[] = {
      Addressee, layouts::Clock, {}, ""},
     {Cmd::WriteCounterRelayHandle, "WriteCounterRelayHandle", "Прямое управление реле нагрузки", 1, None, Normal,
      Addressee, layouts::Relay, {}, ""},
-    {Cmd::WriteCounterSummerWinterDates, "WriteCounterSummerWinterDates", "Записать даты перехода на летнее/зимнее время",
-     AnyLength, None, Normal, Addressee, layouts::YearTable, {}, ""},
+    {Cmd::WriteCounterSummerWinterDates, "WriteCounterSummerWinterDates",
+     "Записать даты перехода на летнее/зимнее время", AnyLength, None, Normal, Addressee, layouts::YearTable, {}, ""},
     {Cmd::WriteCounterVars, "WriteCounterVars", "Задать режим ограничения потребителя", 7, None, Normal, Addressee,
      layouts::Limits, {}, ""},
     // Tariff tables
@@ -99,8 +99,8 @@ constexpr CommandInfo Table[] = {
     {Cmd::HighConstModeOffCounter, "HighConstModeOffCounter", "Выключить режим повышенной постоянной счетчика", 0,
      None, Normal, Addressee, {}, {}, ""},
     // The meter takes its new serial number at once and answers under it.
-    {Cmd::WriteCounterSetupSerNumManDate, "WriteCounterSetupSerNumManDate", "Записать серийный номер и дату производства",
-     7, None, Normal, NewSerial, layouts::SerialAndDate, {}, ""},
+    {Cmd::WriteCounterSetupSerNumManDate, "WriteCounterSetupSerNumManDate",
+     "Записать серийный номер и дату производства", 7, None, Normal, NewSerial, layouts::SerialAndDate, {}, ""},
     // Group (broadcast) commands: the authorising group password, then what they set
     {Cmd::WriteGroupPassword1, "WriteGroupPassword1", "", 16, {0, 16}, Normal, Nobody,
      layouts::GroupPassword1, {}, "Групповой пароль, уровень 1"},
@@ -121,7 +121,8 @@ constexpr CommandInfo Table[] = {
 std::span<const CommandInfo> AllCommands() { return Table; }
 
 const CommandInfo* FindCommand(std::uint8_t code) {
-    const auto it = std::find_if(std::begin(Table), std::end(Table), [code](const CommandInfo& c) { return c.Code == code; });
+    const auto it =
+        std::find_if(std::begin(Table), std::end(Table), [code](const CommandInfo& c) { return c.Code == code; });
     return it == std::end(Table) ? nullptr : &*it;
 }
 

@@ -8,6 +8,7 @@
 #include "base/WideText.h"
 #include "link/Comm.h"
 #include "link/LineListener.h"
+#include "link/Win32Line.h"
 
 namespace lumenor {
 namespace {
@@ -16,16 +17,7 @@ constexpr DWORD InputQueueSize = 65536;
 
 HANDLE Win(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
 
-std::string OpenFailure(const std::string& device, DWORD code) {
-    wchar_t* buffer = nullptr;
-    const DWORD n = ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                         FORMAT_MESSAGE_IGNORE_INSERTS,
-                                     nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-    std::string text = n > 0 && buffer ? Utf8FromWide(std::wstring(buffer, n)) : std::string();
-    if (buffer) ::LocalFree(buffer);
-    while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == ' ')) text.pop_back();
-    return device + ": " + (text.empty() ? "ошибка " + std::to_string(code) : text);
-}
+std::string OpenFailure(const std::string& device, DWORD code) { return device + ": " + SystemMessage(code); }
 
 // Raw 8N1 at the line's rate with no flow control. The modem-line modes are kept, except that a
 // handshake, which would move a line by itself, becomes the level the line has while data flows.
@@ -33,21 +25,7 @@ void ConfigureLine(HANDLE h, int speed) {
     DCB dcb{};
     dcb.DCBlength = sizeof dcb;
     if (!::GetCommState(h, &dcb)) return;
-    dcb.BaudRate = static_cast<DWORD>(LineBaudRate(speed));
-    dcb.ByteSize = 8;
-    dcb.Parity = NOPARITY;
-    dcb.StopBits = ONESTOPBIT;
-    dcb.fBinary = TRUE;
-    dcb.fParity = FALSE;
-    dcb.fOutxCtsFlow = FALSE;
-    dcb.fOutxDsrFlow = FALSE;
-    dcb.fDsrSensitivity = FALSE;
-    // Input flow control by XON/XOFF would send those characters: never.
-    dcb.fOutX = FALSE;
-    dcb.fInX = FALSE;
-    dcb.fErrorChar = FALSE;
-    dcb.fNull = FALSE;
-    dcb.fAbortOnError = FALSE;
+    SetRawLine(dcb, static_cast<DWORD>(LineBaudRate(speed)));
     if (dcb.fDtrControl == DTR_CONTROL_HANDSHAKE) dcb.fDtrControl = DTR_CONTROL_ENABLE;
     if (dcb.fRtsControl == RTS_CONTROL_HANDSHAKE) dcb.fRtsControl = RTS_CONTROL_ENABLE;
     if (dcb.fRtsControl == RTS_CONTROL_TOGGLE) dcb.fRtsControl = RTS_CONTROL_DISABLE;  // low unless sending
@@ -62,17 +40,6 @@ void WaitForFirstByte(HANDLE h, int waitMs) {
     t.ReadTotalTimeoutMultiplier = MAXDWORD;
     t.ReadTotalTimeoutConstant = static_cast<DWORD>(waitMs > 0 ? waitMs : 1);
     ::SetCommTimeouts(h, &t);
-}
-
-// A port whose device went away (an adapter unplugged) fails its reads with one of these.
-bool GoneError(DWORD code) {
-    switch (code) {
-        case ERROR_ACCESS_DENIED: case ERROR_INVALID_HANDLE: case ERROR_BAD_COMMAND: case ERROR_GEN_FAILURE:
-        case ERROR_DEV_NOT_EXIST: case ERROR_OPERATION_ABORTED: case ERROR_DEVICE_NOT_CONNECTED:
-        case ERROR_DEVICE_REMOVED:
-            return true;
-        default: return false;
-    }
 }
 
 }  // namespace
@@ -103,7 +70,7 @@ bool LineListener::Read(std::vector<std::uint8_t>& out, int timeoutMs) {
     const auto start = std::chrono::steady_clock::now();
     if (!::ReadFile(h, chunk, sizeof chunk, &got, nullptr)) {
         const DWORD code = ::GetLastError();
-        if (GoneError(code)) return false;
+        if (IsGoneError(code)) return false;
         got = 0;
     }
     if (got > 0) {

@@ -1,24 +1,11 @@
 #include "meter/Records.h"
 
+#include <span>
+
+#include "link/EventNames.h"
+
 namespace lumenor {
 namespace {
-
-constexpr const char* EventNames[] = {
-    "1. Снятие крышки корпуса",
-    "2. Установка крышки корпуса",
-    "3. Снятие клеммной крышки",
-    "4. Установка клеммной крышки",
-    "5. Изменение даты/времени через последовательный интерфейс",
-    "6. Изменение параметров счетчика через последовательный интерфейс",
-    "7. Сеанс связи со счетчиком через последовательный интерфейс",
-    "8. Отключение сетевого питания",
-    "9. Включение сетевого питания",
-    "10. Отключение нагрузки",
-    "11. Включение нагрузки",
-    "12. Снятие технологической перемычки",
-    "13. Установка технологической перемычки",
-    "14. Ошибка",
-};
 
 TZoneList OneZoneTariff1() {
     TZoneList zones;
@@ -56,9 +43,9 @@ void InitCounterData(MeterRecords& r) {
     r.ArchData = TArchiveData{};
     r.RegistryData = TRegistryData{};
     r.RegistryList = TRegistryList{};
-    for (const char* name : EventNames) {
+    for (const std::string_view name : std::span(EventNamesByType).subspan(1)) {
         TRegistryListItem& item = r.RegistryList.Items[r.RegistryList.Count++];
-        item.Name = name;
+        item.Name = std::string(name);
         item.Event = r.RegistryList.Count;
     }
     InitTariffList(r.TariffList);

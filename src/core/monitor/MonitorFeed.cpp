@@ -87,7 +87,8 @@ void MonitorFeed::Describe(LineSide side, std::span<const std::uint8_t> bytes, s
         const auto partMask = mask.size() > piece.From
                                   ? mask.subspan(piece.From, std::min(mask.size(), piece.To) - piece.From)
                                   : std::span<const std::uint8_t>{};
-        MonitorRow row{time, {}, false, false, piece.IsFrame ? describer_.Describe(part, partMask) : Noise(part, partMask)};
+        MonitorRow row{time, {}, false, false,
+                       piece.IsFrame ? describer_.Describe(part, partMask) : Noise(part, partMask)};
         if (row.Frame.Status == FrameStatus::Checksum) ++counters_.ChecksumErrors;
         if (IsRequestKind(row.Frame) && side != LineSide::Received) CountRequest(row, out);
         if (row.Frame.Direction == FrameDirection::Answer) CountAnswer(row);

@@ -149,8 +149,9 @@ TEST(MonitorRows, AsTheCommandLinePrintsThem) {
     feed.Take(LineSide::Received, BytesOf("00 FF"), {}, At(36), out);
     ASSERT_EQ(out.Rows.size(), 3u);
     const std::string title = "Считать групповой адрес счетчика электроэнергии";
-    EXPECT_EQ(TextLine(out.Rows[1]), "2026-12-16T09:30:05.042\tanswer\t1234\t" + CodeText(out.Rows[1].Frame) + "\t" +
-                                         title + "\tчерез 35 мс; Групповой адрес: 258\tok\t" + HexText(out.Rows[1].Frame));
+    EXPECT_EQ(TextLine(out.Rows[1]), "2026-12-16T09:30:05.042\tanswer\t1234\t" + CodeText(out.Rows[1].Frame) +
+                                         "\t" + title + "\tчерез 35 мс; Групповой адрес: 258\tok\t" +
+                                         HexText(out.Rows[1].Frame));
     EXPECT_EQ(CsvHeader(), (std::vector<std::string>{"time", "direction", "kind", "address", "code", "title", "fields",
                                                      "status", "hex"}));
     const std::vector<std::string> request = RowCells(out.Rows[0], RowFormat::Csv);
