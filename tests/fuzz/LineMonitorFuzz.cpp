@@ -1,0 +1,64 @@
+// Arbitrary bytes through the line monitor: heard on a line in arbitrary pieces, or sent and
+// received with arbitrary masks. Nothing may be read or written outside the buffers, every byte
+// heard comes out in exactly one row, in order, and every row can be written as text and CSV.
+#include <cstdlib>
+#include <vector>
+
+#include "base/CsvWriter.h"
+#include "monitor/MonitorFeed.h"
+
+namespace {
+
+using namespace lumenor;
+using Bytes = std::span<const std::uint8_t>;
+
+void Check(bool condition) {
+    if (!condition) std::abort();
+}
+
+void WriteRows(const FeedOutput& out) {
+    for (const MonitorRow& row : out.Rows) {
+        Check(!TextLine(row).empty());
+        Check(!CsvWriter::RowText(RowCells(row, RowFormat::Csv), CsvStyle::Rfc4180).empty());
+        Check(!StatusText(row).empty() || row.Frame.Direction == FrameDirection::Noise);
+    }
+}
+
+// The first byte picks the piece sizes; the rest is the line.
+void HearInPieces(Bytes input) {
+    if (input.empty()) return;
+    const std::size_t step = input[0] % 64 + 1;
+    const Bytes line = input.subspan(1);
+    MonitorFeed feed;
+    FeedOutput out;
+    for (std::size_t at = 0; at < line.size(); at += step)
+        feed.Take(LineSide::Line, line.subspan(at, std::min(step, line.size() - at)), {}, 46000.0 + at / 1e6, out);
+    feed.Flush(out);
+    std::vector<std::uint8_t> seen;
+    for (const MonitorRow& row : out.Rows) seen.insert(seen.end(), row.Frame.Bytes.begin(), row.Frame.Bytes.end());
+    Check(seen == std::vector<std::uint8_t>(line.begin(), line.end()));
+    for (const std::uint64_t row : out.Unanswered) Check(row < out.Rows.size());
+    WriteRows(out);
+}
+
+// The input's halves as a request and the bytes received after it, each byte masked by its low bits.
+void SendAndReceive(Bytes input) {
+    const Bytes sent = input.first(input.size() / 2), received = input.subspan(input.size() / 2);
+    std::vector<std::uint8_t> mask(input.size());
+    for (std::size_t i = 0; i < input.size(); ++i) mask[i] = input[i] % 3 == 0 ? input[i] % 2 + 1 : 0;
+    MonitorFeed feed;
+    FeedOutput out;
+    feed.Take(LineSide::Sent, sent, std::span(mask).first(sent.size()), 46000.0, out);
+    feed.Take(LineSide::Received, received, std::span(mask).subspan(sent.size()), 46000.001, out);
+    feed.Ended(ExchangeOutcome::NoAnswer, out);
+    WriteRows(out);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const Bytes input(data, size);
+    HearInPieces(input);
+    SendAndReceive(input);
+    return 0;
+}
