@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -54,7 +55,7 @@ TEST_F(CliDecodeLogTest, EveryLoggedFrameOfAnOperationBecomesARow) {
     const std::vector<std::string> lines = Split(r.Out, '\n');
     ASSERT_GE(lines.size(), 4u);
     std::vector<std::string> request;
-    int answers = 0;
+    int answers = 0, answersWithFields = 0;
     bool secretHidden = false;
     for (const std::string& line : lines) {
         SCOPED_TRACE(line);
@@ -74,9 +75,14 @@ TEST_F(CliDecodeLogTest, EveryLoggedFrameOfAnOperationBecomesARow) {
         ASSERT_FALSE(request.empty());
         EXPECT_EQ(cells[Title], request[Title]);
         EXPECT_EQ(cells[Code], request[Code]);
-        EXPECT_THAT(cells[FieldsCell], MatchesRegex("через [0-9]+ мс; .+")) << "the answer time, then the fields";
+        // The answer time, then the fields the command's answer carries.
+        const CommandInfo* command = FindCommand(static_cast<std::uint8_t>(std::stoi(cells[Code], nullptr, 16)));
+        ASSERT_NE(command, nullptr);
+        EXPECT_THAT(cells[FieldsCell], MatchesRegex(command->Answer.empty() ? "через [0-9]+ мс" : "через [0-9]+ мс; .+"));
+        answersWithFields += command->Answer.empty() ? 0 : 1;
     }
     EXPECT_EQ(answers * 2, static_cast<int>(lines.size()));
+    EXPECT_GE(answersWithFields, 5);
     EXPECT_TRUE(secretHidden) << "the password stays masked in the hex and the field";
     EXPECT_THAT(r.Err, HasSubstr("info: запросов " + std::to_string(answers) + ", ответов " +
                                  std::to_string(answers) + ", тайм-аутов 0, ошибок контрольной суммы 0, повторов 0, "
@@ -122,6 +128,9 @@ protected:
     void SetUp() override {
         char name[128] = {};
         ASSERT_EQ(::openpty(&master_, &slave_, name, nullptr, nullptr), 0);
+        // The monitor must not inherit the line's end: closing it here would not hang the line up.
+        ::fcntl(master_, F_SETFD, FD_CLOEXEC);
+        ::fcntl(slave_, F_SETFD, FD_CLOEXEC);
         path_ = name;
     }
     void TearDown() override {

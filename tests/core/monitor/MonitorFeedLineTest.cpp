@@ -67,7 +67,9 @@ TEST(MonitorFeedLine, FramesSplitAcrossStretchesComeOutWhole) {
             SCOPED_TRACE(i);
             const MonitorRow& row = out.Rows[i];
             EXPECT_EQ(row.Frame.Direction, c.rows[i].Direction);
-            if (row.Frame.Direction != FrameDirection::Noise) EXPECT_EQ(row.Frame.Status, c.rows[i].Status);
+            if (row.Frame.Direction != FrameDirection::Noise) {
+                EXPECT_EQ(row.Frame.Status, c.rows[i].Status);
+            }
             EXPECT_EQ(HexOf(row.Frame.Bytes), c.rows[i].Hex);
             EXPECT_EQ(TimeText(row.Time), TimeText(t0 + c.rows[i].Stretch * 10 / MSecsPerDay));
         }
