@@ -1,5 +1,6 @@
 // decode-log and monitor: the line monitor's rows, from an exchange log or from a line heard
 // without ever sending on it.
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <ostream>
@@ -109,14 +110,12 @@ public:
 
     // False when the port went away.
     bool Run() {
-        using Clock = std::chrono::steady_clock;
-        const auto end = limits_.Seconds ? Clock::now() + std::chrono::seconds(*limits_.Seconds) : Clock::time_point::max();
+        const auto end =
+            limits_.Seconds ? Clock::now() + std::chrono::seconds(*limits_.Seconds) : Clock::time_point::max();
         std::vector<std::uint8_t> bytes;
         while (!ConsoleUi::InterruptRequested.exchange(false) && Clock::now() < end && !CountReached()) {
             bytes.clear();
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
-            if (!listener_.Read(bytes, static_cast<int>(std::min<long long>(QuietMs, std::max<long long>(left, 0)))))
-                return Finish(false);
+            if (!listener_.Read(bytes, WaitMs(end))) return Finish(false);
             if (!bytes.empty())
                 feed_.Take(LineSide::Line, bytes, {}, Now(), out_);
             else if (feed_.Holding())
@@ -128,6 +127,13 @@ public:
     const MonitorCounters& Counters() const { return feed_.Counters(); }
 
 private:
+    using Clock = std::chrono::steady_clock;
+
+    // A quiet spell, or less when the time is nearly up.
+    static int WaitMs(Clock::time_point end) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+        return static_cast<int>(std::clamp<long long>(left, 0, QuietMs));
+    }
     bool CountReached() const { return limits_.Frames && frames_ >= *limits_.Frames; }
 
     void Print() {
@@ -193,7 +199,7 @@ int Monitor(CommandContext& c) {
     "RFC 4180 row per frame (kind: the frame kind, two hex digits). --csv=excel: the same rows for a\n"     \
     "spreadsheet on a Russian desktop: a UTF-8 byte-order mark and \";\" between fields. At the end\n"      \
     "'info: ' on standard error counts requests, answers, time-outs, checksum errors, retries and\n"        \
-    "device errors.\n"
+    "device errors."
 
 constexpr CliCommand Table[] = {
     {"decode-log", "decode-log FILE [--csv|--csv=excel]",

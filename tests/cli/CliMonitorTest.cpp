@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <span>
 #include <thread>
 
 #include "CliFixture.h"
@@ -41,6 +42,23 @@ std::vector<std::string> Split(const std::string& text, char separator) {
 enum Cell { Time, Direction, Address, Code, Title, FieldsCell, Status, Hex };
 
 ProcessResult CliRun(const std::vector<std::string>& args) { return RunProgram(BuiltProgram("lumenor-cli"), args); }
+
+// A command line that ends at once, printing no row: its exit status and its first message.
+struct Refusal {
+    std::vector<std::string> args;
+    int exit;
+    std::string err;
+};
+
+void ExpectRefusals(std::span<const Refusal> cases) {
+    for (const Refusal& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        const ProcessResult r = CliRun(c.args);
+        EXPECT_EQ(r.ExitCode, c.exit);
+        EXPECT_THAT(r.Err, StartsWith(c.err));
+        EXPECT_EQ(r.Out, "");
+    }
+}
 
 class CliDecodeLogTest : public CliFixture {};
 
@@ -78,7 +96,8 @@ TEST_F(CliDecodeLogTest, EveryLoggedFrameOfAnOperationBecomesARow) {
         // The answer time, then the fields the command's answer carries.
         const CommandInfo* command = FindCommand(static_cast<std::uint8_t>(std::stoi(cells[Code], nullptr, 16)));
         ASSERT_NE(command, nullptr);
-        EXPECT_THAT(cells[FieldsCell], MatchesRegex(command->Answer.empty() ? "через [0-9]+ мс" : "через [0-9]+ мс; .+"));
+        const char* fields = command->Answer.empty() ? "через [0-9]+ мс" : "через [0-9]+ мс; .+";
+        EXPECT_THAT(cells[FieldsCell], MatchesRegex(fields));
         answersWithFields += command->Answer.empty() ? 0 : 1;
     }
     EXPECT_EQ(answers * 2, static_cast<int>(lines.size()));
@@ -98,28 +117,22 @@ TEST_F(CliDecodeLogTest, EveryLoggedFrameOfAnOperationBecomesARow) {
     EXPECT_THAT(excel.Out, StartsWith(std::string("\xEF\xBB\xBF") + "time;direction;kind;"));
 }
 
-TEST_F(CliDecodeLogTest, ALogThatCannotBeReadOrBadArgumentsAreRefused) {
+TEST_F(CliDecodeLogTest, ALogThatCannotBeReadOrBadArgumentsAreRefusedJunkLinesCounted) {
     std::filesystem::create_directory(dir.File("folder"));
     WriteFile(dir.File("junk.log"), "not a log\r\n");
-    const struct {
-        std::vector<std::string> args;
-        int exit;
-        std::string err;
-    } cases[] = {
+    const Refusal cases[] = {
         {{"decode-log"}, 2, "error: usage: lumenor-cli [GLOBAL OPTIONS] decode-log FILE"},
         {{"decode-log", "a.log", "b.log"}, 2, "error: decode-log takes FILE [--csv|--csv=excel]"},
         {{"decode-log", "a.log", "--csv=tab"}, 2, "error: decode-log takes FILE"},
         {{"decode-log", dir.File("missing.log")}, 1, "error: Не удалось прочитать файл журнала"},
         {{"decode-log", dir.File("folder")}, 1, "error: " + dir.File("folder") + ": это папка"},
-        {{"decode-log", dir.File("junk.log")}, 0, "info: пропущено строк, не похожих на журнал: 1\n"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.args.back());
-        const ProcessResult r = CliRun(c.args);
-        EXPECT_EQ(r.ExitCode, c.exit);
-        EXPECT_THAT(r.Err, HasSubstr(c.err));
-        EXPECT_EQ(r.Out, "");
-    }
+    ExpectRefusals(cases);
+
+    const ProcessResult junk = CliRun({"decode-log", dir.File("junk.log")});
+    EXPECT_EQ(junk.ExitCode, 0);
+    EXPECT_EQ(junk.Out, "");
+    EXPECT_THAT(junk.Err, HasSubstr("info: пропущено строк, не похожих на журнал: 1\n"));
 }
 
 // The line is the master side of a pseudo-terminal; the monitor listens on its other end.
@@ -222,11 +235,7 @@ TEST_F(CliMonitorTest, APortThatCannotBeHeardOrBadArgumentsAreRefused) {
     std::string error;
     ASSERT_TRUE(holder.Open(path_, 9600, error)) << error;
     TempDir dir;
-    const struct {
-        std::vector<std::string> args;
-        int exit;
-        std::string err;
-    } cases[] = {
+    const Refusal cases[] = {
         {{"--port", path_, "monitor"}, 1, "error: " + path_ + ": порт занят\n"},
         {{"--port", dir.File("ttyNone"), "monitor"}, 1, "error: " + dir.File("ttyNone") + ": "},
         {{"--port", path_, "monitor", "--seconds", "0"}, 2, "error: --seconds must be a whole number of 1 or more"},
@@ -236,13 +245,7 @@ TEST_F(CliMonitorTest, APortThatCannotBeHeardOrBadArgumentsAreRefused) {
         {{"--port", path_, "monitor", "now"}, 2, "error: monitor takes [--seconds S] [--count N]"},
         {{"--port", path_, "monitor", "--csv=tab"}, 2, "error: monitor takes"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.args.back());
-        const ProcessResult r = CliRun(c.args);
-        EXPECT_EQ(r.ExitCode, c.exit);
-        EXPECT_THAT(r.Err, StartsWith(c.err));
-        EXPECT_EQ(r.Out, "");
-    }
+    ExpectRefusals(cases);
 }
 
 }  // namespace

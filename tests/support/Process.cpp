@@ -182,10 +182,9 @@ bool BackgroundProcess::ReadSome(int timeoutMs) {
 
 bool BackgroundProcess::WaitFor(const std::string& stream, const std::string& text) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (stream.find(text) == std::string::npos) {
-        if (std::chrono::steady_clock::now() > deadline || !ReadSome(100)) return stream.find(text) != std::string::npos;
-    }
-    return true;
+    while (stream.find(text) == std::string::npos)
+        if (std::chrono::steady_clock::now() > deadline || !ReadSome(100)) break;
+    return stream.find(text) != std::string::npos;
 }
 
 const ProcessResult& BackgroundProcess::Wait() {

@@ -1,5 +1,6 @@
 #include "monitor/LogReader.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <charconv>
