@@ -39,6 +39,7 @@ const std::vector<CliCommand>& Table() {
             t.insert(t.end(), part.begin(), part.end());
         t.push_back(FactoryCommand);
         t.push_back(GroupCommand);
+        t.insert(t.end(), MonitorCommands().begin(), MonitorCommands().end());
         return t;
     }();
     return table;

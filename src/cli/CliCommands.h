@@ -49,6 +49,7 @@ std::span<const CliCommand> ReportCommands();
 std::span<const CliCommand> SetupCommands();
 std::span<const CliCommand> FactoryCommands();
 std::span<const CliCommand> GroupCommands();
+std::span<const CliCommand> MonitorCommands();
 const CliCommand* FindCommand(const std::string& name);
 
 }  // namespace lumenor::cli

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cstdio>
 #include <memory>
@@ -134,6 +135,66 @@ int SimProcess::Stop() {
     const int code = Wait(pid_);
     pid_ = -1;
     return code;
+}
+
+BackgroundProcess::BackgroundProcess(const std::string& program, const std::vector<std::string>& args) {
+    int out[2], err[2];
+    if (pipe(out) != 0 || pipe(err) != 0) throw std::runtime_error("pipe");
+    pid_ = Spawn(program, args, out[1], err[1]);
+    close(out[1]);
+    close(err[1]);
+    fds_[0] = out[0];
+    fds_[1] = err[0];
+}
+
+BackgroundProcess::~BackgroundProcess() {
+    if (pid_ >= 0) {
+        kill(pid_, SIGKILL);
+        ::lumenor::test::Wait(pid_);
+    }
+    for (const int fd : fds_)
+        if (fd >= 0) close(fd);
+}
+
+void BackgroundProcess::Signal(int signal) {
+    if (pid_ >= 0) kill(pid_, signal);
+}
+
+bool BackgroundProcess::ReadSome(int timeoutMs) {
+    pollfd fds[2] = {{fds_[0], POLLIN, 0}, {fds_[1], POLLIN, 0}};
+    if (fds_[0] < 0 && fds_[1] < 0) return false;
+    const int ready = poll(fds, 2, timeoutMs);
+    if (ready < 0 && errno != EINTR) return false;
+    std::string* sinks[2] = {&result_.Out, &result_.Err};
+    for (int i = 0; i < 2 && ready > 0; ++i) {
+        if (fds_[i] < 0 || !(fds[i].revents & (POLLIN | POLLHUP))) continue;
+        char buf[4096];
+        const ssize_t n = read(fds_[i], buf, sizeof buf);
+        if (n > 0) {
+            sinks[i]->append(buf, static_cast<std::size_t>(n));
+        } else {
+            close(fds_[i]);
+            fds_[i] = -1;
+        }
+    }
+    return fds_[0] >= 0 || fds_[1] >= 0;
+}
+
+bool BackgroundProcess::WaitFor(const std::string& stream, const std::string& text) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (stream.find(text) == std::string::npos)
+        if (std::chrono::steady_clock::now() > deadline || !ReadSome(100)) break;
+    return stream.find(text) != std::string::npos;
+}
+
+const ProcessResult& BackgroundProcess::Wait() {
+    // A program that does not end in this time is killed: the test fails instead of hanging.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (ReadSome(100))
+        if (std::chrono::steady_clock::now() > deadline) Signal(SIGKILL);
+    if (pid_ >= 0) result_.ExitCode = ::lumenor::test::Wait(pid_);
+    pid_ = -1;
+    return result_;
 }
 
 }  // namespace lumenor::test

@@ -46,4 +46,30 @@ private:
     std::string device_;
 };
 
+// A program running beside the test, both output streams captured as they come.
+class BackgroundProcess {
+public:
+    BackgroundProcess(const std::string& program, const std::vector<std::string>& args);
+    ~BackgroundProcess();  // a program still running is killed
+    BackgroundProcess(const BackgroundProcess&) = delete;
+    BackgroundProcess& operator=(const BackgroundProcess&) = delete;
+
+    // Reads output until text has appeared on standard output (or error); false when the program
+    // ended first or ten seconds passed, so a broken program cannot hang the test.
+    bool WaitForOut(const std::string& text) { return WaitFor(result_.Out, text); }
+    bool WaitForErr(const std::string& text) { return WaitFor(result_.Err, text); }
+    void Signal(int signal);
+    // Reads the rest of the output and the exit status.
+    const ProcessResult& Wait();
+    const ProcessResult& Output() const { return result_; }
+
+private:
+    bool WaitFor(const std::string& stream, const std::string& text);
+    bool ReadSome(int timeoutMs);  // false once both streams have ended
+
+    pid_t pid_ = -1;
+    int fds_[2] = {-1, -1};
+    ProcessResult result_;
+};
+
 }  // namespace lumenor::test

@@ -6,6 +6,7 @@
 #include "base/ExchangeLog.h"
 #include "link/BoundedCall.h"
 #include "link/CommandTable.h"
+#include "link/PortNames.h"
 #include "link/SecretFields.h"
 
 namespace lumenor {
@@ -61,11 +62,8 @@ MeterLink::MeterLink(const LineSettings& line, UserInterface& ui, std::string lo
 MeterLink::~MeterLink() { ClosePort(CommData); }
 
 bool MeterLink::Start() {
-    std::string name = line_.PortPath;
-    if (name.empty()) {
-        if (line_.ComPort <= 0) return false;  // "Нет": no port, no message
-        name = "COM" + std::to_string(line_.ComPort);
-    }
+    const std::string name = ChosenPortName(line_);
+    if (name.empty()) return false;  // "Нет": no port, no message
     Mass.fill(0);
     CommData.HungUp = false;
     CommData.ComPort = name;

@@ -27,6 +27,11 @@ int ComNameNumber(std::string_view name) {
     return std::stoi(std::string(name.substr(3)));
 }
 
+std::string ChosenPortName(const LineSettings& line) {
+    if (!line.PortPath.empty()) return line.PortPath;
+    return line.ComPort > 0 ? "COM" + std::to_string(line.ComPort) : std::string();
+}
+
 std::string DeviceDescription(const std::string& device) {
     namespace fs = std::filesystem;
     std::error_code ec;

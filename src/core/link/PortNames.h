@@ -4,10 +4,15 @@
 #include <string>
 #include <string_view>
 
+#include "link/LineSettings.h"
+
 namespace lumenor {
 
 // n for a name "COMn" (any case, n ≥ 1), else 0.
 int ComNameNumber(std::string_view name);
+
+// The name of the port the settings choose: the device path given, else "COMn"; empty for none.
+std::string ChosenPortName(const LineSettings& line);
 
 // What the system says about a serial device (a USB adapter's product name), or empty.
 std::string DeviceDescription(const std::string& device);

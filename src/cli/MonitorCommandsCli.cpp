@@ -1,0 +1,226 @@
+// decode-log and monitor: the line monitor's rows, from an exchange log or from a line heard
+// without ever sending on it.
+#include <algorithm>
+#include <chrono>
+#include <optional>
+#include <ostream>
+
+#include "Arguments.h"
+#include "Cli.h"
+#include "CliCommands.h"
+#include "base/Numbers.h"
+#include "link/Comm.h"
+#include "link/LineListener.h"
+#include "link/PortNames.h"
+#include "monitor/LogDecoder.h"
+
+namespace lumenor::cli {
+namespace {
+
+// A read that brings nothing for this long ends a frame still coming: several byte times even at
+// 2400 bit/s, well under the meter's shortest answer time.
+constexpr int QuietMs = 20;
+
+// The rows as text lines or CSV under its header; the header comes with the first row, or at the
+// end when there was none.
+class RowPrinter {
+public:
+    RowPrinter(std::ostream& out, std::optional<CsvStyle> csv, bool flushEach) : out_(out), flushEach_(flushEach) {
+        if (csv) writer_.emplace(out, *csv);
+    }
+    void Start() {
+        if (writer_ && !started_) writer_->Row(CsvHeader());
+        started_ = true;
+    }
+    void Print(const MonitorRow& row) {
+        Start();
+        if (writer_)
+            writer_->Row(RowCells(row, RowFormat::Csv));
+        else
+            out_ << TextLine(row) << '\n';
+        if (flushEach_) out_.flush();
+    }
+
+private:
+    std::ostream& out_;
+    std::optional<CsvWriter> writer_;
+    bool flushEach_;
+    bool started_ = false;
+};
+
+std::string CountersText(const MonitorCounters& n) {
+    return "запросов " + std::to_string(n.Requests) + ", ответов " + std::to_string(n.Answers) + ", тайм-аутов " +
+           std::to_string(n.TimeOuts) + ", ошибок контрольной суммы " + std::to_string(n.ChecksumErrors) +
+           ", повторов " + std::to_string(n.Retries) + ", ошибок счетчика " + std::to_string(n.DeviceErrors);
+}
+
+int DecodeLog(CommandContext& c) {
+    std::vector<std::string> args = c.args;
+    std::optional<CsvStyle> csv;
+    if (!TakeCsvOption(args, csv) || args.size() != 1)
+        return RefuseArgument(c, "decode-log takes FILE [--csv|--csv=excel]");
+    RowPrinter printer(c.out, csv, false);
+    MonitorFeed feed;
+    LogReadCounts counts;
+    std::string error;
+    const bool read =
+        DecodeExchangeLog(args[0], feed, [&](const MonitorRow& row) { printer.Print(row); }, counts, error);
+    if (!read) {
+        c.ui.ShowError(error);
+        return ExitFailed;
+    }
+    printer.Start();
+    c.out.flush();
+    c.ui.ShowInfo(CountersText(feed.Counters()));
+    if (counts.Skipped > 0) c.ui.ShowInfo("пропущено строк, не похожих на журнал: " + std::to_string(counts.Skipped));
+    return ExitOk;
+}
+
+struct MonitorLimits {
+    std::optional<int> Seconds;
+    std::optional<int> Frames;
+};
+
+// "--name N" or "--name=N" taken out of the arguments; false when it is there without a positive
+// whole number.
+bool TakeCount(std::vector<std::string>& args, const std::string& name, std::optional<int>& value) {
+    for (auto it = args.begin(); it != args.end(); ++it) {
+        std::string text;
+        auto last = it;
+        if (*it == name && it + 1 != args.end())
+            text = *++last;
+        else if (it->starts_with(name + "="))
+            text = it->substr(name.size() + 1);
+        else if (*it != name)
+            continue;
+        std::int32_t n = 0;
+        if (!ParseInt32(text, n) || n < 1) return false;
+        value = n;
+        args.erase(it, last + 1);
+        return true;
+    }
+    return true;
+}
+
+// Listens until Ctrl+C, the time is up, the frames are counted or the port goes away.
+class LineWatch {
+public:
+    LineWatch(LineListener& listener, RowPrinter& printer, const MonitorLimits& limits)
+        : listener_(listener), printer_(printer), limits_(limits) {}
+
+    // False when the port went away.
+    bool Run() {
+        const auto end =
+            limits_.Seconds ? Clock::now() + std::chrono::seconds(*limits_.Seconds) : Clock::time_point::max();
+        std::vector<std::uint8_t> bytes;
+        while (!ConsoleUi::InterruptRequested.exchange(false) && Clock::now() < end && !CountReached()) {
+            bytes.clear();
+            if (!listener_.Read(bytes, WaitMs(end))) return Finish(false);
+            if (!bytes.empty())
+                feed_.Take(LineSide::Line, bytes, {}, Now(), out_);
+            else if (feed_.Holding())
+                feed_.Flush(out_);
+            Print();
+        }
+        return Finish(true);
+    }
+    const MonitorCounters& Counters() const { return feed_.Counters(); }
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    // A quiet spell, or less when the time is nearly up.
+    static int WaitMs(Clock::time_point end) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+        return static_cast<int>(std::clamp<long long>(left, 0, QuietMs));
+    }
+    bool CountReached() const { return limits_.Frames && frames_ >= *limits_.Frames; }
+
+    void Print() {
+        for (const MonitorRow& row : out_.Rows) {
+            if (CountReached()) break;
+            printer_.Print(row);
+            if (row.Frame.Direction != FrameDirection::Noise) ++frames_;
+        }
+        out_ = {};
+    }
+    // What the line still held is given out as it is, unless the frames asked for are all there.
+    bool Finish(bool alive) {
+        feed_.Flush(out_);
+        Print();
+        return alive;
+    }
+
+    LineListener& listener_;
+    RowPrinter& printer_;
+    MonitorLimits limits_;
+    MonitorFeed feed_;
+    FeedOutput out_;
+    int frames_ = 0;
+};
+
+int Monitor(CommandContext& c) {
+    std::vector<std::string> args = c.args;
+    std::optional<CsvStyle> csv;
+    MonitorLimits limits;
+    if (!TakeCount(args, "--seconds", limits.Seconds))
+        return RefuseArgument(c, "--seconds must be a whole number of 1 or more");
+    if (!TakeCount(args, "--count", limits.Frames))
+        return RefuseArgument(c, "--count must be a whole number of 1 or more");
+    if (!TakeCsvOption(args, csv) || !args.empty())
+        return RefuseArgument(c, "monitor takes [--seconds S] [--count N] [--csv|--csv=excel]");
+    const LineSettings& line = c.session.Settings;
+    const std::string name = ChosenPortName(line);
+    if (name.empty()) return RefuseArgument(c, "monitor needs a port: --port PORT");
+    const std::string device = ResolvePortDevice(name, line.PortDevices);
+    LineListener listener;
+    if (std::string error; !listener.Open(device, line.ComSpeed, error)) {
+        c.ui.ShowError(error);
+        return ExitFailed;
+    }
+    c.ui.ShowInfo("прослушивание " + device + ", " + std::to_string(line.ComSpeed) + " бод; Ctrl+C завершает");
+    RowPrinter printer(c.out, csv, true);
+    printer.Start();
+    LineWatch watch(listener, printer, limits);
+    const bool alive = watch.Run();
+    c.out.flush();
+    if (!alive) c.ui.ShowError(device + ": порт отключен");
+    c.ui.ShowInfo(CountersText(watch.Counters()));
+    return alive ? ExitOk : ExitFailed;
+}
+
+// The row format both commands print.
+#define LUMENOR_ROW_HELP                                                                                       \
+    "A row is TAB-separated: time (ISO 8601 local time with milliseconds), direction (request, answer,\n"     \
+    "group or noise), address (decimal), code (two hex digits), title (the command's), fields (\"name:\n"    \
+    "value; ...\", an answer's time after its request first as \"через N мс\", a meter's error texts last),\n" \
+    "status (ok, checksum, escape, cut, error, mismatch or echo) and hex (the bytes as the exchange log\n"  \
+    "shows them). --csv: the header time,direction,kind,address,code,title,fields,status,hex, then one\n"   \
+    "RFC 4180 row per frame (kind: the frame kind, two hex digits). --csv=excel: the same rows for a\n"     \
+    "spreadsheet on a Russian desktop: a UTF-8 byte-order mark and \";\" between fields. At the end\n"      \
+    "'info: ' on standard error counts requests, answers, time-outs, checksum errors, retries and\n"        \
+    "device errors."
+
+constexpr CliCommand Table[] = {
+    {"decode-log", "decode-log FILE [--csv|--csv=excel]",
+     "Decodes an exchange log (the --log file, or one copied from elsewhere) into one row per logged\n"
+     "frame, in log order, answers paired with their requests; no port is opened. Bytes the log hides\n"
+     "stay hidden: \"**\" in the hex and as the field's value. Lines that are no log lines are skipped\n"
+     "and counted in an 'info: ' line. Exit status 0 when the file was read, 1 when it cannot be.\n" LUMENOR_ROW_HELP,
+     1, 2, DecodeLog},
+    {"monitor", "monitor [--seconds S] [--count N] [--csv|--csv=excel]",
+     "Listens on --port at --speed and prints a row per frame as it goes by. The port is opened for\n"
+     "reading only and held alone: nothing is ever sent, discarded from its output or changed on its\n"
+     "modem lines. Ends on Ctrl+C, after S seconds, or once N frames were printed (noise between frames\n"
+     "is printed but not counted); what the line still held is printed then. Exit status 0 on those\n"
+     "endings, 1 when the port cannot be opened (missing, or held by another program) or goes away.\n" LUMENOR_ROW_HELP,
+     0, 5, Monitor},
+};
+
+#undef LUMENOR_ROW_HELP
+
+}  // namespace
+
+std::span<const CliCommand> MonitorCommands() { return Table; }
+
+}  // namespace lumenor::cli
