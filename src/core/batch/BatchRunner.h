@@ -28,6 +28,7 @@ struct MeterResult {
     std::uint32_t Serial = 0;
     bool Read = false;
     MeterFailure Failure = MeterFailure::None;
+    bool operator==(const MeterResult&) const = default;
 };
 
 struct BatchOutcome {
