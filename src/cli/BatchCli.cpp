@@ -81,22 +81,24 @@ int RunOnSerials(CommandContext& c, const CliCommand& command, const SerialsRun&
         return RefuseArgument(c, why);
     std::optional<CsvWriter> csv;
     if (run.Csv) csv.emplace(c.out, *run.Csv).LeadColumn("serial");
-    const bool lines = csv && IsOneOf(command.Name, LineCommands);
 
     BatchEvents events;
     events.Starting = [&](std::size_t i, std::size_t n, std::uint32_t serial) {
         c.ui.Progress("meter " + std::to_string(i + 1) + " of " + std::to_string(n) + ": " + std::to_string(serial));
         if (csv) csv->Lead(std::to_string(serial));
-        else c.out << "meter\t" << serial << "\n";
     };
+    // A meter's lines are held until its command ends: a command that refuses its arguments (the
+    // same for every meter) then leaves standard output empty.
     const auto operation = [&](Session& s) {
+        const std::uint32_t serial = s.Target->Address;
         std::vector<std::string> args = c.args;
-        if (report) args[0] = MeterReportFile(c.args[0], s.Target->Address);
-        std::ostringstream captured;
-        CommandContext meter{c.session, c.ui, lines ? captured : c.out, args, c.options, c.input,
-                             csv ? &*csv : nullptr};
+        if (report) args[0] = MeterReportFile(c.args[0], serial);
+        std::ostringstream lines;
+        CommandContext meter{c.session, c.ui, lines, args, c.options, c.input, csv ? &*csv : nullptr};
         const int status = command.Run(meter);
-        if (lines) WriteLines(captured.str(), *csv);
+        if (status == ExitRefused) return false;
+        if (!csv) c.out << "meter\t" << serial << "\n" << lines.str();
+        else if (IsOneOf(command.Name, LineCommands)) WriteLines(lines.str(), *csv);
         return status == ExitOk;
     };
     const BatchOutcome outcome = RunBatch(c.session, run.Serials, operation, events);
