@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <span>
 
 #include "batch/SerialList.h"
 #include "support/TempDir.h"
@@ -18,6 +19,20 @@ struct Case {
     Serials Expected;   // empty: refused
     const char* Error;  // a part of the message (the entry and its place)
 };
+
+// Each case's list, or its refusal with a message naming the entry and its place.
+template <typename Parse>
+void ExpectLists(std::span<const Case> cases, const Parse& parse) {
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_EQ(parse(c.Text, error), c.Expected) << c.Text;
+        if (c.Expected.empty()) {
+            EXPECT_THAT(error, HasSubstr(c.Error)) << c.Text;
+        } else {
+            EXPECT_EQ(error, "") << c.Text;
+        }
+    }
+}
 
 TEST(SerialListTest, CommaListTakesSerialNumbersAndRefusesTheWholeListForOneBadEntry) {
     const Case cases[] = {
@@ -37,12 +52,7 @@ TEST(SerialListTest, CommaListTakesSerialNumbersAndRefusesTheWholeListForOneBadE
         {"", {}, "Список серийных номеров пуст"},
         {"  ", {}, "Список серийных номеров пуст"},
     };
-    for (const Case& c : cases) {
-        std::string error;
-        EXPECT_EQ(ParseSerialList(c.Text, error), c.Expected) << c.Text;
-        if (c.Expected.empty()) EXPECT_THAT(error, HasSubstr(c.Error)) << c.Text;
-        else EXPECT_EQ(error, "") << c.Text;
-    }
+    ExpectLists(cases, ParseSerialList);
 }
 
 TEST(SerialListTest, FileTextTakesOneSerialNumberALineSkippingBlankAndCommentLines) {
@@ -56,12 +66,7 @@ TEST(SerialListTest, FileTextTakesOneSerialNumberALineSkippingBlankAndCommentLin
         {"1001,1002\n", {}, "строка 1: \"1001,1002\""},
         {"# nothing here\n\n", {}, "пуст"},
     };
-    for (const Case& c : cases) {
-        std::string error;
-        EXPECT_EQ(ParseSerialLines(c.Text, error), c.Expected) << c.Text;
-        if (c.Expected.empty()) EXPECT_THAT(error, HasSubstr(c.Error)) << c.Text;
-        else EXPECT_EQ(error, "") << c.Text;
-    }
+    ExpectLists(cases, ParseSerialLines);
 }
 
 TEST(SerialListTest, FileIsReadWithASizeBoundAndNamedInItsMessages) {
@@ -81,12 +86,7 @@ TEST(SerialListTest, FileIsReadWithASizeBoundAndNamedInItsMessages) {
         {"folder", {}, "folder\" - папка, а не файл"},
         {"missing.txt", {}, "Не удалось прочитать файл списка серийных номеров"},
     };
-    for (const Case& c : cases) {
-        std::string error;
-        EXPECT_EQ(ReadSerialListFile(dir.File(c.Text), error), c.Expected) << c.Text;
-        if (c.Expected.empty()) EXPECT_THAT(error, HasSubstr(c.Error)) << c.Text;
-        else EXPECT_EQ(error, "") << c.Text;
-    }
+    ExpectLists(cases, [&](const char* name, std::string& error) { return ReadSerialListFile(dir.File(name), error); });
 }
 
 }  // namespace
