@@ -1,7 +1,7 @@
 # The core is one static library per folder, and a folder's code sees the headers of its own folder
 # and of the folders below it only, so that an include pointing up the ladder does not compile:
 #
-#     base  <-  link  <-  meter  <-  app  <-  pages, tariff  <-  report
+#     base  <-  link  <-  meter  <-  app  <-  pages, tariff  <-  report  <-  batch
 #                          meter  <-  monitor   (beside app: the line monitor's frame describer)
 #
 # Code includes "meter/Records.h", yet no target puts src/core itself on the include path. Each
@@ -15,7 +15,7 @@
 # compiles a generated file (header-checks/<folder>.cpp) that includes every header of the folder.
 set(LUMENOR_CORE_DIR ${PROJECT_SOURCE_DIR}/src/core)
 # Bottom up; each folder with the folders right below it. pages and tariff sit side by side.
-set(LUMENOR_CORE_FOLDERS base link meter monitor app pages tariff report)
+set(LUMENOR_CORE_FOLDERS base link meter monitor app pages tariff report batch)
 set(LUMENOR_CORE_BELOW_base)
 set(LUMENOR_CORE_BELOW_link base)
 set(LUMENOR_CORE_BELOW_meter link)
@@ -24,6 +24,7 @@ set(LUMENOR_CORE_BELOW_app meter)
 set(LUMENOR_CORE_BELOW_pages app)
 set(LUMENOR_CORE_BELOW_tariff app)
 set(LUMENOR_CORE_BELOW_report pages tariff)
+set(LUMENOR_CORE_BELOW_batch report)
 
 # Writes the file that includes every header of the folder; it is rewritten only when it changes.
 function(lumenor_header_check folder out)

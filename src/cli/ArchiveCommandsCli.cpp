@@ -6,6 +6,7 @@
 #include "Arguments.h"
 #include "Cli.h"
 #include "CliCommands.h"
+#include "CsvWriter.h"
 #include "base/DateTime.h"
 #include "pages/ArchivePage.h"
 #include "pages/EventLogPage.h"
@@ -29,13 +30,8 @@ std::string ArchiveIsoDateTime(const ArchiveRow& row) {
     return row.Type == ArchiveRow::Day ? date + "T" + FormatDateTime("hh:nn:ss", row.Time) : date;
 }
 
-void PrintArchive(std::ostream& out, const std::vector<ArchiveRow>& rows, std::optional<CsvStyle> csv) {
-    if (!csv) {
-        for (const ArchiveRow& row : rows) PrintTabbed(out, ArchiveRowTexts(row));
-        return;
-    }
-    CsvWriter writer(out, *csv);
-    writer.Row({"Тип", "Дата и время", "Т1", "Т2", "Т3", "Т4", "Т5", "Т6", "Т7", "Т8", "Сумма"});
+void WriteArchive(CsvWriter& writer, const std::vector<ArchiveRow>& rows) {
+    writer.Header({"Тип", "Дата и время", "Т1", "Т2", "Т3", "Т4", "Т5", "Т6", "Т7", "Т8", "Сумма"});
     for (const ArchiveRow& row : rows) {
         std::vector<std::string> fields{ArchiveCellText(row, ArchiveColumn::Type), ArchiveIsoDateTime(row)};
         for (int c = static_cast<int>(ArchiveColumn::T1); c <= static_cast<int>(ArchiveColumn::Sum); ++c)
@@ -44,14 +40,23 @@ void PrintArchive(std::ostream& out, const std::vector<ArchiveRow>& rows, std::o
     }
 }
 
-void PrintEvents(std::ostream& out, const std::vector<EventRow>& rows, std::optional<CsvStyle> csv) {
+void WriteEvents(CsvWriter& writer, const std::vector<EventRow>& rows) {
+    writer.Header({"Дата и время", "Специфические данные", "Специфич. данные (Hex)"});
+    for (const EventRow& row : rows) writer.Row({EventIsoDate(row), row.Spec, WithoutLeadingBlank(row.SpecHex)});
+}
+
+std::vector<std::string> EventTexts(const EventRow& row) { return {row.DateText, row.Spec, row.SpecHex}; }
+
+// TAB-separated lines, the command's own CSV table, or the table of many meters the rows join.
+template <typename Row, typename Texts, typename Write>
+void Print(CommandContext& c, const std::vector<Row>& rows, std::optional<CsvStyle> csv, Texts texts, Write write) {
+    if (c.csv) return write(*c.csv, rows);
     if (!csv) {
-        for (const EventRow& row : rows) PrintTabbed(out, {row.DateText, row.Spec, row.SpecHex});
+        for (const Row& row : rows) PrintTabbed(c.out, texts(row));
         return;
     }
-    CsvWriter writer(out, *csv);
-    writer.Row({"Дата и время", "Специфические данные", "Специфич. данные (Hex)"});
-    for (const EventRow& row : rows) writer.Row({EventIsoDate(row), row.Spec, WithoutLeadingBlank(row.SpecHex)});
+    CsvWriter writer(c.out, *csv);
+    write(writer, rows);
 }
 
 int Archive(CommandContext& c) {
@@ -61,7 +66,7 @@ int Archive(CommandContext& c) {
     const auto day = csvKnown && args.size() == 1 ? ParseDate(args[0]) : std::nullopt;
     if (!day) return RefuseArgument(c, std::string("archive takes DD.MM.YYYY ") + CsvForms);
     if (!ReadArchive(c.session, *day)) return Outcome(c, false);
-    PrintArchive(c.out, UpdatePage6Rows(c.session.Records->ArchData), csv);
+    Print(c, UpdatePage6Rows(c.session.Records->ArchData), csv, ArchiveRowTexts, WriteArchive);
     return ExitOk;
 }
 
@@ -79,7 +84,7 @@ int Events(CommandContext& c) {
         return RefuseArgument(c, "events takes TYPE 1..14 and PERIOD year, month, week or day");
     if (!ReadEvents(c.session, typeIndex, static_cast<int>(period - std::begin(PeriodWords))))
         return Outcome(c, false);
-    PrintEvents(c.out, UpdatePage8Rows(c.session.Records->RegistryData), csv);
+    Print(c, UpdatePage8Rows(c.session.Records->RegistryData), csv, EventTexts, WriteEvents);
     return ExitOk;
 }
 

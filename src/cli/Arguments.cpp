@@ -1,7 +1,5 @@
 #include "Arguments.h"
 
-#include <algorithm>
-#include <string_view>
 #include <vector>
 
 #include "base/Numbers.h"
@@ -70,16 +68,6 @@ int SpeedIndex(const std::string& baud) { return baud == "2400" ? 0 : baud == "4
 ChangeChoice ChoiceOf(const DayMonthHour& c) {
     if (!c.Enabled) return {};
     return {c.Day - 1, c.Month - 1, c.Hour, true};
-}
-
-bool TakeCsvOption(std::vector<std::string>& args, std::optional<CsvStyle>& style) {
-    constexpr std::string_view CsvOption = "--csv", ExcelOption = "--csv=excel";
-    const auto it = std::find_if(args.begin(), args.end(), [&](const std::string& a) { return a.starts_with(CsvOption); });
-    if (it == args.end()) return true;
-    if (*it != CsvOption && *it != ExcelOption) return false;
-    style = *it == ExcelOption ? CsvStyle::Excel : CsvStyle::Rfc4180;
-    args.erase(it);
-    return true;
 }
 
 }  // namespace lumenor::cli

@@ -2,9 +2,6 @@
 // Command arguments in the forms the command line takes them.
 #include <optional>
 #include <string>
-#include <vector>
-
-#include "base/CsvWriter.h"
 
 #include "base/DateTime.h"
 #include "pages/GroupPage.h"
@@ -26,8 +23,5 @@ std::optional<SummerWinterRow> ParseDateRow(const std::string& text);
 int SpeedIndex(const std::string& baud);
 // A change as the group page's lists and box hold it.
 ChangeChoice ChoiceOf(const DayMonthHour& change);
-// Takes "--csv" or "--csv=excel" out of the arguments wherever it stands. Nothing when neither
-// is there; refused (false) when another "--csv=..." is given.
-bool TakeCsvOption(std::vector<std::string>& args, std::optional<CsvStyle>& style);
 
 }  // namespace lumenor::cli

@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "BatchCli.h"
 #include "CliCommands.h"
 #include "ConsoleUi.h"
 #include "Options.h"
@@ -35,6 +36,7 @@ constexpr char GlobalHelp[] =
     "  --group N               group address of the group commands\n"
     "  --group-password TEXT   level-1 group password of the group commands\n"
     "                          (default: $LUMENOR_GROUP_PASSWORD)\n"
+    "  --serials LIST          run the command once per meter of LIST (see \"Many meters\" below)\n"
     "  --help                  print this (after a command: that command's help)\n"
     "  --version               print the version\n"
     "\n"
@@ -46,6 +48,19 @@ constexpr char GlobalHelp[] =
     "On a terminal - asks for the password without echo, and a new password twice.\n"
     "\n"
     "Ctrl+C works as the wait dialog's \"Прервать\" button.\n"
+    "\n"
+    "Many meters on one line: --serials LIST runs check, params, readings, archive, events or report\n"
+    "once per meter, in the order of LIST, on one open port, each meter addressed by its serial number\n"
+    "(1 to 4294967294). LIST is serial numbers separated by commas, or @FILE: one a line, blank lines\n"
+    "and lines starting with # skipped. A list with a bad or repeated entry is refused before anything\n"
+    "is sent; --serial and --system do not go with it. Before each meter's lines standard output has\n"
+    "'meter' TAB the serial number. With --csv (or --csv=excel) there is one header line whose first\n"
+    "column is serial, and every row starts with its meter's serial number; check, params and readings\n"
+    "then give one row per line of their text output: serial,field,value,value2 (value2: the winter\n"
+    "cell of the summer/winter rows of params). report OUT writes OUT/SERIAL.txt per meter; OUT is a\n"
+    "folder, created when missing. A meter that fails has its error lines and the run goes on; at the\n"
+    "end standard error has 'info: N of M meters read' and 'info: not read: SERIAL, ...'. Ctrl+C ends\n"
+    "the whole run. Exit status: 0 all read, 1 any not read, 2 list or arguments refused.\n"
     "\n"
     "Messages go to standard error as 'error: TEXT', 'question: TEXT -> yes|no' or 'info: TEXT';\n"
     "results to standard output. Exit status: 0 done, 1 failed, 2 arguments or a field refused.\n"
@@ -160,6 +175,8 @@ int RunCli(const std::vector<std::string>& args, const std::string& programPath,
         PrintCommandHelp(out, *command);
         return ExitOk;
     }
+    SerialsRun serials;
+    if (options.Serials && !PrepareSerialsRun(options, *command, serials, error)) return Refuse(err, error);
     const int argc = static_cast<int>(options.Arguments.size());
     if (argc < command->MinArgs || argc > command->MaxArgs)
         return Refuse(err, std::string("usage: lumenor-cli [GLOBAL OPTIONS] ") + command->Synopsis);
@@ -174,7 +191,7 @@ int RunCli(const std::vector<std::string>& args, const std::string& programPath,
     if (!ApplyOptions(options, session, ui, err)) return ExitRefused;
     CommandContext context{session, ui, out, options.Arguments, options, input};
     try {
-        return command->Run(context);
+        return options.Serials ? RunOnSerials(context, *command, serials) : command->Run(context);
     } catch (const std::exception& e) {
         ui.ShowError(e.what());
         return ExitFailed;

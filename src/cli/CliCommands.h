@@ -9,6 +9,7 @@
 #include "Options.h"
 #include "SecretInput.h"
 #include "app/Session.h"
+#include "base/CsvWriter.h"
 
 namespace lumenor::cli {
 
@@ -19,6 +20,8 @@ struct CommandContext {
     const std::vector<std::string>& args;
     const GlobalOptions& options;
     SecretInput& input;
+    // Rows of many meters go to one table: set, the commands that print rows write them here.
+    CsvWriter* csv = nullptr;
 };
 
 // Exit status of an operation: 0 for its normal ending; 2 when a field's validation refused it

@@ -55,6 +55,10 @@ void ConsoleUi::SetTryText(std::string_view text) {
 
 void ConsoleUi::SetProgress(int) {}
 
+void ConsoleUi::Progress(std::string_view text) {
+    if (showProgress_) err_ << text << std::endl;
+}
+
 void ConsoleUi::ProcessEvents() {
     if (InterruptRequested.exchange(false)) cancelled_ = true;
 }

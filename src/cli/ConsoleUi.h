@@ -27,6 +27,9 @@ public:
     void SetCancelled(bool value) override { cancelled_ = value; }
     void ProcessEvents() override;
 
+    // A line of progress, shown only where the wait dialog's steps are.
+    void Progress(std::string_view text);
+
     // A question or confirmation was answered No.
     bool AnsweredNo() const { return answeredNo_; }
 

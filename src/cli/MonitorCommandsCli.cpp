@@ -8,6 +8,7 @@
 #include "Arguments.h"
 #include "Cli.h"
 #include "CliCommands.h"
+#include "CsvWriter.h"
 #include "base/Numbers.h"
 #include "link/Comm.h"
 #include "link/LineListener.h"

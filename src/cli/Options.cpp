@@ -13,6 +13,7 @@ bool ParseGlobalOptions(const std::vector<std::string>& args, GlobalOptions& o, 
         {"--tries", &GlobalOptions::Tries},       {"--timeout", &GlobalOptions::Timeout},
         {"--erase-timeout", &GlobalOptions::EraseTimeout}, {"--log", &GlobalOptions::Log},
         {"--group", &GlobalOptions::Group},       {"--group-password", &GlobalOptions::GroupPassword},
+        {"--serials", &GlobalOptions::Serials},
     };
     std::size_t i = 0;
     for (; i < args.size(); ++i) {

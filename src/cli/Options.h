@@ -16,6 +16,7 @@ struct GlobalOptions {
     std::optional<std::string> Tries, Timeout, EraseTimeout;
     std::optional<std::string> Log;
     std::optional<std::string> Group, GroupPassword;
+    std::optional<std::string> Serials;
     // The password options given as "-" (one line of standard input each), in command-line order.
     std::vector<std::optional<std::string> GlobalOptions::*> FromInput;
     bool Yes = false;

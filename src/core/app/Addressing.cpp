@@ -11,6 +11,10 @@ MeterTarget FirstTarget(AddressingMode mode, std::uint32_t serialNumber, std::ui
     return MeterTarget::BySerial(0);
 }
 
+AddressingMode ModeOf(const MeterTarget& target) {
+    return target.Kind == KindSystem ? AddressingMode::SystemNumber : AddressingMode::SerialNumber;
+}
+
 MeterTarget CheckedTarget(const MeterTarget& first, AddressingMode mode, std::uint32_t reportedSerial) {
     switch (mode) {
         case AddressingMode::SerialNumber: return first;

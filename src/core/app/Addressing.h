@@ -17,6 +17,9 @@ enum class AddressingMode : int {
 // mode learns the serial number from the check.
 MeterTarget FirstTarget(AddressingMode mode, std::uint32_t serialNumber, std::uint32_t systemNumber);
 
+// The mode whose requests go as target's do (a target by serial number: the second mode).
+AddressingMode ModeOf(const MeterTarget& target);
+
 // The target after the check, given the serial number the meter answered with: in the first mode
 // every later request goes to it, and by system number every later answer must carry it.
 MeterTarget CheckedTarget(const MeterTarget& first, AddressingMode mode, std::uint32_t reportedSerial);

@@ -45,6 +45,7 @@ bool Session::RetryLoop(const StepCommand& command, bool silentThroughout) {
         Ui.SetTryText("Попытка " + std::to_string(i));
         const ExchangeResult result = command();
         if (result) return true;
+        LastFailure = result;
         ReportFailure(result, !silentThroughout && i == tries);
         if (!result.Retryable() || Ui.Cancelled()) break;
         Delay(Ui, PauseBetweenTries);
@@ -84,43 +85,68 @@ void OperationContext::SerialNumberChanged(Cardinal serial) {
     Serial = serial;
     if (Target.Kind == KindSerial) Target.Address = serial;
     if (Target.Kind == KindSystem && Target.AnswerSerial != 0) Target.AnswerSerial = serial;
+    if (S.Target) return;  // a meter of a list: the settings' addresses are not this meter's
     if (S.Settings.MainMode == AddressingMode::SerialNumber) S.Settings.MainSerialNumber = serial;
 }
 
 void OperationContext::SystemNumberChanged(Cardinal system) {
     if (Target.Kind == KindSystem) Target.Address = system;
+    if (S.Target) return;
     if (S.Settings.MainMode == AddressingMode::SystemNumber) S.Settings.MainSystemNumber = system;
 }
 
 bool Session::OpenForOperation() {
     OperationStarted = true;
+    LastFailure.reset();
+    AccessRefused = false;
+    if (portHeld_) return Link.IsOpen() && !Link.PortLost();
     // An invalid address field counts as a port that did not open: its message has been shown.
-    bool addressOk = true;
-    if (Settings.MainMode == AddressingMode::SerialNumber && SerialField)
-        addressOk = GetEditValueDWORD_Ex(Ui, *SerialField, "Серийный номер", true, 0, MaxAddress,
-                                         Settings.MainSerialNumber, false);
-    else if (Settings.MainMode == AddressingMode::SystemNumber && SystemField)
-        addressOk = GetEditValueDWORD_Ex(Ui, *SystemField, "Системный номер", true, 0, MaxAddress,
-                                         Settings.MainSystemNumber, false);
+    const bool addressOk = ReadAddressField();
     const bool open = addressOk && Link.Start();
     Settings.Starting = open;
     Ui.DisableOnStart();
     return open;
 }
 
+bool Session::ReadAddressField() {
+    if (Target) return true;  // a meter named by whoever set it is not the fields' meter
+    if (Settings.MainMode == AddressingMode::SerialNumber && SerialField)
+        return GetEditValueDWORD_Ex(Ui, *SerialField, "Серийный номер", true, 0, MaxAddress, Settings.MainSerialNumber,
+                                    false);
+    if (Settings.MainMode == AddressingMode::SystemNumber && SystemField)
+        return GetEditValueDWORD_Ex(Ui, *SystemField, "Системный номер", true, 0, MaxAddress, Settings.MainSystemNumber,
+                                    false);
+    return true;
+}
+
 void Session::CloseAfterOperation() {
-    Link.Stop();
-    Settings.Starting = false;
-    Ui.EnableOnStop();
+    if (!portHeld_) {
+        Link.Stop();
+        Settings.Starting = false;
+        Ui.EnableOnStop();
+    }
     if (PendingNotice.empty()) return;
     Ui.Note(PendingNotice);
     PendingNotice.clear();
 }
 
+bool Session::HoldPort() {
+    const bool open = Link.Start();
+    Settings.Starting = open;
+    Ui.DisableOnStart();
+    portHeld_ = open;
+    return open;
+}
+
+void Session::ReleasePort() {
+    portHeld_ = false;
+    CloseAfterOperation();
+}
+
 bool Session::RunOnMeter(const PageSteps& steps, const std::function<void()>& refresh, bool openAccess) {
     Finally closeWait([this] { Ui.StopWaitDialog(); });
-    const AddressingMode mode = Settings.MainMode;
-    OperationContext c{*this, FirstTarget(mode, Settings.MainSerialNumber, Settings.MainSystemNumber)};
+    const AddressingMode mode = Target ? ModeOf(*Target) : Settings.MainMode;
+    OperationContext c{*this, Target ? *Target : FirstTarget(mode, Settings.MainSerialNumber, Settings.MainSystemNumber)};
     Challenge challenge{};
     const Byte level = static_cast<Byte>(AccessLevel);
     const auto check = [&] { return Commands.CheckCounter(c.Target, level, challenge, c.Serial); };
@@ -133,6 +159,7 @@ bool Session::RunOnMeter(const PageSteps& steps, const std::function<void()>& re
                     [&] { return Commands.OpenCounter(c.Target, level, code, granted); }))
             return false;
         if (granted == 0) {
+            AccessRefused = true;
             Ui.ShowError(NoAccessMessage);
             return false;
         }

@@ -3,6 +3,7 @@
 // the records, the requested access level and the password. Operations run on it.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -78,6 +79,11 @@ public:
     bool RunOnMeter(const PageSteps& steps, const std::function<void()>& refresh, bool openAccess = true);
     // Closes the port and enables the window; then says what Notice was given during the operation.
     void CloseAfterOperation();
+    // Work on many meters keeps one port open across its operations: HoldPort opens it and
+    // disables the window (false when it did not open), ReleasePort closes it and enables the
+    // window again. While it is held the operations neither open nor close it.
+    bool HoldPort();
+    void ReleasePort();
     // A reading loop that a meter would have kept going without end was stopped: said once the
     // operation has ended, where the wait dialog's steps cannot cover it.
     void Notice(std::string text) { PendingNotice = std::move(text); }
@@ -94,11 +100,22 @@ public:
     // without them the settings' addresses are used as they are.
     EditField* SerialField = nullptr;
     EditField* SystemField = nullptr;
+    // When set, every request of an operation goes to this meter and the address fields and
+    // settings are neither read nor changed: the meters of a list are addressed one by one.
+    std::optional<MeterTarget> Target;
     // Set once an operation has gone past its validation (it reached for the port).
     bool OperationStarted = false;
+    // How the last command that failed for good ended, and whether the meter refused access; kept
+    // until the next operation starts, for a front end that lists why a meter was not read.
+    std::optional<ExchangeResult> LastFailure;
+    bool AccessRefused = false;
     std::string PendingNotice;
 
 private:
+    bool portHeld_ = false;
+    // Reads the address field of the addressing mode into the settings; false (message shown)
+    // when it holds no valid address.
+    bool ReadAddressField();
     // What the person learns of a failed try; loud: the try was the last.
     void ReportFailure(const ExchangeResult& result, bool loud);
 };

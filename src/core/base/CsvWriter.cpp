@@ -19,9 +19,20 @@ std::string Field(const std::string& text, char separator) {
 
 }  // namespace
 
+void CsvWriter::Header(const std::vector<std::string>& fields) {
+    if (headed_) return;
+    headed_ = true;
+    Write(leadName_, fields);
+}
+
 void CsvWriter::Row(const std::vector<std::string>& fields) {
+    Write(leadName_ ? std::optional<std::string>(lead_) : std::nullopt, fields);
+}
+
+void CsvWriter::Write(const std::optional<std::string>& first, const std::vector<std::string>& fields) {
     if (!started_ && style_ == CsvStyle::Excel) out_ << ByteOrderMark;
     started_ = true;
+    if (first) out_ << Field(*first, Separator(style_)) << (fields.empty() ? "" : std::string(1, Separator(style_)));
     out_ << RowText(fields, style_);
 }
 

@@ -1,11 +1,9 @@
 #include "base/IniFile.h"
 
-#include <filesystem>
-#include <fstream>
 #include <limits>
 #include <stdexcept>
 
-#include "base/FilePath.h"
+#include "base/BoundedFile.h"
 #include "base/Numbers.h"
 
 namespace lumenor {
@@ -48,29 +46,11 @@ void CheckSize(std::size_t size) {
 }  // namespace
 
 std::optional<IniFile> IniFile::Read(const std::string& fileName, ReadFailure* failure) {
-    namespace fs = std::filesystem;
-    auto fail = [failure](ReadFailure why) -> std::optional<IniFile> {
-        if (failure) *failure = why;
-        return std::nullopt;
-    };
-    std::error_code ec;
-    const fs::path path = FilePath(fileName);
-    if (!fs::is_regular_file(path, ec)) return fail(ReadFailure::Unreadable);
-    const std::uintmax_t size = fs::file_size(path, ec);
-    if (ec) return fail(ReadFailure::Unreadable);
-    if (size > MaxFileSize) return fail(ReadFailure::TooLarge);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return fail(ReadFailure::Unreadable);
-    // Read in pieces up to the limit: the file may have grown since its size was taken.
-    std::string text;
-    text.reserve(static_cast<std::size_t>(size));
-    char piece[65536];
-    while (in.read(piece, sizeof piece) || in.gcount() > 0) {
-        text.append(piece, static_cast<std::size_t>(in.gcount()));
-        if (text.size() > MaxFileSize) return fail(ReadFailure::TooLarge);
-    }
-    if (in.bad()) return fail(ReadFailure::Unreadable);
-    return FromText(std::move(text));
+    FileReadFailure why = FileReadFailure::Unreadable;
+    std::optional<std::string> text = ReadBoundedFile(fileName, MaxFileSize, &why);
+    if (text) return FromText(std::move(*text));
+    if (failure) *failure = why == FileReadFailure::TooLarge ? ReadFailure::TooLarge : ReadFailure::Unreadable;
+    return std::nullopt;
 }
 
 IniFile IniFile::Load(const std::string& fileName) { return Read(fileName).value_or(IniFile{}); }

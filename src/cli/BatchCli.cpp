@@ -1,0 +1,113 @@
+#include "BatchCli.h"
+
+#include <algorithm>
+#include <iterator>
+#include <sstream>
+
+#include "Cli.h"
+#include "CsvWriter.h"
+#include "batch/BatchRunner.h"
+#include "batch/MeterReports.h"
+#include "batch/SerialList.h"
+
+namespace lumenor::cli {
+namespace {
+
+constexpr const char* BatchCommands[] = {"check", "params", "readings", "archive", "events", "report"};
+// Commands whose output is label TAB value lines; as CSV each line is one row.
+constexpr const char* LineCommands[] = {"check", "params", "readings"};
+
+bool IsOneOf(const std::string& name, std::span<const char* const> names) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+bool IsDecimal(const std::string& text) {
+    const auto dot = text.find('.');
+    const auto digits = [&](std::size_t from, std::size_t to) {
+        return to > from && std::all_of(text.begin() + static_cast<std::ptrdiff_t>(from),
+                                        text.begin() + static_cast<std::ptrdiff_t>(to), [](char ch) { return ch >= '0' && ch <= '9'; });
+    };
+    return dot != std::string::npos && digits(0, dot) && digits(dot + 1, text.size());
+}
+
+// Each line's cells (field, value, and the winter cell of the summer/winter rows) as one row.
+void WriteLines(const std::string& text, CsvWriter& csv) {
+    csv.Header({"field", "value", "value2"});
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        std::vector<std::string> cells(3);
+        std::size_t start = 0;
+        for (std::string& cell : cells) {
+            if (start > line.size()) break;
+            const std::size_t tab = std::min(line.find('\t', start), line.size());
+            cell = line.substr(start, tab - start);
+            if (IsDecimal(cell)) cell = csv.Number(cell);
+            start = tab + 1;
+        }
+        csv.Row(cells);
+    }
+}
+
+std::string Joined(const std::vector<std::uint32_t>& serials) {
+    std::string text;
+    for (const std::uint32_t serial : serials) text += (text.empty() ? "" : ", ") + std::to_string(serial);
+    return text;
+}
+
+std::vector<std::uint32_t> ReadList(const std::string& list, std::string& error) {
+    if (list.starts_with("@")) return ReadSerialListFile(list.substr(1), error);
+    return ParseSerialList(list, error);
+}
+
+}  // namespace
+
+bool PrepareSerialsRun(GlobalOptions& o, const CliCommand& command, SerialsRun& run, std::string& error) {
+    if (!IsOneOf(command.Name, BatchCommands))
+        error = "--serials works with check, params, readings, archive, events and report only";
+    else if (o.Serial || o.System)
+        error = "--serials excludes --serial and --system";
+    else if (!TakeCsvOption(o.Arguments, run.Csv))
+        error = "--csv takes no value but excel";
+    else if (run.Csv && command.Name == std::string("report"))
+        error = "report with --serials writes one file per meter; --csv does not apply";
+    else
+        run.Serials = ReadList(*o.Serials, error);
+    return error.empty();
+}
+
+int RunOnSerials(CommandContext& c, const CliCommand& command, const SerialsRun& run) {
+    const bool report = command.Name == std::string("report");
+    if (const std::string why = report ? PrepareReportFolder(c.args[0]) : ""; !why.empty())
+        return RefuseArgument(c, why);
+    std::optional<CsvWriter> csv;
+    if (run.Csv) csv.emplace(c.out, *run.Csv).LeadColumn("serial");
+
+    BatchEvents events;
+    events.Starting = [&](std::size_t i, std::size_t n, std::uint32_t serial) {
+        c.ui.Progress("meter " + std::to_string(i + 1) + " of " + std::to_string(n) + ": " + std::to_string(serial));
+        if (csv) csv->Lead(std::to_string(serial));
+    };
+    // A meter's lines are held until its command ends: a command that refuses its arguments (the
+    // same for every meter) then leaves standard output empty.
+    const auto operation = [&](Session& s) {
+        const std::uint32_t serial = s.Target->Address;
+        std::vector<std::string> args = c.args;
+        if (report) args[0] = MeterReportFile(c.args[0], serial);
+        std::ostringstream lines;
+        CommandContext meter{c.session, c.ui, lines, args, c.options, c.input, csv ? &*csv : nullptr};
+        const int status = command.Run(meter);
+        if (status == ExitRefused) return false;
+        if (!csv) c.out << "meter\t" << serial << "\n" << lines.str();
+        else if (IsOneOf(command.Name, LineCommands)) WriteLines(lines.str(), *csv);
+        return status == ExitOk;
+    };
+    const BatchOutcome outcome = RunBatch(c.session, run.Serials, operation, events);
+    if (outcome.Refused) return ExitRefused;
+    c.out.flush();
+    c.ui.ShowInfo(std::to_string(outcome.ReadCount()) + " of " + std::to_string(outcome.Total) + " meters read");
+    if (outcome.NotRead.empty()) return ExitOk;
+    c.ui.ShowInfo("not read: " + Joined(outcome.NotRead));
+    return ExitFailed;
+}
+
+}  // namespace lumenor::cli

@@ -1,0 +1,62 @@
+#pragma once
+// One operation over the meters of a line: on one open port, each meter addressed by its serial
+// number in the list's order, with records of its own. Front ends (the window's table, the command
+// line) learn of each meter as it starts and ends, and say it in their own words.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <vector>
+
+#include "app/Session.h"
+
+namespace lumenor {
+
+// Why a meter was not read.
+enum class MeterFailure {
+    None,
+    NoAnswer,       // no answer in time, every try
+    DeviceError,    // the meter refused a request with its error bits
+    AccessRefused,  // the password was not accepted
+    PortLost,       // the port went away: the rest of the list is not tried
+    Cancelled,      // the wait dialog's "Прервать": the rest of the list is not tried
+    Other,          // the operation's own ending (a file that could not be written, ...)
+};
+
+struct MeterResult {
+    std::size_t Index = 0;  // place in the list, from 0
+    std::uint32_t Serial = 0;
+    bool Read = false;
+    MeterFailure Failure = MeterFailure::None;
+    bool operator==(const MeterResult&) const = default;
+};
+
+struct BatchOutcome {
+    std::size_t Total = 0;
+    std::vector<std::uint32_t> NotRead;  // in list order, the meters never tried included
+    bool PortOpened = false;
+    // The operation refused before it reached the line (its message shown); the refusal holds for
+    // every meter, so no meter was tried and nothing was sent.
+    bool Refused = false;
+    // Cancelled, or the port went away.
+    bool Stopped = false;
+
+    std::size_t ReadCount() const { return Total - NotRead.size(); }
+};
+
+struct BatchEvents {
+    std::function<void(std::size_t index, std::size_t total, std::uint32_t serial)> Starting;
+    std::function<void(const MeterResult&)> Finished;
+};
+
+// The operation for one meter: a page's operation run on the session, whose Target names the
+// meter. True when it took its normal ending.
+using MeterOperation = std::function<bool(Session&)>;
+
+// Opens the port once, runs operation for each serial number in order and closes the port once.
+// The records are set to their start values before each meter; the session's settings, address
+// fields included, are left as they were.
+BatchOutcome RunBatch(Session& s, std::span<const std::uint32_t> serials, const MeterOperation& operation,
+                      const BatchEvents& events = {});
+
+}  // namespace lumenor

@@ -1,0 +1,32 @@
+#pragma once
+// The meters of one line as a list of serial numbers: typed as "1001,1002,1003" or kept in a text
+// file, one a line. A list is taken whole or not at all, so that a typing error never reads
+// the wrong meters or skips one silently.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lumenor {
+
+// The largest list file read: a line carries tens of meters, and a million serial numbers would
+// still fit in a tenth of this.
+inline constexpr std::uintmax_t MaxSerialListFileSize = 1024 * 1024;
+
+// Serial numbers a list may hold. 0 is left out: a request to it is answered by whichever meter
+// hears it, so it could never name one meter of the list.
+inline constexpr std::uint32_t FirstListSerial = 1;
+inline constexpr std::uint32_t LastListSerial = 4294967294u;
+
+// Each entry between commas, blanks around it trimmed. Empty with error set (naming the entry and
+// its position) when an entry is not a serial number or repeats one, or when the list is empty.
+std::vector<std::uint32_t> ParseSerialList(std::string_view text, std::string& error);
+
+// The text of a list file: one serial number a line, blanks around it trimmed; blank lines and
+// lines starting with "#" are skipped; LF or CR LF line ends. Errors name the entry and its line.
+std::vector<std::uint32_t> ParseSerialLines(std::string_view text, std::string& error);
+
+// The list file, read with a size bound (a larger file is refused unread), then as above.
+std::vector<std::uint32_t> ReadSerialListFile(const std::string& fileName, std::string& error);
+
+}  // namespace lumenor

@@ -1,0 +1,93 @@
+// The serial-number list of a batch, typed or from a file: taken whole or refused whole.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <span>
+
+#include "batch/SerialList.h"
+#include "support/TempDir.h"
+
+namespace lumenor::test {
+namespace {
+
+using ::testing::HasSubstr;
+using Serials = std::vector<std::uint32_t>;
+
+struct Case {
+    const char* Text;
+    Serials Expected;   // empty: refused
+    const char* Error;  // a part of the message (the entry and its place)
+};
+
+// Each case's list, or its refusal with a message naming the entry and its place.
+template <typename Parse>
+void ExpectLists(std::span<const Case> cases, const Parse& parse) {
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_EQ(parse(c.Text, error), c.Expected) << c.Text;
+        if (c.Expected.empty()) {
+            EXPECT_THAT(error, HasSubstr(c.Error)) << c.Text;
+        } else {
+            EXPECT_EQ(error, "") << c.Text;
+        }
+    }
+}
+
+TEST(SerialListTest, CommaListTakesSerialNumbersAndRefusesTheWholeListForOneBadEntry) {
+    const Case cases[] = {
+        {"1001,1002,1003", {1001, 1002, 1003}, ""},
+        {" 1001 , 1002\t", {1001, 1002}, ""},
+        {"4294967294", {4294967294u}, ""},
+        {"1", {1}, ""},
+        {"1001,abc,1003", {}, "позиция 2: \"abc\" не серийный номер"},
+        {"1001,4294967295", {}, "позиция 2: \"4294967295\""},
+        {"1001,99999999999999999999", {}, "позиция 2: \"99999999999999999999\""},
+        {"0", {}, "позиция 1: \"0\" не серийный номер (от 1 до 4294967294)"},
+        {"-5", {}, "позиция 1: \"-5\""},
+        {"+5", {}, "позиция 1: \"+5\""},
+        {"1001,,1002", {}, "позиция 2: \"\""},
+        {"1001,", {}, "позиция 2: \"\""},
+        {"1001,1002,1001", {}, "позиция 3: номер 1001 повторяет позиция 1"},
+        {"", {}, "Список серийных номеров пуст"},
+        {"  ", {}, "Список серийных номеров пуст"},
+    };
+    ExpectLists(cases, ParseSerialList);
+}
+
+TEST(SerialListTest, FileTextTakesOneSerialNumberALineSkippingBlankAndCommentLines) {
+    const Case cases[] = {
+        {"1001\n1002\n", {1001, 1002}, ""},
+        {"1001\r\n1002\r\n", {1001, 1002}, ""},
+        {"\xEF\xBB\xBF" "1001\r\n", {1001}, ""},
+        {"# line 7\n\n  1001  \n\t\n#1002\n  # 1003\n1004", {1001, 1004}, ""},
+        {"1001\n\n1001x\n", {}, "строка 3: \"1001x\" не серийный номер"},
+        {"1001\n# x\n1002\n1001\n", {}, "строка 4: номер 1001 повторяет строка 1"},
+        {"1001,1002\n", {}, "строка 1: \"1001,1002\""},
+        {"# nothing here\n\n", {}, "пуст"},
+    };
+    ExpectLists(cases, ParseSerialLines);
+}
+
+TEST(SerialListTest, FileIsReadWithASizeBoundAndNamedInItsMessages) {
+    TempDir dir;
+    WriteFile(dir.File("good.txt"), "# line 5\r\n1001\r\n1002\r\n");
+    WriteFile(dir.File("bad.txt"), "1001\nx\n");
+    {
+        std::ofstream big(dir.File("big.txt"), std::ios::binary);
+        big.seekp(16 * 1024 * 1024 - 1);
+        big.put('\n');
+    }
+    std::filesystem::create_directory(dir.File("folder"));
+    const Case cases[] = {
+        {"good.txt", {1001, 1002}, ""},
+        {"bad.txt", {}, "bad.txt\", строка 2: \"x\""},
+        {"big.txt", {}, "big.txt\" больше 1 МБ"},
+        {"folder", {}, "folder\" - папка, а не файл"},
+        {"missing.txt", {}, "Не удалось прочитать файл списка серийных номеров"},
+    };
+    ExpectLists(cases, [&](const char* name, std::string& error) { return ReadSerialListFile(dir.File(name), error); });
+}
+
+}  // namespace
+}  // namespace lumenor::test
