@@ -5,7 +5,7 @@
 namespace lumenor::sim {
 namespace {
 
-constexpr std::uint8_t GlitchByte = 0xFF;
+constexpr std::uint8_t BreakByte = 0x00;
 
 std::vector<std::uint8_t> Joined(const std::vector<std::vector<std::uint8_t>>& writes) {
     std::vector<std::uint8_t> all;
@@ -36,7 +36,7 @@ std::vector<std::uint8_t> Collide(const std::vector<std::vector<std::uint8_t>>& 
     if (answers.empty()) return {};
     std::size_t longest = 0;
     for (const auto& a : answers) longest = std::max(longest, a.size());
-    std::vector<std::uint8_t> heard(longest, GlitchByte);
+    std::vector<std::uint8_t> heard(longest, BreakByte);
     for (std::size_t pos = 0; pos < longest && AllAgreeAt(answers, pos); ++pos) heard[pos] = answers.front()[pos];
     return heard;
 }

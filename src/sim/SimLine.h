@@ -14,13 +14,13 @@ std::vector<SimState> LineOfMeters(const SimState& first, int count);
 
 // What a receiver gets when several meters answer at once. Meters that answer the same request
 // start together, so their bytes overlap position by position. As long as every answer holds the
-// same byte, the line carries it cleanly. From the first byte they differ in, their drivers fight:
-// the receiver sees glitches on a line that otherwise looks idle, and a UART takes each glitch for a
-// start bit followed by idle bits, reading 0xFF, for as long as the longest answer lasts. So the
-// collision takes the longest answer's time, and since 0xFF is none of the framing bytes, no frame
-// in it ever ends: the receiver waits out a broken answer instead of taking a good one. (Bytewise
-// OR or AND would not do: with a plain-sum checksum they can rebuild one meter's valid answer.)
-// Identical answers overlap cleanly, as they would on the wires.
+// same byte, the line carries it cleanly. From the first byte they differ in (their serial numbers
+// come before the command code), their drivers fight and hold the pair in neither state; the
+// receiver reads that as a break, 0x00 for every byte time, until the longest answer is over. So a
+// collision takes the longest answer's time, and since 0x00 is none of the framing bytes and its
+// top bit is clear, the frame neither ends nor turns into a refusal: the receiver waits out a
+// broken answer. (Bitwise OR or AND would not do: with a plain-sum checksum they can rebuild one
+// meter's good answer.) Identical answers overlap cleanly, as they would on the wires.
 std::vector<std::uint8_t> Collide(const std::vector<std::vector<std::uint8_t>>& answers);
 
 class SimLine {
