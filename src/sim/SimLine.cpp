@@ -51,8 +51,10 @@ std::vector<std::vector<std::uint8_t>> SimLine::Handle(const std::vector<std::ui
                                                        std::size_t dataLength,
                                                        const std::vector<std::uint8_t>& encoded) {
     std::vector<std::vector<std::vector<std::uint8_t>>> answers;
-    for (SimMeter& meter : meters_)
-        if (auto writes = meter.Handle(decoded, dataLength, encoded); !writes.empty()) answers.push_back(std::move(writes));
+    for (SimMeter& meter : meters_) {
+        auto writes = meter.Handle(decoded, dataLength, encoded);
+        if (!writes.empty()) answers.push_back(std::move(writes));
+    }
     if (answers.empty()) return {};
     if (answers.size() == 1) return std::move(answers.front());
     std::vector<std::vector<std::uint8_t>> overlapping;
