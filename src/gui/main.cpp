@@ -14,6 +14,8 @@
 
 namespace {
 
+constexpr int DemoMeters = 3;  // enough for a batch of meters on one line
+
 // Qt's own dialogs and buttons speak the program's language.
 void LoadRussian(QApplication& app) {
     auto* translator = new QTranslator(&app);
@@ -52,6 +54,12 @@ int RefuseArguments(int argc, char** argv, const std::string& error) {
     return 2;
 }
 
+void TellDemoLine(lumenor::sim::PtySimulator& demo) {
+    std::cout << "Simulated meters on " << demo.DevicePath() << ", serial numbers";
+    for (std::size_t k = 0; k < demo.Meters(); ++k) std::cout << (k ? ", " : " ") << demo.Meter(k).State().SerialNumber;
+    std::cout << std::endl;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -71,18 +79,20 @@ int main(int argc, char** argv) {
     std::unique_ptr<lumenor::sim::PtySimulator> demo;
     std::optional<std::string> port = options.Port;
     if (options.Demo) {
-        demo = std::make_unique<lumenor::sim::PtySimulator>();
+        demo = std::make_unique<lumenor::sim::PtySimulator>(
+            lumenor::sim::LineOfMeters(lumenor::sim::DefaultState(), DemoMeters));
         std::string error;
         if (!demo->Start(error)) {
-            std::cerr << "lumenor: the simulated meter did not start: " << error << "\n";
+            std::cerr << "lumenor: the simulated meters did not start: " << error << "\n";
             return 1;
         }
         port = demo->DevicePath();
-        std::cout << "Simulated meter on " << *port << std::endl;
+        TellDemoLine(*demo);
     }
 
     lumenor::TMainForm form(lumenor::DeriveProgramFiles(lumenor::ProgramPath()));
     if (port) form.SetRunPort(*port);
+    if (demo) form.SetRunMeter(demo->Meter(0).State().SerialNumber);
     if (qEnvironmentVariableIsSet("LUMENOR_REPORT_FIRST_PAINT")) form.installEventFilter(new FirstPaintReporter(&form));
     form.show();
     return QApplication::exec();

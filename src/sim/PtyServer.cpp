@@ -103,7 +103,7 @@ void PtyServer::Feed(std::uint8_t byte, LineClock::time_point arrived) {
     firstIn_.compare_exchange_strong(none, LineClock::now().time_since_epoch().count());
     {
         std::lock_guard<std::mutex> guard(lock_);
-        meter_.LineByte(byte);
+        line_.LineByte(byte);
     }
     pending_.push_back(byte);
     if (pending_.size() > MaxPending) pending_.erase(pending_.begin(), pending_.end() - MaxPending / 2);
@@ -115,11 +115,11 @@ void PtyServer::Feed(std::uint8_t byte, LineClock::time_point arrived) {
     std::vector<std::vector<std::uint8_t>> writes;
     {
         std::lock_guard<std::mutex> guard(lock_);
-        writes = meter_.Handle(decoded, dataLength, pending_);
+        writes = line_.Handle(decoded, dataLength, pending_);
     }
     pending_.clear();
     Answer(writes, arrived);
-    if (meter_.LineGone()) CloseLine();
+    if (line_.LineGone()) CloseLine();
 }
 
 void PtyServer::CloseLine() {

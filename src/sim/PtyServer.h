@@ -1,19 +1,19 @@
 #pragma once
-// Serves a simulated meter on a pseudo-terminal: the program under test opens the printed device
-// path as it would open a serial port.
+// Serves a line of simulated meters (one, unless told more) on a pseudo-terminal: the program under
+// test opens the printed device path as it would open a serial port.
 #include <atomic>
 #include <mutex>
 #include <string>
 #include <thread>
 
 #include "LinePace.h"
-#include "SimMeter.h"
+#include "SimLine.h"
 
 namespace lumenor::sim {
 
 class PtyServer {
 public:
-    explicit PtyServer(SimMeter& meter, LinePace pace = {}) : meter_(meter), pace_(pace), schedule_(pace) {}
+    explicit PtyServer(SimLine& line, LinePace pace = {}) : line_(line), pace_(pace), schedule_(pace) {}
     ~PtyServer();
     PtyServer(const PtyServer&) = delete;
     PtyServer& operator=(const PtyServer&) = delete;
@@ -23,7 +23,7 @@ public:
     const std::string& DevicePath() const { return path_; }
 
     // Reads requests and answers them until stop is set or a Vanish fault closed the line. Each handled request is counted under
-    // the meter lock, so another thread may look at the meter between requests.
+    // the meter lock, so another thread may look at the meters between requests.
     void Serve(const std::atomic<bool>& stop);
     std::mutex& MeterLock() { return lock_; }
     // While paused, bytes stay on the line unread, as bytes still in flight on a slow line would.
@@ -44,7 +44,7 @@ private:
     // The far end goes away: the program's side of the line is hung up.
     void CloseLine();
 
-    SimMeter& meter_;
+    SimLine& line_;
     std::mutex lock_;
     int master_ = -1;
     int slave_ = -1;  // held open so the line survives clients coming and going
@@ -57,14 +57,17 @@ private:
     std::atomic<LineClock::rep> firstIn_{0}, lastOut_{0};  // clock ticks; 0 for none
 };
 
-// A simulated meter on its own thread, for tests and benchmarks in one process.
+// A simulated meter, or a line of them, on its own thread, for tests and benchmarks in one process.
 class PtySimulator {
 public:
     explicit PtySimulator(SimState state = DefaultState(), LinePace pace = {})
-        : meter_(std::move(state)), server_(meter_, pace) {}
+        : PtySimulator(std::vector<SimState>{std::move(state)}, pace) {}
+    explicit PtySimulator(std::vector<SimState> states, LinePace pace = {})
+        : line_(std::move(states)), server_(line_, pace) {}
     ~PtySimulator() { Stop(); }
 
-    SimMeter& Meter() { return meter_; }  // add faults before Start
+    SimMeter& Meter(std::size_t index = 0) { return line_.Meter(index); }  // add faults before Start
+    std::size_t Meters() const { return line_.Size(); }
     bool Start(std::string& error);
     void Stop();
     const std::string& DevicePath() const { return server_.DevicePath(); }
@@ -75,7 +78,7 @@ public:
     const LinePace& Pace() const { return server_.Pace(); }
 
 private:
-    SimMeter meter_;
+    SimLine line_;
     PtyServer server_;
     std::atomic<bool> stop_{false};
     std::thread thread_;

@@ -1,12 +1,13 @@
-// lumenor-sim: a simulated meter on a pseudo-terminal. Prints the device path as its first line,
-// then answers requests until interrupted (SIGINT or SIGTERM).
-#include <charconv>
+// lumenor-sim: simulated meters on a pseudo-terminal. Prints the device path as its first line (and,
+// with more than one meter, their serial numbers as the second), then answers requests until
+// interrupted (SIGINT or SIGTERM).
 #include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <string>
 
 #include "PtyServer.h"
+#include "SimOptions.h"
 
 namespace {
 
@@ -14,27 +15,28 @@ std::atomic<bool> stopRequested{false};
 
 void OnSignal(int) { stopRequested = true; }
 
-bool ParseCount(const std::string& text, int& value) {
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc() && end == text.data() + text.size() && value >= 0 && value <= 10'000'000;
-}
-
 int Usage(const char* why) {
     if (why) std::cerr << "lumenor-sim: " << why << "\n";
-    std::cerr << "usage: lumenor-sim [--state FILE] [--full-archive] [--hold-clock] [--save FILE] [--baud N]\n"
-                 "                   [--delay MS]\n"
+    std::cerr << "usage: lumenor-sim [--state FILE]... [--meters N] [--full-archive] [--hold-clock] [--save FILE]...\n"
+                 "                   [--baud N] [--delay MS]\n"
                  "                   [--fault CODE[:TRY]=KIND[,KIND...]]...\n"
-                 "  --state FILE  load the meter's state (section [Meter]) from FILE\n"
+                 "  --state FILE  load a meter's state (section [Meter]) from FILE; given again, another\n"
+                 "                meter on the same line\n"
+                 "  --meters N    N meters on the line (at most 254), their serial and system numbers\n"
+                 "                counted up from those of the state (3141592, 3141593, ... by default);\n"
+                 "                each answers its own numbers, all answer address 0 at once and the\n"
+                 "                answers collide\n"
                  "  --full-archive  fill the archives as full as the meter holds them (50 months, 500 events\n"
                  "                of type 7)\n"
                  "  --hold-clock  the meter's clock stands still (setting it moves it, and it stays there),\n"
                  "                so that reads seconds apart give the same time\n"
-                 "  --save FILE   write the meter's state to FILE on exit\n"
+                 "  --save FILE   write the meter's state to FILE on exit; given again, the next meter's\n"
                  "  --baud N      pace the line at N bit/s (10 bits a byte) as a real line would; without\n"
                  "                it bytes pass at once\n"
                  "  --delay MS    wait MS milliseconds after a request's last byte before answering,\n"
                  "                with or without --baud\n"
-                 "  --fault SPEC  answer request CODE (every time, or only its TRY-th time) with a fault:\n"
+                 "  --fault SPEC  answer request CODE (every time, or only its TRY-th time) with a fault,\n"
+                 "                on every meter of the line:\n"
                  "                silent, echo, noise, badsum, error:N, othercode, split, altkind,\n"
                  "                flood, data:HEX (answer with these data bytes),\n"
                  "                short (the data field cut to its first half, well framed),\n"
@@ -48,55 +50,29 @@ int Usage(const char* why) {
     return why ? 2 : 0;
 }
 
+// One write, so that a reader that takes the first line and goes loses nothing it wanted.
+void TellLine(const std::string& device, const lumenor::sim::SimLine& line) {
+    std::string text = device + "\n";
+    if (line.Size() > 1) {
+        for (std::size_t k = 0; k < line.Size(); ++k)
+            text += (k ? " " : "") + std::to_string(line.Meter(k).State().SerialNumber);
+        text += "\n";
+    }
+    std::cout << text << std::flush;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     using namespace lumenor::sim;
-    SimState state = DefaultState();
-    std::string saveFile;
-    struct PendingFault {
-        std::uint8_t Code;
-        int Try;
-        std::vector<Fault> Faults;
-    };
-    std::vector<PendingFault> faults;
-    LinePace pace;
-    bool holdClock = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (arg == "--help" || arg == "-h") return Usage(nullptr);
-        if (arg == "--full-archive") {
-            FillFullArchive(state, MeterNow(state));
-            continue;
-        }
-        if (arg == "--hold-clock") {
-            holdClock = true;
-            continue;
-        }
-        if (!hasValue) return Usage(("missing value for " + arg).c_str());
-        const std::string value = argv[++i];
-        if (arg == "--state") {
-            std::string error;
-            if (!LoadState(value, state, error)) return Usage(error.c_str());
-        } else if (arg == "--save") {
-            saveFile = value;
-        } else if (arg == "--baud" || arg == "--delay") {
-            int& target = arg == "--baud" ? pace.Baud : pace.DelayMs;
-            if (!ParseCount(value, target)) return Usage(("bad value for " + arg + ": " + value).c_str());
-        } else if (arg == "--fault") {
-            PendingFault f;
-            if (!ParseFaultSpec(value, f.Code, f.Try, f.Faults)) return Usage(("bad fault: " + value).c_str());
-            faults.push_back(std::move(f));
-        } else {
-            return Usage(("unknown option " + arg).c_str());
-        }
-    }
-    if (holdClock) HoldMeterClock(state);
-    SimMeter meter(state);
-    for (const auto& f : faults)
-        for (const Fault& fault : f.Faults) meter.AddFault(f.Code, f.Try, fault);
-    PtyServer server(meter, pace);
+    SimOptions options = ParseSimOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (options.Help) return Usage(nullptr);
+    if (!options.Error.empty()) return Usage(options.Error.c_str());
+    SimLine line(options.Meters);
+    for (std::size_t k = 0; k < line.Size(); ++k)
+        for (const auto& f : options.Faults)
+            for (const Fault& fault : f.Faults) line.Meter(k).AddFault(f.Code, f.Try, fault);
+    PtyServer server(line, options.Pace);
     std::string error;
     if (!server.Open(error)) {
         std::cerr << "lumenor-sim: " << error << "\n";
@@ -104,11 +80,13 @@ int main(int argc, char** argv) {
     }
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
-    std::cout << server.DevicePath() << std::endl;
+    std::signal(SIGPIPE, SIG_IGN);  // a reader that has its device path may close our output
+    TellLine(server.DevicePath(), line);
     server.Serve(stopRequested);
-    if (!saveFile.empty() && !SaveState(saveFile, meter.State())) {
-        std::cerr << "lumenor-sim: cannot write " << saveFile << "\n";
-        return 1;
-    }
+    for (std::size_t k = 0; k < options.SaveFiles.size(); ++k)
+        if (!SaveState(options.SaveFiles[k], line.Meter(k).State())) {
+            std::cerr << "lumenor-sim: cannot write " << options.SaveFiles[k] << "\n";
+            return 1;
+        }
     return 0;
 }

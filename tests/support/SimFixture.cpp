@@ -2,8 +2,8 @@
 
 namespace lumenor::test {
 
-void SimFixture::StartSim(sim::SimState state, bool openPort) {
-    simulator = std::make_unique<sim::PtySimulator>(std::move(state));
+void SimFixture::StartLine(std::vector<sim::SimState> states, bool openPort) {
+    simulator = std::make_unique<sim::PtySimulator>(std::move(states));
     for (const auto& [code, tryNumber, fault] : faults) simulator->Meter().AddFault(code, tryNumber, fault);
     std::string error;
     ASSERT_TRUE(simulator->Start(error)) << error;

@@ -16,7 +16,11 @@ namespace lumenor::test {
 class SimFixture : public ::testing::Test {
 protected:
     // Call after adding faults or changing the state; opens the port as an operation would.
-    void StartSim(sim::SimState state = sim::DefaultState(), bool openPort = true);
+    void StartSim(sim::SimState state = sim::DefaultState(), bool openPort = true) {
+        StartLine({std::move(state)}, openPort);
+    }
+    // Several meters on the line; the faults go to the first.
+    void StartLine(std::vector<sim::SimState> states, bool openPort = true);
     void TearDown() override;
 
     std::string Log() const { return ReadFile(dir.File("lumenor.log")); }

@@ -153,6 +153,7 @@ void TMainForm::FormActivate() {
     PageControl->setCurrentIndex(ParametersPage);
     LoadIni(session_->Files.IniName, st, [this] { Page1->SetMainMode(); });
     ApplyRunPort();
+    ApplyRunMeter();
     if (st.PortPath.empty() && st.ComPort >= 0 && st.ComPort < TStatusStrip::PortEntries)
         Status->ComCombo->setCurrentIndex(st.ComPort);
     Status->ShowSpeed(st.ComSpeed);
@@ -176,6 +177,17 @@ void TMainForm::ApplyRunPort() {
         st.PortPath = *runPort_;
         Status->ShowRunDevice(QString::fromStdString(*runPort_));
     }
+}
+
+void TMainForm::SetRunMeter(std::uint32_t serial) { runMeter_ = serial; }
+
+void TMainForm::ApplyRunMeter() {
+    AppSettings& st = session_->Settings;
+    if (!runMeter_ || st.MainMode != AddressingMode::Discovered) return;
+    st.MainMode = AddressingMode::SerialNumber;
+    st.MainSerialNumber = *runMeter_;
+    runMeterApplied_ = true;
+    Page1->SetMainMode();
 }
 
 void TMainForm::ComComboChange(int index) {
@@ -245,6 +257,8 @@ void TMainForm::FormClose() {
     if (FirstRun) return;
     AppSettings saved = session_->Settings;
     if (fileComPort_) saved.ComPort = *fileComPort_;
+    const bool runMeterKept = saved.MainMode == AddressingMode::SerialNumber && saved.MainSerialNumber == runMeter_;
+    if (runMeterApplied_ && runMeterKept) saved.MainMode = AddressingMode::Discovered;
     SaveIni(session_->Files.IniName, saved);
 }
 

@@ -35,6 +35,10 @@ public:
 
     // A port for this run only (a "COMn" name or a device path); the settings file keeps its own.
     void SetRunPort(const std::string& port);
+    // The meter this run talks to when the settings file leaves the window in "Режим 1", whose
+    // check to address 0 every meter of a shared line answers at once: "Режим 2" with this serial
+    // number. The settings file keeps its own mode unless the person changes it.
+    void SetRunMeter(std::uint32_t serial);
 
     Session& GetSession() { return *session_; }
     QtUserInterface& Ui() { return *ui_; }
@@ -80,6 +84,7 @@ private:
     void ComComboChange(int index);
     void SpeedComboChange(int index);
     void ApplyRunPort();
+    void ApplyRunMeter();
 
     std::unique_ptr<QtUserInterface> ui_;
     std::unique_ptr<Session> session_;
@@ -88,6 +93,8 @@ private:
     std::optional<std::string> runPort_;
     // The port the settings file named, written back when this run used a port of its own.
     std::optional<int> fileComPort_;
+    std::optional<std::uint32_t> runMeter_;
+    bool runMeterApplied_ = false;  // the settings file's mode was "Режим 1"
 };
 
 }  // namespace lumenor

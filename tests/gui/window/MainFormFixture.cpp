@@ -6,7 +6,7 @@
 
 namespace lumenor::test {
 
-void MainFormFixture::Open(bool withMeter) {
+void MainFormFixture::Open(bool withMeter, int meters) {
     ProgramFiles files;
     files.MainPath = dir.Path().string() + "/";
     files.MainName = "lumenor";
@@ -19,10 +19,11 @@ void MainFormFixture::Open(bool withMeter) {
         return answerYes;
     };
     if (withMeter) {
-        simulator = std::make_unique<sim::PtySimulator>();
+        simulator = std::make_unique<sim::PtySimulator>(sim::LineOfMeters(sim::DefaultState(), meters));
         std::string error;
         ASSERT_TRUE(simulator->Start(error)) << error;
         form->SetRunPort(simulator->DevicePath());
+        if (meters > 1) form->SetRunMeter(simulator->Meter().State().SerialNumber);
     }
     form->show();
 }

@@ -17,8 +17,9 @@ namespace lumenor::test {
 
 class MainFormFixture : public ::testing::Test {
 protected:
-    // Starts the simulator (unless withMeter is false) and opens the window on it.
-    void Open(bool withMeter = true);
+    // Starts the simulator (unless withMeter is false) and opens the window on it. With more than
+    // one meter on the line, the window's run addresses the first, as the demonstration does.
+    void Open(bool withMeter = true, int meters = 1);
     void TearDown() override;
 
     template <typename W>
