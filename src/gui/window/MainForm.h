@@ -23,6 +23,7 @@ class TPage2Setup;
 class TPasswordDlg;
 class TSaveTextDlg;
 class TStatusStrip;
+class TMonitorWindow;
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
@@ -55,6 +56,9 @@ public:
     // The file dialogs; tests answer here without a modal loop.
     FileDialogFn ChooseFile;
     void N11Click();  // "Сохранить как текст"
+    void MonitorClick();  // "Сервис" / "Монитор обмена": opens the monitor, or raises it when open
+    // The monitor window once it was opened, else nullptr.
+    TMonitorWindow* Monitor() const { return monitor_.get(); }
 
     QTabWidget* PageControl = nullptr;
     TStatusStrip* Status = nullptr;
@@ -80,6 +84,8 @@ private:
     void ComComboChange(int index);
     void SpeedComboChange(int index);
     void ApplyRunPort();
+    // The windows of "Сервис" go with the main window.
+    void CloseServiceWindows();
 
     std::unique_ptr<QtUserInterface> ui_;
     std::unique_ptr<Session> session_;
@@ -88,6 +94,8 @@ private:
     std::optional<std::string> runPort_;
     // The port the settings file named, written back when this run used a port of its own.
     std::optional<int> fileComPort_;
+    // Last, so that it goes first: it listens to the session's link.
+    std::unique_ptr<TMonitorWindow> monitor_;
 };
 
 }  // namespace lumenor
