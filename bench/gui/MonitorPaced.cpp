@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <memory>
 
 #include "../core/PacedRig.h"
@@ -42,23 +41,20 @@ void RunWatched(benchmark::State& st, Operation op, bool watched) {
         monitor->show();
         QApplication::processEvents();
     }
-    double elapsed = 0, least = 0, cpu = 0;
-    for (auto _ : st) {
-        const sim::LineCounts before = rig.simulator.Counts();
-        const double cpu0 = ThreadCpuSeconds();
-        const auto t0 = std::chrono::steady_clock::now();
+    // One run first, untimed, on either side: the port, the caches and the monitor's first paint.
+    if (!op(*rig.session)) {
+        st.SkipWithError(("operation failed: " + rig.ui.Errors()).c_str());
+        return;
+    }
+    if (monitor) monitor->Flush();
+    PacedTimes t;
+    const bool timed = TimePaced(st, rig, [&] {
         const bool ok = op(*rig.session);
         if (monitor) monitor->Flush();  // the last rows, which the timer would take a moment later
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        cpu += ThreadCpuSeconds() - cpu0;
-        if (!ok) {
-            st.SkipWithError(("operation failed: " + rig.ui.Errors()).c_str());
-            return;
-        }
-        elapsed += seconds;
-        least += sim::WireSeconds(Since(before, rig.simulator.Counts()), rig.simulator.Pace());
-        st.SetIterationTime(seconds);
-    }
+        return ok;
+    }, t);
+    if (!timed) return;
+    const double elapsed = t.Elapsed, least = t.Least, cpu = t.Cpu;
     st.counters["ratio"] = least > 0 ? elapsed / least : 0;
     st.counters["cpu_percent"] = elapsed > 0 ? 100.0 * cpu / elapsed : 0;
     if (monitor) st.counters["rows"] = monitor->Model().rowCount();

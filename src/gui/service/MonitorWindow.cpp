@@ -15,6 +15,7 @@
 
 #include "dialogs/DialogParts.h"
 #include "link/MeterLink.h"
+#include "service/MonitorDelegate.h"
 #include "service/MonitorModel.h"
 
 namespace lumenor {
@@ -36,9 +37,14 @@ const CounterEntry CounterTable[] = {
 };
 
 // Column widths from the widest text a column usually holds.
-const char* const WidthSamples[] = {"00:00:00.000", "Ответ, мс", "Направление", "4294967295",
-                                    "Чтение текущих параметров", "Напряжение: 230.00 В; Ток: 5.000 А",
-                                    "ошибка контрольной суммы", ""};
+const char* const WidthSamples[] = {"00:00:00.000",
+                                    "Ответ, мс",
+                                    "Направление",
+                                    "4294967295",
+                                    "Считать даты перехода на летнее/зимнее",
+                                    "Напряжение: 230.00 В; Ток: 5.000 А; Мощн",
+                                    "ошибка счетчика, повтор",
+                                    ""};
 
 }  // namespace
 
@@ -55,7 +61,7 @@ TMonitorWindow::TMonitorWindow(MeterLink& link, UserInterface& ui, QString folde
     : QWidget(nullptr, Qt::Window), link_(link), ui_(ui), folder_(std::move(folder)), tap_(TMonitorModel::Keep) {
     setObjectName("MonitorForm");
     setWindowTitle(QStringLiteral("Монитор обмена"));
-    resize(1100, 600);
+    resize(1280, 640);
     ChooseFile = [this](const FileDialogRequest& request) { return AskFileName(this, request); };
     flushTimer_.setSingleShot(true);
     flushTimer_.setInterval(FlushMs);
@@ -85,6 +91,7 @@ void TMonitorWindow::BuildList() {
     List->setObjectName("MonitorList");
     List->setAccessibleName(QStringLiteral("Обмен"));
     List->setModel(filter_);
+    List->setItemDelegate(new TMonitorDelegate(List));
     List->setSelectionBehavior(QAbstractItemView::SelectRows);
     List->setSelectionMode(QAbstractItemView::ExtendedSelection);
     List->setWordWrap(false);

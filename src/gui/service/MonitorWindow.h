@@ -35,7 +35,7 @@ class TMonitorWindow : public QWidget {
     Q_OBJECT
 public:
     // How long rows wait before the list takes them in one go.
-    static constexpr int FlushMs = 100;
+    static constexpr int FlushMs = 250;
 
     // folder: where the save dialog starts.
     TMonitorWindow(MeterLink& link, UserInterface& ui, QString folder);
