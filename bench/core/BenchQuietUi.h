@@ -1,6 +1,8 @@
 #pragma once
 // A user interface with nothing to show: boxes and the wait dialog are not part of the cost.
 // Questions are answered yes so that no operation stops half-way.
+#include <functional>
+
 #include "base/UserInterface.h"
 
 namespace lumenor::bench {
@@ -17,7 +19,12 @@ public:
     bool WaitVisible() const override { return visible_; }
     bool Cancelled() const override { return false; }
     void SetCancelled(bool) override {}
-    void ProcessEvents() override {}
+    // A widget benchmark runs its event loop here, as the window does while it waits.
+    void ProcessEvents() override {
+        if (OnProcessEvents) OnProcessEvents();
+    }
+
+    std::function<void()> OnProcessEvents;
 
     const std::string& Errors() const { return errors_; }
 

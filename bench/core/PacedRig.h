@@ -3,7 +3,11 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <benchmark/benchmark.h>
+
+#include <chrono>
 #include <ctime>
+#include <functional>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -72,6 +76,33 @@ inline sim::LineCounts Since(const sim::LineCounts& before, sim::LineCounts afte
     after.BytesOut -= before.BytesOut;
     after.Answers -= before.Answers;
     return after;
+}
+
+// What the timed runs of an operation took, summed.
+struct PacedTimes {
+    double Elapsed = 0;  // seconds
+    double Least = 0;    // seconds the bytes exchanged need on the wire
+    double Cpu = 0;      // processor seconds of this thread
+};
+
+// Runs op once per iteration, each timed by hand; false (after SkipWithError) when it failed.
+inline bool TimePaced(benchmark::State& st, PacedRig& rig, const std::function<bool()>& op, PacedTimes& t) {
+    for (auto _ : st) {
+        const sim::LineCounts before = rig.simulator.Counts();
+        const double cpu0 = ThreadCpuSeconds();
+        const auto t0 = std::chrono::steady_clock::now();
+        const bool ok = op();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        t.Cpu += ThreadCpuSeconds() - cpu0;
+        if (!ok) {
+            st.SkipWithError(("operation failed: " + rig.ui.Errors()).c_str());
+            return false;
+        }
+        t.Elapsed += seconds;
+        t.Least += sim::WireSeconds(Since(before, rig.simulator.Counts()), rig.simulator.Pace());
+        st.SetIterationTime(seconds);
+    }
+    return true;
 }
 
 }  // namespace lumenor::bench

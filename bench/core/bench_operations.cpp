@@ -63,22 +63,9 @@ void RunPaced(benchmark::State& st, const Operation& op, int baud, bool busyLoop
         st.SkipWithError(error.c_str());
         return;
     }
-    double elapsed = 0, least = 0, cpu = 0;
-    for (auto _ : st) {
-        const sim::LineCounts before = rig.simulator.Counts();
-        const double cpu0 = ThreadCpuSeconds();
-        const auto t0 = std::chrono::steady_clock::now();
-        const bool ok = op(rig);
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        cpu += ThreadCpuSeconds() - cpu0;
-        if (!ok) {
-            st.SkipWithError(("operation failed: " + rig.ui.Errors()).c_str());
-            return;
-        }
-        elapsed += seconds;
-        least += sim::WireSeconds(Since(before, rig.simulator.Counts()), rig.simulator.Pace());
-        st.SetIterationTime(seconds);
-    }
+    PacedTimes t;
+    if (!TimePaced(st, rig, [&] { return op(rig); }, t)) return;
+    const double elapsed = t.Elapsed, least = t.Least, cpu = t.Cpu;
     st.counters["ratio"] = least > 0 ? elapsed / least : 0;
     st.counters["least_ms"] = benchmark::Counter(least * 1000, benchmark::Counter::kAvgIterations);
     st.counters["cpu_percent"] = elapsed > 0 ? 100.0 * cpu / elapsed : 0;

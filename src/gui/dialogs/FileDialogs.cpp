@@ -1,8 +1,18 @@
 #include "dialogs/FileDialogs.h"
 
 #include <QFileDialog>
+#include <QRegularExpression>
 
 namespace lumenor {
+namespace {
+
+// "txt" of "Текстовые файлы (*.txt)"; empty for a filter of any file.
+QString FilterSuffix(const QString& filter) {
+    static const QRegularExpression pattern(QStringLiteral("\\(\\*\\.(\\w+)"));
+    return pattern.match(filter).captured(1);
+}
+
+}  // namespace
 
 QString AskFileName(QWidget* parent, const FileDialogRequest& request) {
     QFileDialog dialog(parent, QString(), request.Folder, request.Filter);
@@ -15,6 +25,10 @@ QString AskFileName(QWidget* parent, const FileDialogRequest& request) {
         dialog.setFileMode(QFileDialog::ExistingFile);
     }
     dialog.setDefaultSuffix(request.DefaultSuffix);
+    // A name typed without a suffix gets the one of the file type chosen.
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
+        if (const QString suffix = FilterSuffix(filter); !suffix.isEmpty()) dialog.setDefaultSuffix(suffix);
+    });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return dialog.selectedFiles().constFirst();
 }

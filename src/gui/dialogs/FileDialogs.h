@@ -16,7 +16,8 @@ struct FileDialogRequest {
 };
 
 // The chosen file, or an empty text when the person cancelled. Opening requires an existing file;
-// saving asks before replacing one.
+// saving asks before replacing one. A name typed without a suffix gets the suffix of the file type
+// chosen in the dialog (DefaultSuffix while the first one is chosen).
 QString AskFileName(QWidget* parent, const FileDialogRequest& request);
 
 using FileDialogFn = std::function<QString(const FileDialogRequest&)>;

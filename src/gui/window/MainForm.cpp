@@ -26,6 +26,7 @@
 #include "pages/Page7Events.h"
 #include "pages/Page9Group.h"
 #include "report/TextReport.h"
+#include "service/MonitorWindow.h"
 #include "window/PageTabBar.h"
 #include "window/QtUserInterface.h"
 #include "window/StatusStrip.h"
@@ -121,6 +122,7 @@ void TMainForm::ConnectMenu() {
         {Menu.OpenTemplate, &TMainForm::N6Click}, {Menu.FileOpenTemplate, &TMainForm::N8Click},
         {Menu.SaveTemplate, &TMainForm::N10Click}, {Menu.FileSaveTemplate, &TMainForm::N9Click},
         {Menu.N5, &TMainForm::N5Click},           {Menu.N3, &TMainForm::N3Click},
+        {Menu.MonitorItem, &TMainForm::MonitorClick},
     };
     // Like every button's operation, nothing a command throws (a file too large to hold, a log that
     // cannot be written) may reach the event loop: it ends in one box.
@@ -253,6 +255,7 @@ void TMainForm::FormClose() {
     if (closed_) return;
     closed_ = true;
     session_->Link.Stop();
+    CloseServiceWindows();
     // Settings that were never read are not written over the file.
     if (FirstRun) return;
     AppSettings saved = session_->Settings;

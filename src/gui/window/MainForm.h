@@ -23,6 +23,7 @@ class TPage2Setup;
 class TPasswordDlg;
 class TSaveTextDlg;
 class TStatusStrip;
+class TMonitorWindow;
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
@@ -59,6 +60,9 @@ public:
     // The file dialogs; tests answer here without a modal loop.
     FileDialogFn ChooseFile;
     void N11Click();  // "Сохранить как текст"
+    void MonitorClick();  // "Сервис" / "Монитор обмена": opens the monitor, or raises it when open
+    // The monitor window once it was opened, else nullptr.
+    TMonitorWindow* Monitor() const { return monitor_.get(); }
 
     QTabWidget* PageControl = nullptr;
     TStatusStrip* Status = nullptr;
@@ -85,6 +89,8 @@ private:
     void SpeedComboChange(int index);
     void ApplyRunPort();
     void ApplyRunMeter();
+    // The windows of "Сервис" go with the main window.
+    void CloseServiceWindows();
 
     std::unique_ptr<QtUserInterface> ui_;
     std::unique_ptr<Session> session_;
@@ -95,6 +101,8 @@ private:
     std::optional<int> fileComPort_;
     std::optional<std::uint32_t> runMeter_;
     bool runMeterApplied_ = false;  // the settings file's mode was "Режим 1"
+    // Last, so that it goes first: it listens to the session's link.
+    std::unique_ptr<TMonitorWindow> monitor_;
 };
 
 }  // namespace lumenor
