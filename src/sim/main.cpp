@@ -44,7 +44,9 @@ int Usage(const char* why) {
                  "                more (archives that never end: month answers say more remain, event\n"
                  "                answers are full of made-up records after the start asked for),\n"
                  "                replay (the answer to this code's first request, every time),\n"
-                 "                reverse (month or event records in reverse order)\n";
+                 "                reverse (month or event records in reverse order)\n"
+                 "  --help        print this and end\n"
+                 "  --version     print the version and end\n";
     return why ? 2 : 0;
 }
 
@@ -66,6 +68,10 @@ int main(int argc, char** argv) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
         if (arg == "--help" || arg == "-h") return Usage(nullptr);
+        if (arg == "--version") {
+            std::cout << "lumenor-sim " LUMENOR_VERSION "\n";
+            return 0;
+        }
         if (arg == "--full-archive") {
             FillFullArchive(state, MeterNow(state));
             continue;
