@@ -6,13 +6,16 @@ set(CPACK_PACKAGE_NAME lumenor)
 set(CPACK_PACKAGE_VENDOR "The Lumenor developers")
 set(CPACK_PACKAGE_CONTACT "The Lumenor developers <lumenor@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "service tool for an electricity meter on an RS-485 line")
+# Debian shows the description as it stands: lines under 80 columns.
 set(CPACK_PACKAGE_DESCRIPTION
-    "Lumenor reads an electricity meter on an RS-485 line through a serial port: identification,
-setup, state, energy registers, archives and event log. It writes the meter's setup, clock and
-tariff schedule, sends group requests, keeps tariff templates and saves a text report.
+    "Lumenor reads an electricity meter on an RS-485 line through a serial
+port: identification, setup, state, energy registers, archives and event
+log. It writes the meter's setup, clock and tariff schedule, sends group
+requests, keeps tariff templates and saves a text report.
 .
-The package holds the desktop window (Russian interface), lumenor-cli with the same operations
-on the command line, and lumenor-sim, a simulated meter for training and tests.")
+The package holds the desktop window (Russian interface), lumenor-cli with
+the same operations on the command line, and lumenor-sim, a simulated meter
+for training and tests.")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)

@@ -8,7 +8,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 
-deb=$(scripts/package.sh | tail -n1)
+scripts/package.sh
+deb=$(ls build-package/lumenor_*.deb)
 echo "== Package $deb"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -23,8 +24,9 @@ version=$(dpkg-deb -f "$deb" Version)
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Version: $version"
 echo "Depends: $depends"
+depends_names=$(tr ',' '\n' <<<"$depends" | awk '{ print $1 }')
 for needed in qt6-translations-l10n libqt6widgets6 libc6 libstdc++6; do
-    grep -qE "(^|, )$needed( |,|$)" <<<"$depends" || fail "Depends lacks $needed"
+    grep -qxF "$needed" <<<"$depends_names" || fail "Depends lacks $needed"
 done
 
 dpkg -x "$deb" "$work/root"
@@ -43,26 +45,29 @@ for program in lumenor lumenor-cli lumenor-sim; do
 done
 
 echo "== Files of an installed program go to the per-user folder"
-# Only a user other than the owner of the unpacked folder finds /usr/bin closed to writing.
+# Only a user other than the owner of the unpacked folder finds its /usr/bin closed to writing:
+# the unpacked lumenor-cli reads the unpacked simulated meter as "nobody".
 if [ "$(id -u)" -eq 0 ] && id nobody >/dev/null 2>&1; then
     home=$work/home
-    mkdir -p "$home" && chown nobody "$home"
-    chmod 755 "$work"
+    mkdir -p "$home" && chown nobody "$home" && chmod 755 "$work"
+    as_nobody() { setpriv --reuid=nobody --regid=nogroup --clear-groups env HOME="$home" XDG_DATA_HOME= "$@"; }
     ls -A "$usr/bin" >"$work/bin-before.txt"
-    status=0
-    setpriv --reuid=nobody --regid=nogroup --clear-groups env HOME="$home" XDG_DATA_HOME= \
-        "$usr/bin/lumenor-cli" --port /dev/null/none check >"$work/cli.out" 2>&1 || status=$?
-    [ "$status" -eq 1 ] || { cat "$work/cli.out"; fail "lumenor-cli on a missing port ended with $status"; }
+    as_nobody "$usr/bin/lumenor-sim" >"$work/sim.out" 2>&1 &
+    sim_pid=$!
+    trap 'kill "$sim_pid" 2>/dev/null || true; rm -rf "$work"' EXIT
+    for _ in $(seq 100); do [ -s "$work/sim.out" ] && break; sleep 0.1; done
+    as_nobody "$usr/bin/lumenor-cli" --port "$(head -n1 "$work/sim.out")" check \
+        || fail "the unpacked lumenor-cli did not read the unpacked simulated meter"
     [ -s "$home/.local/share/Lumenor/lumenor.log" ] || fail "no exchange log in the per-user folder"
     ls -A "$usr/bin" | diff "$work/bin-before.txt" - || fail "a file was left beside the program"
     echo "the exchange log went to \$HOME/.local/share/Lumenor/, nothing beside the program"
 else
-    echo "skipped: needs root to run the program as another user"
+    echo "skipped: needs root to run the programs as another user"
 fi
 
 echo "== lintian"
 # Errors fail the check; the warnings left are listed in the README ("Install").
-lintian --fail-on error --no-tag-display-limit "$deb" | tee "$work/lintian.txt"
+lintian --fail-on error --tag-display-limit 0 "$deb" | tee "$work/lintian.txt"
 echo "Checked: the package's files, dependencies, desktop entry, metainfo, programs, man pages,"
 echo "completion and per-user files; lintian: $(grep -c '^E:' "$work/lintian.txt" || true) errors," \
      "$(grep -c '^W:' "$work/lintian.txt" || true) warnings."
