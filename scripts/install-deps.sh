@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev
   ccache
+  dpkg-dev file desktop-file-utils appstream lintian man-db
 )
 
 missing=()

@@ -24,6 +24,14 @@ fi
 echo "== Windows build (mingw-w64, warnings are errors)"
 cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DLUMENOR_WERROR=ON -DLUMENOR_BENCH=OFF
 cmake --build build-win -j"$jobs" --target lumenor-cli core_tests
+echo "== Windows zip: lumenor-cli.exe and its read-me"
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-win/CMakeCache.txt)
+zip_name=lumenor-cli-$version-win64
+rm -rf build-win/zip && mkdir -p "build-win/zip/$zip_name"
+cp build-win/bin/lumenor-cli.exe "build-win/zip/$zip_name/"
+sed 's/$/\r/' dist/windows/lumenor-cli.txt >"build-win/zip/$zip_name/README.txt"  # CR LF for Notepad
+(cd build-win/zip && cmake -E tar cf "../$zip_name.zip" --format=zip "$zip_name")
+echo "build-win/$zip_name.zip"
 echo "== Linux simulator and lumenor-cli (for the comparison)"
 # The normal build folder when there is one already (CI has just built it), else a small one.
 [ -f build/CMakeCache.txt ] || cmake -S . -B build -DLUMENOR_WERROR=ON -DLUMENOR_GUI=OFF -DLUMENOR_BENCH=OFF
@@ -53,6 +61,11 @@ start_wineserver() { wineserver -p5 >"$root/build-win/wineserver.log" 2>&1; }
 mkdir -p "$WINEPREFIX"
 start_wineserver
 [ -d "$WINEPREFIX/drive_c" ] || "$wine" wineboot -i
+
+echo "== lumenor-cli.exe from the zip"
+(cd "$work" && cmake -E tar xf "$root/build-win/$zip_name.zip")
+"$wine" "$work/$zip_name/lumenor-cli.exe" --version | tr -d '\r' | grep -qxF "lumenor-cli $version"
+test -s "$work/$zip_name/README.txt"
 
 echo "== Windows unit tests under Wine"
 "$wine" build-win/bin/core_tests.exe --gtest_brief=1

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the dependencies, builds Lumenor and runs every test: once in a normal build with
-# warnings as errors, once with the address and undefined-behaviour sanitizers, then the fuzzers
-# for a short while each, then the Windows build under Wine against the simulated meter.
+# warnings as errors, then the Debian package is built and checked, then once more with the address
+# and undefined-behaviour sanitizers, then the fuzzers for a short while each, then the Windows
+# build under Wine against the simulated meter.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,6 +19,9 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMENOR_WERROR=ON
 cmake --build build -j"$jobs"
 echo "== Tests"
 ctest --test-dir build --output-on-failure -j"$jobs"
+
+echo "== Debian package (a Release build for /usr, its files, desktop entry, metainfo, man pages, lintian)"
+scripts/check-package.sh
 
 echo "== Sanitizer build (address, undefined behaviour)"
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DLUMENOR_WERROR=ON -DLUMENOR_SANITIZE=ON \

@@ -21,6 +21,7 @@ struct Parser {
     // An option without a value; false when arg is none of them.
     bool Flag(const std::string& arg) {
         if (arg == "--help" || arg == "-h") o.Help = true;
+        else if (arg == "--version") o.Version = true;
         else if (arg == "--hold-clock") holdClock = true;
         else if (arg == "--full-archive") FullArchive();
         else return false;
@@ -68,7 +69,7 @@ struct Parser {
 SimOptions ParseSimOptions(const std::vector<std::string>& args) {
     SimOptions o;
     Parser p{o};
-    for (std::size_t i = 0; i < args.size() && o.Error.empty() && !o.Help; ++i) {
+    for (std::size_t i = 0; i < args.size() && o.Error.empty() && !o.Help && !o.Version; ++i) {
         if (p.Flag(args[i])) continue;
         if (i + 1 >= args.size()) {
             o.Error = "missing value for " + args[i];
@@ -77,7 +78,7 @@ SimOptions ParseSimOptions(const std::vector<std::string>& args) {
             ++i;
         }
     }
-    if (o.Error.empty() && !o.Help) p.Finish();
+    if (o.Error.empty() && !o.Help && !o.Version) p.Finish();
     return o;
 }
 

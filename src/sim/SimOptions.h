@@ -21,6 +21,7 @@ struct SimOptions {
     std::vector<SimFaultOption> Faults;  // put on every meter
     LinePace Pace;
     bool Help = false;
+    bool Version = false;
     std::string Error;  // empty when the command line was understood
 };
 

@@ -46,7 +46,9 @@ int Usage(const char* why) {
                  "                more (archives that never end: month answers say more remain, event\n"
                  "                answers are full of made-up records after the start asked for),\n"
                  "                replay (the answer to this code's first request, every time),\n"
-                 "                reverse (month or event records in reverse order)\n";
+                 "                reverse (month or event records in reverse order)\n"
+                 "  --help        print this and end\n"
+                 "  --version     print the version and end\n";
     return why ? 2 : 0;
 }
 
@@ -67,6 +69,10 @@ int main(int argc, char** argv) {
     using namespace lumenor::sim;
     SimOptions options = ParseSimOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (options.Help) return Usage(nullptr);
+    if (options.Version) {
+        std::cout << "lumenor-sim " LUMENOR_VERSION "\n";
+        return 0;
+    }
     if (!options.Error.empty()) return Usage(options.Error.c_str());
     SimLine line(options.Meters);
     for (std::size_t k = 0; k < line.Size(); ++k)

@@ -79,6 +79,25 @@ TEST_F(CliBatchTest, CsvHasOneHeaderWithTheSerialColumnAndEveryRowItsMeter) {
     }
 }
 
+// A line of three meters with a serial number between them that none has: three blocks of rows,
+// the missing one told at the end, and no request ever to address 0, where all three would answer.
+TEST_F(CliBatchTest, ALineOfThreeMetersWithOneMissingInTheMiddle) {
+    SimProcess sim({"--meters", "3"});
+    const ProcessResult r = Batch(sim.Device(), "3141592,3141593,9999,3141594", {"readings", "--csv"});
+    EXPECT_EQ(r.ExitCode, 1) << r.Err;
+    const std::vector<std::string> lines = Lines(r.Out);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_THAT(lines[0], StartsWith("serial,"));
+    std::vector<std::string> serials;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        const std::string serial = lines[i].substr(0, lines[i].find(','));
+        if (serials.empty() || serials.back() != serial) serials.push_back(serial);
+    }
+    EXPECT_EQ(serials, (std::vector<std::string>{"3141592", "3141593", "3141594"})) << "each meter's rows, in order";
+    EXPECT_THAT(r.Err, EndsWith("info: 3 of 4 meters read\ninfo: not read: 9999\n"));
+    EXPECT_THAT(Log(), Not(HasSubstr("Запрос:\tF7 50 00 00 00 00 "))) << "nothing to address 0";
+}
+
 TEST_F(CliBatchTest, ReportWritesOneFilePerMeterIntoAFolderOfItsOwn) {
     SimProcess sim;
     const std::string folder = dir.File("reports");

@@ -16,7 +16,7 @@ TAboutDlg::TAboutDlg(QWidget* parent) : QDialog(parent) {
     big.setPointSize(big.pointSize() + 6);
     big.setBold(true);
     name->setFont(big);
-    auto* version = new QLabel(QStringLiteral("Версия 1.0 для XP/Vista/7"), this);
+    auto* version = new QLabel(QStringLiteral("Версия " LUMENOR_VERSION " для XP/Vista/7"), this);
     version->setObjectName("Version");
     auto* close = new QPushButton(QStringLiteral("Закрыть"), this);
     close->setObjectName("CloseBtn");

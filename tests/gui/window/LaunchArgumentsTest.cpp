@@ -7,6 +7,9 @@
 
 #include <cstring>
 
+#include <QLabel>
+
+#include "dialogs/AboutDlg.h"
 #include "support/Process.h"
 #include "support/TempDir.h"
 #include "window/DisplayProbe.h"
@@ -38,6 +41,18 @@ TEST(LaunchArguments, AnsweredWithoutADisplay) {
             EXPECT_NE(r.Err.find("usage: lumenor"), std::string::npos) << c.Args.front();
         }
     }
+}
+
+// The About box and --version tell one version, the build's.
+TEST(LaunchArguments, AboutBoxShowsTheVersionThatVersionPrints) {
+    const ProcessResult r = RunProgram(BuiltProgram("lumenor"), {"--version"}, NoDisplay);
+    ASSERT_EQ(r.ExitCode, 0);
+    ASSERT_EQ(r.Out.rfind("lumenor ", 0), 0u) << r.Out;
+    const std::string version = r.Out.substr(8, r.Out.find('\n') - 8);
+    TAboutDlg about;
+    const auto* label = about.findChild<QLabel*>("Version");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text().toStdString(), "Версия " + version + " для XP/Vista/7");
 }
 
 TEST(LaunchArguments, NoBoxWhereNobodyCouldAnswerIt) {
