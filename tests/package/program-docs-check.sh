@@ -49,7 +49,8 @@ if [ -n "$completion" ]; then
     done
     global=$(offered --)
     global_help=$(sed '/^Commands/q' <<<"$help")
-    for o in $(grep -oE -- '--[a-z][a-z0-9-]*' <<<"$global_help" | sort -u); do
+    # The global options are the tags of its option list; prose mentions other commands' options.
+    for o in $(grep -E -- '^  --' <<<"$global_help" | grep -oE -- '--[a-z][a-z0-9-]*' | sort -u); do
         has_line "$o" "$global" || fail "the completion does not offer the option $o"
     done
     # A command's own options, as its line in the help shows them.
