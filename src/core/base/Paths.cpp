@@ -46,7 +46,8 @@ ProgramFiles DeriveProgramFiles(const std::string& programPath) {
     const std::string user = own.empty() ? beside : own + f.MainName;
     // Installed where its user cannot write (/usr/bin), the program would fail at its first log
     // line; the settings file is replaced whole, so only the folder matters for it.
-    const bool folderWritable = IsFolderWritable(f.MainPath.empty() ? "." : f.MainPath);
+    const std::string folder = f.MainPath.empty() ? "." : f.MainPath;
+    const bool folderWritable = !IsSharedProgramFolder(folder) && IsFolderWritable(folder);
     f.IniName = (folderWritable ? beside : user) + ".ini";
     f.LogName = (folderWritable && CanWriteExisting(beside + ".log") ? beside : user) + ".log";
     f.TemplateName = user + ".dat";

@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string_view>
 #include <cstdio>
@@ -26,6 +27,14 @@ std::string UserDataRoot() {
     if (const char* home = std::getenv("HOME"); home && home[0] == PathDelim)
         return std::string(home) + "/.local/share";
     return {};
+}
+
+bool IsSharedProgramFolder(const std::string& folder) {
+    static constexpr std::string_view Shared[] = {"/usr/bin/", "/usr/local/bin/", "/bin/", "/usr/sbin/",
+                                                  "/usr/local/sbin/", "/sbin/"};
+    std::string path = folder;
+    if (path.empty() || path.back() != '/') path += '/';
+    return std::find(std::begin(Shared), std::end(Shared), path) != std::end(Shared);
 }
 
 NewFile CreateScratchFile(const std::string& name) {

@@ -31,6 +31,9 @@ std::string UserDataRoot() {
     return appData && appData[0] ? Utf8FromWide(appData) : std::string();
 }
 
+// Installed programs on Windows keep their files beside them, as they always have.
+bool IsSharedProgramFolder(const std::string& /*folder*/) { return false; }
+
 NewFile CreateScratchFile(const std::string& name) {
     const HANDLE h = ::CreateFileW(WideFromUtf8(name).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
