@@ -194,7 +194,8 @@ int Monitor(CommandContext& c) {
 #define LUMENOR_ROW_HELP                                                                                       \
     "A row is TAB-separated: time (ISO 8601 local time with milliseconds), direction (request, answer,\n"     \
     "group or noise), address (decimal), code (two hex digits), title (the command's), fields (\"name:\n"    \
-    "value; ...\", an answer's time after its request first as \"через N мс\", a meter's error texts last),\n" \
+    "value; ...\", an answer's time after its request first as \"через N мс\", a request sent once more\n"  \
+    "after no answer first as \"повтор\", a meter's error texts last),\n"                                  \
     "status (ok, checksum, escape, cut, error, mismatch or echo) and hex (the bytes as the exchange log\n"  \
     "shows them). --csv: the header time,direction,kind,address,code,title,fields,status,hex, then one\n"   \
     "RFC 4180 row per frame (kind: the frame kind, two hex digits). --csv=excel: the same rows for a\n"     \

@@ -28,11 +28,13 @@ std::string OneLine(std::string text) {
     return text;
 }
 
-std::string FieldsWithAnswerTime(const MonitorRow& row) {
-    std::string fields = FieldsText(row);
-    if (!row.AnswerMs) return fields;
-    const std::string time = "через " + std::to_string(*row.AnswerMs) + " мс";
-    return fields.empty() ? time : time + "; " + fields;
+// The fields with what the row's own columns cannot say: a request sent once more, an answer's time.
+std::string FieldsWithTiming(const MonitorRow& row) {
+    std::string lead;
+    if (row.Retry) lead = "повтор";
+    if (row.AnswerMs) lead = "через " + std::to_string(*row.AnswerMs) + " мс";
+    const std::string fields = FieldsText(row);
+    return lead.empty() || fields.empty() ? lead + fields : lead + "; " + fields;
 }
 
 }  // namespace
@@ -86,10 +88,10 @@ std::vector<std::string> RowCells(const MonitorRow& row, RowFormat format) {
     const std::string direction(DirectionWord(f.Direction));
     const std::string status(StatusWord(f.Status));
     if (format == RowFormat::Text)
-        return {IsoTimeText(row.Time), direction, AddressText(f), CodeText(f), f.Title, FieldsWithAnswerTime(row),
+        return {IsoTimeText(row.Time), direction, AddressText(f), CodeText(f), f.Title, FieldsWithTiming(row),
                 status, HexText(f)};
     const std::string kind = IsNoise(f) ? std::string() : HexByte(f.Kind);
-    return {IsoTimeText(row.Time), direction, kind, AddressText(f), CodeText(f), f.Title, FieldsWithAnswerTime(row),
+    return {IsoTimeText(row.Time), direction, kind, AddressText(f), CodeText(f), f.Title, FieldsWithTiming(row),
             status, HexText(f)};
 }
 

@@ -80,6 +80,7 @@ TEST(MonitorFeed, ExchangesOfThisProgramArePairedCountedAndTheirTimeOutsFound) {
                                {D::Answer, S::Error, 10, false},
                            }));
     EXPECT_EQ(out.Unanswered, (std::vector<std::uint64_t>{2})) << "a damaged answer is no time-out";
+    EXPECT_EQ(RowCells(out.Rows[3], RowFormat::Csv)[6], "повтор") << "a printed row tells it was sent again";
     const MonitorCounters& c = feed.Counters();
     EXPECT_EQ(c.Requests, 5);
     EXPECT_EQ(c.Answers, 4);
