@@ -67,10 +67,13 @@ std::string FieldsText(const MonitorRow& row) {
 
 std::string StatusText(const MonitorRow& row) {
     if (IsNoise(row.Frame)) return {};
-    std::string text(StatusTexts[static_cast<int>(row.Frame.Status)]);
-    if (row.Retry) text += ", повтор";
-    if (row.Unanswered) text += ", нет ответа";
-    return text;
+    // A sound request that went unanswered or was sent again is told by that alone.
+    std::string text;
+    const auto add = [&text](std::string_view part) { text += (text.empty() ? "" : ", ") + std::string(part); };
+    if (row.Frame.Status != FrameStatus::Ok) add(StatusTexts[static_cast<int>(row.Frame.Status)]);
+    if (row.Retry) add("повтор");
+    if (row.Unanswered) add("нет ответа");
+    return text.empty() ? std::string(StatusTexts[0]) : text;
 }
 
 std::string HexText(const FrameDescription& frame) {

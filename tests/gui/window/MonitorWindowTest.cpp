@@ -125,10 +125,10 @@ TEST_F(MonitorWindowTest, ListsTheFramesOfAReadAsTheyHappenWithAnswerTimesAndCou
     const MonitorRow& silent = Model().Row(before);
     const MonitorRow& retry = Model().Row(before + 1);
     EXPECT_TRUE(silent.Unanswered);
-    EXPECT_EQ(Cell(before, TMonitorModel::StatusColumn), "норма, нет ответа");
+    EXPECT_EQ(Cell(before, TMonitorModel::StatusColumn), "нет ответа");
     EXPECT_EQ(Model().data(Model().index(before, 0), Qt::BackgroundRole).value<QColor>(), TMonitorModel::FailureBackground);
     EXPECT_TRUE(retry.Retry);
-    EXPECT_EQ(Cell(before + 1, TMonitorModel::StatusColumn), "норма, повтор");
+    EXPECT_EQ(Cell(before + 1, TMonitorModel::StatusColumn), "повтор");
     EXPECT_EQ(Counter("TimeOutsLabel"), "Нет ответа: 1");
     EXPECT_EQ(Counter("RetriesLabel"), "Повторов: 1");
 
