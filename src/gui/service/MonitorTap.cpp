@@ -5,15 +5,15 @@ namespace lumenor {
 void TMonitorTap::Logged(const LoggedBytes& logged) {
     feed_.Take(logged.Request ? LineSide::Sent : LineSide::Received, logged.Bytes, logged.Mask, logged.Stamp,
                pending_);
-    Arrived();
+    Arrived(logged.Request);
 }
 
 void TMonitorTap::Ended(const ExchangeResult& result) {
     feed_.Ended(result.Outcome, pending_);
-    Arrived();
+    Arrived(false);
 }
 
-void TMonitorTap::Arrived() {
+void TMonitorTap::Arrived(bool requestSent) {
     std::vector<MonitorRow>& rows = pending_.Rows;
     // Dropped in blocks, so that a window that takes nothing for long costs one move per block.
     if (rows.size() > keep_ + keep_ / 100) {
@@ -22,7 +22,7 @@ void TMonitorTap::Arrived() {
         first_ += drop;
         std::erase_if(pending_.Unanswered, [this](std::uint64_t number) { return number < first_; });
     }
-    if (OnArrived) OnArrived();
+    if (OnArrived) OnArrived(requestSent);
 }
 
 MonitorBatch TMonitorTap::Take() {

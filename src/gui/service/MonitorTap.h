@@ -33,11 +33,12 @@ public:
     void Clear();
     const MonitorCounters& Counters() const { return feed_.Counters(); }
 
-    // Called after every stretch of bytes and every end of an exchange (the counts may have moved).
-    std::function<void()> OnArrived;
+    // Called after every stretch of bytes and every end of an exchange (the counts may have moved);
+    // requestSent: the stretch was a request just sent, so the line is now the meter's for a while.
+    std::function<void(bool requestSent)> OnArrived;
 
 private:
-    void Arrived();
+    void Arrived(bool requestSent);
 
     std::size_t keep_;
     MonitorFeed feed_;

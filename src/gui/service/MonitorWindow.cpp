@@ -66,9 +66,14 @@ TMonitorWindow::TMonitorWindow(MeterLink& link, UserInterface& ui, QString folde
     flushTimer_.setSingleShot(true);
     flushTimer_.setInterval(FlushMs);
     connect(&flushTimer_, &QTimer::timeout, this, &TMonitorWindow::Flush);
-    // Called in the middle of an exchange: only the timer is started, once per batch.
-    tap_.OnArrived = [this] {
-        if (!flushTimer_.isActive()) flushTimer_.start();
+    // Called in the middle of an exchange. The list takes its rows (and repaints) right after a
+    // request has left, while the meter thinks and its answer is on the wire, so that the painting
+    // does not hold up taking the answer in; the timer brings in what comes after the last request.
+    tap_.OnArrived = [this](bool requestSent) {
+        if (requestSent && sinceFlush_.isValid() && sinceFlush_.elapsed() >= FlushMs)
+            Flush();
+        else if (!flushTimer_.isActive())
+            flushTimer_.start();
     };
     BuildList();
     auto* layout = new QVBoxLayout(this);
@@ -159,6 +164,7 @@ void TMonitorWindow::closeEvent(QCloseEvent* event) {
 
 void TMonitorWindow::Flush() {
     flushTimer_.stop();
+    sinceFlush_.start();
     ShowCounters();
     // Paused, the rows wait in the tap and the list stays still; the counts keep going.
     if (PauseBtn->isChecked() || !tap_.Waiting()) return;

@@ -2,6 +2,7 @@
 // "Монитор обмена": every frame the program sends and receives, in plain words, as it happens, with
 // the counts of what went wrong. The window listens to the meter link while it is open; it has no
 // parent, so it stays usable while the main window is disabled by an operation.
+#include <QElapsedTimer>
 #include <QTableView>
 #include <QTimer>
 #include <QWidget>
@@ -78,6 +79,7 @@ private:
     TMonitorModel* model_ = nullptr;
     QSortFilterProxyModel* filter_ = nullptr;
     QTimer flushTimer_;
+    QElapsedTimer sinceFlush_;  // since the list last took its rows
     std::vector<QLabel*> counterLabels_;
 };
 

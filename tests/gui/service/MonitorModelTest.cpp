@@ -94,7 +94,7 @@ TEST(MonitorTapTest, RowsNotTakenAreCappedAndKeepTheirNumbers) {
     constexpr std::size_t Keep = 100;
     TMonitorTap tap(Keep);
     int arrivals = 0;
-    tap.OnArrived = [&arrivals] { ++arrivals; };
+    tap.OnArrived = [&arrivals](bool) { ++arrivals; };
     const Bytes request = Wire(KindSerial, 12345, 0x01, {});
     const auto send = [&] { tap.Logged({true, request, {}, 45000.5}); };
     for (int i = 0; i < 250; ++i) send();  // the same request again and again: each one before is unanswered
