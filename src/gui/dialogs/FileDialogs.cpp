@@ -16,6 +16,7 @@ QString AskFileName(QWidget* parent, const FileDialogRequest& request) {
     }
     dialog.setDefaultSuffix(request.DefaultSuffix);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    if (request.ChosenFilter) *request.ChosenFilter = dialog.selectedNameFilter();
     return dialog.selectedFiles().constFirst();
 }
 

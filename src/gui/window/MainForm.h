@@ -17,6 +17,7 @@ namespace lumenor {
 
 class QtUserInterface;
 class TAboutDlg;
+class TBatchDlg;
 class TPage;
 class TPage1Techno;
 class TPage2Setup;
@@ -59,6 +60,7 @@ public:
     // The file dialogs; tests answer here without a modal loop.
     FileDialogFn ChooseFile;
     void N11Click();  // "Сохранить как текст"
+    void BatchClick();  // "Сервис" / "Опрос счетчиков..."
 
     QTabWidget* PageControl = nullptr;
     TStatusStrip* Status = nullptr;
@@ -66,6 +68,7 @@ public:
     TPasswordDlg* PasswordDlg = nullptr;
     TAboutDlg* AboutDlg = nullptr;
     TSaveTextDlg* SaveTextDlg = nullptr;
+    TBatchDlg* BatchDlg = nullptr;
     TPage1Techno* Page1 = nullptr;
     TPage2Setup* Page2 = nullptr;
     TPage* Page5 = nullptr;  // "Тарифное расписание"

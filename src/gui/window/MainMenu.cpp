@@ -27,6 +27,9 @@ TMainMenu BuildMainMenu(QMenuBar& bar) {
     m.OpenTemplate = Named(bar.addAction(QStringLiteral("Открыть шаблон")), "N6");
     m.SaveTemplate = Named(bar.addAction(QStringLiteral("Сохранить шаблон")), "N10");
     m.N5 = Named(bar.addAction(QStringLiteral("Пароль счетчика")), "N5");
+    QMenu* service = bar.addMenu(QStringLiteral("Сервис"));
+    service->setObjectName("ServiceMenu");
+    m.Batch = Named(service->addAction(QStringLiteral("Опрос счетчиков...")), "BatchItem");
     QMenu* help = bar.addMenu(QStringLiteral("Помощь"));
     help->setObjectName("N2");
     m.N3 = Named(help->addAction(QStringLiteral("О программе...")), "N3");

@@ -1,6 +1,6 @@
 #pragma once
-// The main menu: "Файл" with "Выход", the report and template entries, "Пароль счетчика" and
-// "Помощь".
+// The main menu: "Файл" with "Выход", the report and template entries, "Пароль счетчика",
+// "Сервис" and "Помощь".
 class QAction;
 class QMenuBar;
 
@@ -14,6 +14,7 @@ struct TMainMenu {
     QAction* OpenTemplate = nullptr;  // "Открыть шаблон"
     QAction* SaveTemplate = nullptr;  // "Сохранить шаблон"
     QAction* N5 = nullptr;            // "Пароль счетчика"
+    QAction* Batch = nullptr;         // "Сервис" / "Опрос счетчиков..."
     QAction* N3 = nullptr;            // "Помощь" / "О программе..."
 };
 

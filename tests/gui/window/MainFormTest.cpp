@@ -49,7 +49,7 @@ TEST_F(MainFormTest, MenuHoldsItsEntriesWithTheTemplateOnesOfFileHidden) {
     QStringList top;
     for (QAction* a : form->menuBar()->actions()) top << a->text();
     EXPECT_EQ(top, QStringList({"Файл", "Сохранить как текст", "Открыть шаблон", "Сохранить шаблон",
-                                "Пароль счетчика", "Помощь"}));
+                                "Пароль счетчика", "Сервис", "Помощь"}));
     EXPECT_EQ(form->Menu.N4->text(), "Выход");
     EXPECT_TRUE(form->Menu.N4->isVisible());
     EXPECT_FALSE(form->Menu.FileOpenTemplate->isVisible());
