@@ -36,9 +36,10 @@ inline std::string TempFolder() {
     return dir.string() + "/";
 }
 
-// One session against one paced simulated meter.
+// One session against a paced line of simulated meters (one unless told more).
 struct PacedRig {
-    PacedRig(int baud, bool busyLoop) : simulator(sim::DefaultState(), sim::LinePace{baud, MeterThinkMs}) {
+    PacedRig(int baud, bool busyLoop, int meters = 1)
+        : simulator(sim::LineOfMeters(sim::DefaultState(), meters), sim::LinePace{baud, MeterThinkMs}) {
         folder = TempFolder();
         ProgramFiles files;
         files.MainPath = folder;

@@ -5,6 +5,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
+#include <algorithm>
 #include <optional>
 
 #include "app/Session.h"
@@ -68,6 +69,7 @@ void TBatchDlg::StartTable(std::size_t meters) {
     ResultTable->resizeColumnsToContents();
     ProgressBar->setRange(0, static_cast<int>(std::max<std::size_t>(meters, 1)));
     ProgressBar->setValue(0);
+    ProgressBar->setTextVisible(meters > 0);  // no "0 из 1" before the first round
     ProgressLabel->clear();
 }
 

@@ -26,8 +26,7 @@ RoundChoices WithMonth(int back) {
     DateTimeParts now;
     DecodeDateTime(Now(), now);
     const int index = now.year * 12 + now.month - 1 - back;
-    RoundChoices c;
-    c.MonthEnd = true;
+    RoundChoices c{false, false, false, false, true};
     c.Month = static_cast<Byte>(index % 12 + 1);
     c.Year = static_cast<Byte>(index / 12 - 2000);
     return c;
@@ -70,7 +69,7 @@ protected:
 };
 
 TEST_F(MeterRoundTest, EachChoiceGivesItsValuesUnderItsColumns) {
-    RoundChoices monthGone = WithMonth(0);
+    RoundChoices monthGone = Only(&RoundChoices::MonthEnd);
     monthGone.Year = 12, monthGone.Month = 1;  // long before the meter's archive begins
     const RoundChoices none{false, false, false, false, false};
     const struct {

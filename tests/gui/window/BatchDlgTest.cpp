@@ -151,9 +151,10 @@ TEST_F(BatchDlgTest, ListSavedAndLoadedAndEveryControlNamed) {
     EXPECT_EQ(d.SerialsEdit->toPlainText(), "3141592\n3141594\n");
     EXPECT_TRUE(boxes.empty());
 
-    for (QWidget* w : d.findChildren<QWidget*>())
-        if (w->focusPolicy() != Qt::NoFocus && w->isVisibleTo(&d) && !w->objectName().startsWith("qt_"))
-            EXPECT_FALSE(w->accessibleName().isEmpty()) << w->metaObject()->className() << " " << w->objectName().toStdString();
+    for (QWidget* w : d.findChildren<QWidget*>()) {
+        if (w->focusPolicy() == Qt::NoFocus || !w->isVisibleTo(&d) || w->objectName().startsWith("qt_")) continue;
+        EXPECT_FALSE(w->accessibleName().isEmpty()) << w->metaObject()->className() << " " << w->objectName().toStdString();
+    }
 }
 
 }  // namespace
