@@ -3,8 +3,12 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <benchmark/benchmark.h>
+
+#include <chrono>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -73,6 +77,38 @@ inline sim::LineCounts Since(const sim::LineCounts& before, sim::LineCounts afte
     after.BytesOut -= before.BytesOut;
     after.Answers -= before.Answers;
     return after;
+}
+
+// Starts the rig and runs op once per iteration, timed by hand; sets "ratio" (elapsed over the least
+// time on the wire), "least_ms" and "cpu_percent" (the program thread's processor time as a share of
+// the elapsed). False, with the benchmark skipped and the reason given, when the rig did not start
+// or op failed.
+inline bool RunTimed(benchmark::State& st, PacedRig& rig, const std::function<bool()>& op) {
+    std::string error;
+    if (!rig.Start(error)) {
+        st.SkipWithError(error.c_str());
+        return false;
+    }
+    double elapsed = 0, least = 0, cpu = 0;
+    for (auto _ : st) {
+        const sim::LineCounts before = rig.simulator.Counts();
+        const double cpu0 = ThreadCpuSeconds();
+        const auto t0 = std::chrono::steady_clock::now();
+        const bool ok = op();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        cpu += ThreadCpuSeconds() - cpu0;
+        if (!ok) {
+            st.SkipWithError(("operation failed: " + rig.ui.Errors()).c_str());
+            return false;
+        }
+        elapsed += seconds;
+        least += sim::WireSeconds(Since(before, rig.simulator.Counts()), rig.simulator.Pace());
+        st.SetIterationTime(seconds);
+    }
+    st.counters["ratio"] = least > 0 ? elapsed / least : 0;
+    st.counters["least_ms"] = benchmark::Counter(least * 1000, benchmark::Counter::kAvgIterations);
+    st.counters["cpu_percent"] = elapsed > 0 ? 100.0 * cpu / elapsed : 0;
+    return true;
 }
 
 }  // namespace lumenor::bench

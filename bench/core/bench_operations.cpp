@@ -6,7 +6,6 @@
 // wait saves.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <functional>
 #include <string>
 
@@ -58,30 +57,7 @@ const struct {
 
 void RunPaced(benchmark::State& st, const Operation& op, int baud, bool busyLoop) {
     PacedRig rig(baud, busyLoop);
-    std::string error;
-    if (!rig.Start(error)) {
-        st.SkipWithError(error.c_str());
-        return;
-    }
-    double elapsed = 0, least = 0, cpu = 0;
-    for (auto _ : st) {
-        const sim::LineCounts before = rig.simulator.Counts();
-        const double cpu0 = ThreadCpuSeconds();
-        const auto t0 = std::chrono::steady_clock::now();
-        const bool ok = op(rig);
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        cpu += ThreadCpuSeconds() - cpu0;
-        if (!ok) {
-            st.SkipWithError(("operation failed: " + rig.ui.Errors()).c_str());
-            return;
-        }
-        elapsed += seconds;
-        least += sim::WireSeconds(Since(before, rig.simulator.Counts()), rig.simulator.Pace());
-        st.SetIterationTime(seconds);
-    }
-    st.counters["ratio"] = least > 0 ? elapsed / least : 0;
-    st.counters["least_ms"] = benchmark::Counter(least * 1000, benchmark::Counter::kAvgIterations);
-    st.counters["cpu_percent"] = elapsed > 0 ? 100.0 * cpu / elapsed : 0;
+    if (!RunTimed(st, rig, [&] { return op(rig); })) return;
     st.counters["peak_mb"] = PeakMemoryMb();
 }
 

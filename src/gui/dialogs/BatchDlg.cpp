@@ -19,14 +19,10 @@
 namespace lumenor {
 namespace {
 
-constexpr int FirstYear = 2012, LastYear = 2030;
+constexpr int FirstYear = FirstListYear;
 
 QCheckBox* Box(const char* name, const QString& caption, bool checked, QWidget* parent) {
-    auto* box = new QCheckBox(caption, parent);
-    box->setObjectName(QString::fromUtf8(name));
-    box->setAccessibleName(caption);
-    box->setChecked(checked);
-    return box;
+    return NamedCheckBox(name, caption, checked, parent);
 }
 
 QComboBox* Combo(const char* name, const QStringList& items, int selected, const QString& caption, QWidget* parent) {
@@ -35,12 +31,6 @@ QComboBox* Combo(const char* name, const QStringList& items, int selected, const
     combo->setCurrentIndex(selected);
     combo->setAccessibleName(caption);
     return combo;
-}
-
-QStringList Years() {
-    QStringList years;
-    for (int y = FirstYear; y <= LastYear; ++y) years << QString::number(y);
-    return years;
 }
 
 // The month before the current one: the last whose month-end registers are complete.
@@ -109,7 +99,7 @@ QWidget* TBatchDlg::BuildChoicePart() {
     MonthEndBox = Box("MonthEndBox", QStringLiteral("Показания на конец месяца:"), false, group);
     const DateTimeParts last = LastMonth();
     MonthCombo = Combo("MonthCombo", MonthNames(), last.month - 1, QStringLiteral("Месяц"), group);
-    YearCombo = Combo("YearCombo", Years(), last.year - FirstYear, QStringLiteral("Год"), group);
+    YearCombo = Combo("YearCombo", YearNames(), last.year - FirstYear, QStringLiteral("Год"), group);
     connect(MonthEndBox, &QCheckBox::toggled, this, [this](bool on) {
         MonthCombo->setEnabled(on && !running_);
         YearCombo->setEnabled(on && !running_);
