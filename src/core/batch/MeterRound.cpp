@@ -82,7 +82,8 @@ void PutClock(const TVariablesData& d, TDateTime now, RoundValues& v) {
 }
 
 void PutEnergy(const TVariablesData& d, RoundValues& v) {
-    for (int t = 0; t < Tariffs; ++t) v[RegisterName(EnergyPrefix, t)] = FormatFloat("0.00", d.cntr[static_cast<std::size_t>(t)]);
+    for (int t = 0; t < Tariffs; ++t)
+        v[RegisterName(EnergyPrefix, t)] = FormatFloat("0.00", d.cntr[static_cast<std::size_t>(t)]);
     v[RegisterName(EnergyPrefix, Tariffs)] = FormatFloat("0.00", d.cntr_sum);
 }
 
@@ -100,7 +101,8 @@ void PutMonthEnd(const TArchiveData& a, const RoundChoices& c, RoundValues& v) {
         if (row.Type != ArchiveRow::Month || row.Date != date) continue;
         for (int t = 0; t <= Tariffs; ++t) {
             const auto column = static_cast<ArchiveColumn>(static_cast<int>(ArchiveColumn::T1) + t);
-            if (std::string text = ArchiveValueText(row, column); !text.empty()) v[RegisterName(MonthEndPrefix, t)] = text;
+            if (std::string text = ArchiveValueText(row, column); !text.empty())
+                v[RegisterName(MonthEndPrefix, t)] = text;
         }
         return;
     }
@@ -148,8 +150,9 @@ std::vector<RoundColumn> RoundColumns(const RoundChoices& c) {
     if (c.Clock) out.insert(out.end(), {{"meter_time", "Время счетчика"}, {"clock_offset_s", "Расхождение часов, с"}});
     if (c.Energy) AddRegisterColumns(out, EnergyPrefix, "");
     if (c.State)
-        out.insert(out.end(),
-                   {{"state_word", "Слово состояния"}, {"current_tariff", "Текущий тариф"}, {"state_flags", "Состояние"}});
+        out.insert(
+            out.end(),
+            {{"state_word", "Слово состояния"}, {"current_tariff", "Текущий тариф"}, {"state_flags", "Состояние"}});
     if (c.MonthEnd) AddRegisterColumns(out, MonthEndPrefix, MonthText(c));
     return out;
 }

@@ -92,7 +92,8 @@ QWidget* TBatchDlg::BuildListPart() {
 
 QWidget* TBatchDlg::BuildChoicePart() {
     auto* group = new QGroupBox(QStringLiteral("Что считать"), this);
-    IdsBox = Box("IdsBox", QStringLiteral("Идентификация (номера, групповой адрес, дата производства, версии)"), true, group);
+    IdsBox = Box("IdsBox", QStringLiteral("Идентификация (номера, групповой адрес, дата производства, версии)"), true,
+                 group);
     EnergyBox = Box("EnergyBox", QStringLiteral("Показания по тарифам и их сумма"), true, group);
     ClockBox = Box("ClockBox", QStringLiteral("Часы счетчика и их расхождение с компьютером"), true, group);
     StateBox = Box("StateBox", QStringLiteral("Состояние счетчика"), false, group);

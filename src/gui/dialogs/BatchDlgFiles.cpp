@@ -27,15 +27,17 @@ std::string Joined(const std::vector<std::uint32_t>& serials) {
 bool WriteWhole(UserInterface& ui, const QString& file, const std::string& text) {
     errno = 0;
     if (WriteFileAtomically(file.toStdString(), text)) return true;
-    ui.ShowError("Не удалось записать файл \"" + file.toStdString() + "\": " + FileErrorText(errno ? errno : EIO) + ".");
+    ui.ShowError("Не удалось записать файл \"" + file.toStdString() + "\": " + FileErrorText(errno ? errno : EIO) +
+                 ".");
     return false;
 }
 
 }  // namespace
 
 void TBatchDlg::LoadListClick() {
-    const QString file = ChooseFile({FileDialogRequest::Open, ListFilter, QStringLiteral("txt"),
-                                     QString::fromStdString(session_.Files.MainPath), QStringLiteral("OpenListDialog")});
+    const QString file =
+        ChooseFile({FileDialogRequest::Open, ListFilter, QStringLiteral("txt"),
+                    QString::fromStdString(session_.Files.MainPath), QStringLiteral("OpenListDialog")});
     if (file.isEmpty()) return;
     std::string error;
     const std::vector<std::uint32_t> serials = ReadSerialListFile(file.toStdString(), error);
@@ -49,16 +51,17 @@ void TBatchDlg::LoadListClick() {
 void TBatchDlg::SaveListClick() {
     const std::vector<std::uint32_t> serials = TypedList();
     if (serials.empty()) return;
-    const QString file = ChooseFile({FileDialogRequest::Save, ListFilter, QStringLiteral("txt"),
-                                     QString::fromStdString(session_.Files.MainPath), QStringLiteral("SaveListDialog")});
+    const QString file =
+        ChooseFile({FileDialogRequest::Save, ListFilter, QStringLiteral("txt"),
+                    QString::fromStdString(session_.Files.MainPath), QStringLiteral("SaveListDialog")});
     if (!file.isEmpty()) WriteWhole(ui_, file, Joined(serials));
 }
 
 void TBatchDlg::SaveCsvClick() {
     QString chosen;
-    const QString file = ChooseFile({FileDialogRequest::Save, CsvFilter + ";;" + SpreadsheetFilter, QStringLiteral("csv"),
-                                     QString::fromStdString(session_.Files.MainPath), QStringLiteral("SaveCsvDialog"),
-                                     &chosen});
+    const QString file =
+        ChooseFile({FileDialogRequest::Save, CsvFilter + ";;" + SpreadsheetFilter, QStringLiteral("csv"),
+                    QString::fromStdString(session_.Files.MainPath), QStringLiteral("SaveCsvDialog"), &chosen});
     if (file.isEmpty()) return;
     const CsvStyle style = chosen == SpreadsheetFilter ? CsvStyle::Excel : CsvStyle::Rfc4180;
     WriteWhole(ui_, file, RoundCsvText(columns_, rows_, style));

@@ -86,7 +86,8 @@ void TBatchDlg::AddRow(const RoundRow& row, const QString& boxes) {
     for (std::size_t c = 0; c < columns_.size(); ++c) {
         const auto it = row.Values.find(columns_[c].Name);
         put(static_cast<int>(c) + 2, it == row.Values.end() ? std::string() : it->second);
-        if (columns_[c].Number) ResultTable->item(r, static_cast<int>(c) + 2)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        if (columns_[c].Number)
+            ResultTable->item(r, static_cast<int>(c) + 2)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
     ResultTable->resizeColumnsToContents();
     ResultTable->scrollToItem(ResultTable->item(r, 0));
@@ -119,7 +120,8 @@ void TBatchDlg::StartClick() {
     };
     const BatchOutcome outcome = RunBatch(session_, serials, RoundOperation(choices, values), events);
     aside.reset();
-    for (std::size_t i = rows_.size(); outcome.PortOpened && i < serials.size(); ++i) AddRow({serials[i], NotTried, {}}, {});
+    for (std::size_t i = rows_.size(); outcome.PortOpened && i < serials.size(); ++i)
+        AddRow({serials[i], NotTried, {}}, {});
     if (outcome.PortOpened)
         ProgressLabel->setText(QStringLiteral("Считано %1 из %2").arg(outcome.ReadCount()).arg(outcome.Total));
     SetRunning(false);

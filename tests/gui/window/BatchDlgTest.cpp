@@ -34,7 +34,8 @@ protected:
     }
     std::vector<std::string> Column(const TBatchDlg& d, int column) const {
         std::vector<std::string> texts;
-        for (int r = 0; r < d.ResultTable->rowCount(); ++r) texts.push_back(d.ResultTable->item(r, column)->text().toStdString());
+        for (int r = 0; r < d.ResultTable->rowCount(); ++r)
+            texts.push_back(d.ResultTable->item(r, column)->text().toStdString());
         return texts;
     }
     // Saves the table as CSV in the form named by filter and reads the file back.
@@ -74,7 +75,8 @@ TEST_F(BatchDlgTest, RoundOverThreeMetersAndOneMissingFillsTheTableAndSavesBothC
 
     EXPECT_EQ(Column(d, 0), (std::vector<std::string>{"3141592", "9999", "3141593", "3141594"}));
     EXPECT_EQ(Column(d, 1), (std::vector<std::string>{"Считан", "Нет ответа", "Считан", "Считан"}));
-    EXPECT_EQ(Column(d, 2), (std::vector<std::string>{"3141592", "", "3141593", "3141594"})) << "the meters' own numbers";
+    EXPECT_EQ(Column(d, 2), (std::vector<std::string>{"3141592", "", "3141593", "3141594"}))
+        << "the meters' own numbers";
     EXPECT_EQ(d.ResultTable->horizontalHeaderItem(2)->text(), "Серийный номер");
     EXPECT_NE(d.ResultTable->item(1, 1)->toolTip().indexOf("Ошибка команды"), -1) << "the muted box, kept for the row";
     EXPECT_TRUE(boxes.empty()) << "a missing meter raises no box: its row says it";
@@ -153,7 +155,8 @@ TEST_F(BatchDlgTest, ListSavedAndLoadedAndEveryControlNamed) {
 
     for (QWidget* w : d.findChildren<QWidget*>()) {
         if (w->focusPolicy() == Qt::NoFocus || !w->isVisibleTo(&d) || w->objectName().startsWith("qt_")) continue;
-        EXPECT_FALSE(w->accessibleName().isEmpty()) << w->metaObject()->className() << " " << w->objectName().toStdString();
+        EXPECT_FALSE(w->accessibleName().isEmpty())
+            << w->metaObject()->className() << " " << w->objectName().toStdString();
     }
 }
 
