@@ -13,6 +13,8 @@ AIMS = [
     (r"paced/.*/port_wait", "ratio", "elapsed / least time", ("<=", 1.02)),
     (r"paced/.*/port_wait", "cpu_percent", "CPU % of elapsed", ("<", 5.0)),
     (r"paced/.*/busy_loop", "cpu_percent", "CPU % of elapsed, spinning loop", None),
+    (r"batch/round20/9600/port_wait", "ratio", "20 meters on one line: elapsed / least time", ("<=", 1.05)),
+    (r"batch/round20/9600/port_wait", "cpu_percent", "20 meters on one line: CPU % of elapsed", ("<", 5.0)),
     (r"paced/report/2400/port_wait", "peak_mb", "peak memory MB (bench process with the meter)", None),
     (r"BM_CliProcessPage3/.*", "cli_ratio", "lumenor-cli params: elapsed / least time", None),
     (r"BM_CliProcessPage3/.*", "cli_peak_mb", "lumenor-cli params: peak memory MB", None),

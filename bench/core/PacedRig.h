@@ -9,6 +9,7 @@
 #include <ctime>
 #include <functional>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -40,9 +41,10 @@ inline std::string TempFolder() {
     return dir.string() + "/";
 }
 
-// One session against one paced simulated meter.
+// One session against a paced line of simulated meters (one unless told more).
 struct PacedRig {
-    PacedRig(int baud, bool busyLoop) : simulator(sim::DefaultState(), sim::LinePace{baud, MeterThinkMs}) {
+    PacedRig(int baud, bool busyLoop, int meters = 1)
+        : simulator(sim::LineOfMeters(sim::DefaultState(), meters), sim::LinePace{baud, MeterThinkMs}) {
         folder = TempFolder();
         ProgramFiles files;
         files.MainPath = folder;
@@ -102,6 +104,28 @@ inline bool TimePaced(benchmark::State& st, PacedRig& rig, const std::function<b
         t.Least += sim::WireSeconds(Since(before, rig.simulator.Counts()), rig.simulator.Pace());
         st.SetIterationTime(seconds);
     }
+    return true;
+}
+
+// The figures of timed runs: "ratio" (elapsed over the least time on the wire), "least_ms" and
+// "cpu_percent" (the program thread's processor time as a share of the elapsed).
+inline void ReportPaced(benchmark::State& st, const PacedTimes& t) {
+    st.counters["ratio"] = t.Least > 0 ? t.Elapsed / t.Least : 0;
+    st.counters["least_ms"] = benchmark::Counter(t.Least * 1000, benchmark::Counter::kAvgIterations);
+    st.counters["cpu_percent"] = t.Elapsed > 0 ? 100.0 * t.Cpu / t.Elapsed : 0;
+}
+
+// Starts the rig and runs op once per iteration, timed by hand, and reports the figures. False,
+// with the benchmark skipped and the reason given, when the rig did not start or op failed.
+inline bool RunTimed(benchmark::State& st, PacedRig& rig, const std::function<bool()>& op) {
+    std::string error;
+    if (!rig.Start(error)) {
+        st.SkipWithError(error.c_str());
+        return false;
+    }
+    PacedTimes t;
+    if (!TimePaced(st, rig, op, t)) return false;
+    ReportPaced(st, t);
     return true;
 }
 

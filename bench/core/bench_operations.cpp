@@ -6,7 +6,6 @@
 // wait saves.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <functional>
 #include <string>
 
@@ -58,17 +57,7 @@ const struct {
 
 void RunPaced(benchmark::State& st, const Operation& op, int baud, bool busyLoop) {
     PacedRig rig(baud, busyLoop);
-    std::string error;
-    if (!rig.Start(error)) {
-        st.SkipWithError(error.c_str());
-        return;
-    }
-    PacedTimes t;
-    if (!TimePaced(st, rig, [&] { return op(rig); }, t)) return;
-    const double elapsed = t.Elapsed, least = t.Least, cpu = t.Cpu;
-    st.counters["ratio"] = least > 0 ? elapsed / least : 0;
-    st.counters["least_ms"] = benchmark::Counter(least * 1000, benchmark::Counter::kAvgIterations);
-    st.counters["cpu_percent"] = elapsed > 0 ? 100.0 * cpu / elapsed : 0;
+    if (!RunTimed(st, rig, [&] { return op(rig); })) return;
     st.counters["peak_mb"] = PeakMemoryMb();
 }
 

@@ -52,9 +52,7 @@ void RunWatched(benchmark::State& st, Operation op, bool watched) {
     // once it has ended, as in the program.
     const bool timed = TimePaced(st, rig, [&] { return op(*rig.session); }, t);
     if (!timed) return;
-    const double elapsed = t.Elapsed, least = t.Least, cpu = t.Cpu;
-    st.counters["ratio"] = least > 0 ? elapsed / least : 0;
-    st.counters["cpu_percent"] = elapsed > 0 ? 100.0 * cpu / elapsed : 0;
+    ReportPaced(st, t);
     if (monitor) {
         monitor->Flush();
         st.counters["rows"] = monitor->Model().rowCount();

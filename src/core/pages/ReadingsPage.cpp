@@ -3,6 +3,7 @@
 #include "base/NumberFormat.h"
 #include "meter/Encodings.h"
 #include "pages/PageFormat.h"
+#include "pages/ReadingsSteps.h"
 #include "pages/StateStep.h"
 
 namespace lumenor {
@@ -91,29 +92,10 @@ Page4View UpdatePage4View(const TVariablesData& v) {
 
 bool ReadReadings(Session& s, const std::function<void()>& refresh) {
     TVariablesData& d = s.Records->VarData;
-    Meter& m = s.Commands;
     return s.RunOperation(
         [&](OperationContext& c) {
             d.Valid1 = d.Valid2 = d.Valid3 = false;
-            const MeterTarget& a = c.Target;
-            TCounterDateTime t;
-            if (!c.Step("Считать показания часов/календаря...", [&] { return m.ReadCounterDateTime(a, t); }))
-                return StepsEnd::Failed;
-            if (PlausibleClock(t)) {  // an impossible clock is simply not shown
-                d.Valid1 = true;
-                d.i_second = t.Sec, d.i_minute = t.Min, d.i_hour = t.Hour, d.i_year = t.Year;
-                d.i_month = t.Month, d.i_day = t.Day, d.i_day_of_week = t.DOW;
-            }
-            TCounterReadings r;
-            if (!c.Step("Считать показания счетчиков электроэнергии...",
-                        [&] { return m.ReadCounterReadings(a, 0xFF, 0x01, r); }))
-                return StepsEnd::Failed;
-            d.Valid2 = true;
-            d.cntr_status1 = 0xFF;
-            d.cntr_status2 = 0x01;
-            for (int i = 0; i < 8; ++i) d.cntr[i] = (d.cntr_status1 & (1u << i)) ? GetBCDValueDW(r.Cntr[i]) : 0;
-            d.cntr_sum = (d.cntr_status2 & 1) ? GetBCDValueDW(r.Sum) : 0;
-            if (!ReadStateStep(c, d)) return StepsEnd::Failed;
+            if (!ReadClockStep(c, d) || !ReadRegistersStep(c, d) || !ReadStateStep(c, d)) return StepsEnd::Failed;
             return StepsEnd::Close;
         },
         refresh);

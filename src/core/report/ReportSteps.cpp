@@ -2,7 +2,7 @@
 // page that shows it and then appends its section's lines.
 #include "meter/Encodings.h"
 #include "pages/ParametersSteps.h"
-#include "pages/ReadingsPage.h"
+#include "pages/ReadingsSteps.h"
 #include "report/ArchiveSteps.h"
 #include "report/TextReport.h"
 #include "tariff/Schedule.h"
@@ -69,29 +69,14 @@ bool Schedule(OperationContext& c, const ReportOptions&, ReportLines& out) {
 bool Clock(OperationContext& c, const ReportOptions&, ReportLines& out) {
     TVariablesData& d = c.S.Records->VarData;
     d.Valid1 = d.Valid2 = d.Valid3 = false;
-    TCounterDateTime t;
-    if (!c.Step("Считать показания часов/календаря...", [&] { return c.S.Commands.ReadCounterDateTime(c.Target, t); }))
-        return false;
-    if (!PlausibleClock(t)) return true;  // an impossible clock is left out, the read-out goes on
-    d.Valid1 = true;
-    d.i_second = t.Sec, d.i_minute = t.Min, d.i_hour = t.Hour, d.i_year = t.Year;
-    d.i_month = t.Month, d.i_day = t.Day, d.i_day_of_week = t.DOW;
-    AddClockLines(out, d);
+    if (!ReadClockStep(c, d)) return false;
+    AddClockLines(out, d);  // an impossible clock is left out, the read-out goes on
     return true;
 }
 
 bool Registers(OperationContext& c, const ReportOptions&, ReportLines& out) {
     TVariablesData& d = c.S.Records->VarData;
-    TCounterReadings r;
-    constexpr Byte AllTariffs = 0xFF, WithSum = 0x01;
-    if (!c.Step("Считать показания счетчиков электроэнергии...",
-                [&] { return c.S.Commands.ReadCounterReadings(c.Target, AllTariffs, WithSum, r); }))
-        return false;
-    d.Valid2 = true;
-    d.cntr_status1 = AllTariffs;
-    d.cntr_status2 = WithSum;
-    for (std::size_t i = 0; i < 8; ++i) d.cntr[i] = GetBCDValueDW(r.Cntr[i]);
-    d.cntr_sum = GetBCDValueDW(r.Sum);
+    if (!ReadRegistersStep(c, d)) return false;
     AddRegisterLines(out, d);
     return true;
 }

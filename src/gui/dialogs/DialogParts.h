@@ -1,6 +1,7 @@
 #pragma once
 // Pieces every dialog of the program is built from: named buttons, named drop-down lists with their
 // captions, and the "Ввод"/"Отмена" row.
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QHBoxLayout>
@@ -35,6 +36,15 @@ inline QHBoxLayout* EnterCancelRow(QDialog* dialog, QPushButton*& ok, QPushButto
     row->addWidget(ok);
     row->addWidget(cancel);
     return row;
+}
+
+// Named for tests and spoken by its caption.
+inline QCheckBox* NamedCheckBox(const char* name, const QString& caption, bool checked, QWidget* parent) {
+    auto* box = new QCheckBox(caption, parent);
+    box->setObjectName(QString::fromUtf8(name));
+    box->setAccessibleName(caption);
+    box->setChecked(checked);
+    return box;
 }
 
 inline QComboBox* NamedCombo(const char* name, QWidget* parent, int rowsDropped) {

@@ -30,6 +30,7 @@ QString AskFileName(QWidget* parent, const FileDialogRequest& request) {
         if (const QString suffix = FilterSuffix(filter); !suffix.isEmpty()) dialog.setDefaultSuffix(suffix);
     });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    if (request.ChosenFilter) *request.ChosenFilter = dialog.selectedNameFilter();
     return dialog.selectedFiles().constFirst();
 }
 

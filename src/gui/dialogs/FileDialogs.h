@@ -13,6 +13,7 @@ struct FileDialogRequest {
     QString DefaultSuffix;  // added when the typed name has none ("dat")
     QString Folder;         // where the dialog starts
     QString Name;           // the dialog's object name
+    QString* ChosenFilter = nullptr;  // when set, receives the entry of Filter the person chose
 };
 
 // The chosen file, or an empty text when the person cancelled. Opening requires an existing file;

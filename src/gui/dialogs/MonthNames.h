@@ -1,5 +1,5 @@
 #pragma once
-// The month names of the drop-down lists, January first.
+// The month names and the years of the drop-down lists that choose a month.
 #include <QStringList>
 
 #include "base/MonthNames.h"
@@ -13,6 +13,14 @@ inline QStringList MonthNames() {
         names << QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
     }
     return names;
+}
+
+// The years the lists offer, as texts.
+inline constexpr int FirstListYear = 2012, LastListYear = 2030;
+inline QStringList YearNames() {
+    QStringList years;
+    for (int y = FirstListYear; y <= LastListYear; ++y) years << QString::number(y);
+    return years;
 }
 
 }  // namespace lumenor

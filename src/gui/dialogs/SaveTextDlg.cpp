@@ -16,7 +16,7 @@
 namespace lumenor {
 namespace {
 
-constexpr int FirstYear = 2012, LastYear = 2030;
+constexpr int FirstYear = FirstListYear;
 constexpr int StartYear = 2013;
 constexpr int MonthRows = 15;
 
@@ -25,11 +25,7 @@ QLabel* Caption(const QString& text, QWidget* buddy, QWidget* parent) {
 }
 
 QCheckBox* Box(const char* name, const QString& caption, QWidget* parent) {
-    auto* box = new QCheckBox(caption, parent);
-    box->setObjectName(QString::fromUtf8(name));
-    box->setAccessibleName(caption);
-    box->setChecked(true);
-    return box;
+    return NamedCheckBox(name, caption, true, parent);
 }
 
 QComboBox* Combo(const char* name, const QStringList& items, int selected, const QString& hint, QWidget* parent) {
@@ -41,12 +37,6 @@ QComboBox* Combo(const char* name, const QStringList& items, int selected, const
     combo->setToolTip(hint);
     combo->setAccessibleDescription(hint);
     return combo;
-}
-
-QStringList Years() {
-    QStringList years;
-    for (int y = FirstYear; y <= LastYear; ++y) years << QString::number(y);
-    return years;
 }
 
 TDateTime DateField(const TBeDateTime* field) { return DateOf(field->DateTime()); }
@@ -106,7 +96,7 @@ TSaveTextDlg::TSaveTextDlg(const TRegistryList& events, TDateTime today, QWidget
 QLayout* TSaveTextDlg::MonthRow(QComboBox*& month, const char* monthName, QComboBox*& year, const char* yearName,
                                 const QString& hint) {
     month = Combo(monthName, MonthNames(), 0, hint, this);
-    year = Combo(yearName, Years(), StartYear - FirstYear, hint, this);
+    year = Combo(yearName, YearNames(), StartYear - FirstYear, hint, this);
     auto* row = new QHBoxLayout;
     row->addSpacing(20);
     row->addWidget(Caption(QStringLiteral("Месяц"), month, this));

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "dialogs/AboutDlg.h"
+#include "dialogs/BatchDlg.h"
 #include "dialogs/PasswordDlg.h"
 #include "dialogs/SaveTextDlg.h"
 #include "link/PortNames.h"
@@ -105,6 +106,8 @@ void TMainForm::FormCreate() {
     AboutDlg = new TAboutDlg(this);
     PasswordDlg = new TPasswordDlg(this);
     SaveTextDlg = new TSaveTextDlg(session_->Records->RegistryList, session_->Ui.CurrentTime(), this);
+    BatchDlg = new TBatchDlg(*session_, *ui_, this);
+    BatchDlg->ChooseFile = [this](const FileDialogRequest& request) { return ChooseFile(request); };
 
     BuildPages();
     Status->ComCombo->setCurrentIndex(session_->Settings.ComPort);
@@ -123,6 +126,7 @@ void TMainForm::ConnectMenu() {
         {Menu.SaveTemplate, &TMainForm::N10Click}, {Menu.FileSaveTemplate, &TMainForm::N9Click},
         {Menu.N5, &TMainForm::N5Click},           {Menu.N3, &TMainForm::N3Click},
         {Menu.MonitorItem, &TMainForm::MonitorClick},
+        {Menu.Batch, &TMainForm::BatchClick},
     };
     // Like every button's operation, nothing a command throws (a file too large to hold, a log that
     // cannot be written) may reach the event loop: it ends in one box.
@@ -240,6 +244,8 @@ void TMainForm::N11Click() {
     // The pages are not redrawn: they show what the read-out stored at their next refresh.
     SaveTextReport(*session_, SaveTextDlg->Options(), file.toStdString());
 }
+
+void TMainForm::BatchClick() { BatchDlg->open(); }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
     // The port belongs to the running operation until it ends.

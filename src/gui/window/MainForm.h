@@ -17,6 +17,7 @@ namespace lumenor {
 
 class QtUserInterface;
 class TAboutDlg;
+class TBatchDlg;
 class TPage;
 class TPage1Techno;
 class TPage2Setup;
@@ -63,6 +64,7 @@ public:
     void MonitorClick();  // "Сервис" / "Монитор обмена": opens the monitor, or raises it when open
     // The monitor window once it was opened, else nullptr.
     TMonitorWindow* Monitor() const { return monitor_.get(); }
+    void BatchClick();  // "Сервис" / "Опрос счетчиков..."
 
     QTabWidget* PageControl = nullptr;
     TStatusStrip* Status = nullptr;
@@ -70,6 +72,7 @@ public:
     TPasswordDlg* PasswordDlg = nullptr;
     TAboutDlg* AboutDlg = nullptr;
     TSaveTextDlg* SaveTextDlg = nullptr;
+    TBatchDlg* BatchDlg = nullptr;
     TPage1Techno* Page1 = nullptr;
     TPage2Setup* Page2 = nullptr;
     TPage* Page5 = nullptr;  // "Тарифное расписание"

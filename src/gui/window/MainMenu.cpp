@@ -30,6 +30,7 @@ TMainMenu BuildMainMenu(QMenuBar& bar) {
     QMenu* service = bar.addMenu(QStringLiteral("Сервис"));
     service->setObjectName("ServiceMenu");
     m.MonitorItem = Named(service->addAction(QStringLiteral("Монитор обмена")), "MonitorItem");
+    m.Batch = Named(service->addAction(QStringLiteral("Опрос счетчиков...")), "BatchItem");
     QMenu* help = bar.addMenu(QStringLiteral("Помощь"));
     help->setObjectName("N2");
     m.N3 = Named(help->addAction(QStringLiteral("О программе...")), "N3");

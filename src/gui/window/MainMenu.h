@@ -15,6 +15,7 @@ struct TMainMenu {
     QAction* SaveTemplate = nullptr;  // "Сохранить шаблон"
     QAction* N5 = nullptr;            // "Пароль счетчика"
     QAction* MonitorItem = nullptr;   // "Сервис" / "Монитор обмена"
+    QAction* Batch = nullptr;         // "Сервис" / "Опрос счетчиков..."
     QAction* N3 = nullptr;            // "Помощь" / "О программе..."
 };
 
