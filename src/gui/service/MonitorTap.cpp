@@ -5,11 +5,13 @@ namespace lumenor {
 void TMonitorTap::Logged(const LoggedBytes& logged) {
     feed_.Take(logged.Request ? LineSide::Sent : LineSide::Received, logged.Bytes, logged.Mask, logged.Stamp,
                pending_);
+    if (logged.Request) inExchange_ = true;
     Arrived(logged.Request);
 }
 
 void TMonitorTap::Ended(const ExchangeResult& result) {
     feed_.Ended(result.Outcome, pending_);
+    inExchange_ = false;
     Arrived(false);
 }
 
@@ -36,6 +38,7 @@ void TMonitorTap::Clear() {
     feed_ = {};
     pending_ = {};
     first_ = 0;
+    inExchange_ = false;
 }
 
 }  // namespace lumenor

@@ -29,6 +29,8 @@ public:
     // Hands over what waits.
     MonitorBatch Take();
     bool Waiting() const { return !pending_.Rows.empty() || !pending_.Unanswered.empty(); }
+    // A request has left and its exchange has not ended yet.
+    bool InExchange() const { return inExchange_; }
     // Forgets everything: the counts start from zero and the rows from number 0.
     void Clear();
     const MonitorCounters& Counters() const { return feed_.Counters(); }
@@ -44,6 +46,7 @@ private:
     MonitorFeed feed_;
     FeedOutput pending_;
     std::uint64_t first_ = 0;
+    bool inExchange_ = false;
 };
 
 }  // namespace lumenor

@@ -65,12 +65,12 @@ TMonitorWindow::TMonitorWindow(MeterLink& link, UserInterface& ui, QString folde
     ChooseFile = [this](const FileDialogRequest& request) { return AskFileName(this, request); };
     flushTimer_.setSingleShot(true);
     flushTimer_.setInterval(FlushMs);
-    connect(&flushTimer_, &QTimer::timeout, this, &TMonitorWindow::Flush);
+    connect(&flushTimer_, &QTimer::timeout, this, &TMonitorWindow::FlushWhenIdle);
     // Called in the middle of an exchange. The list takes its rows (and repaints) right after a
     // request has left, while the meter thinks and its answer is on the wire, so that the painting
     // does not hold up taking the answer in; the timer brings in what comes after the last request.
     tap_.OnArrived = [this](bool requestSent) {
-        if (requestSent && sinceFlush_.isValid() && sinceFlush_.elapsed() >= FlushMs)
+        if (requestSent && sinceFlush_.isValid() && sinceFlush_.elapsed() >= LiveFlushMs)
             Flush();
         else if (!flushTimer_.isActive())
             flushTimer_.start();
@@ -160,6 +160,14 @@ void TMonitorWindow::closeEvent(QCloseEvent* event) {
     link_.SetObserver(nullptr);
     Flush();
     QWidget::closeEvent(event);
+}
+
+void TMonitorWindow::FlushWhenIdle() {
+    if (tap_.InExchange() && sinceFlush_.isValid() && sinceFlush_.elapsed() < LiveFlushMs) {
+        flushTimer_.start();
+        return;
+    }
+    Flush();
 }
 
 void TMonitorWindow::Flush() {

@@ -37,6 +37,10 @@ class TMonitorWindow : public QWidget {
 public:
     // How long rows wait before the list takes them in one go.
     static constexpr int FlushMs = 250;
+    // While exchanges go on, the list takes its rows at most this often, right after a request has
+    // left: painting then costs the exchange nothing, and an operation of a second or less runs
+    // without any.
+    static constexpr int LiveFlushMs = 1000;
 
     // folder: where the save dialog starts.
     TMonitorWindow(MeterLink& link, UserInterface& ui, QString folder);
@@ -44,6 +48,8 @@ public:
 
     // Moves the waiting rows into the list now (the timer does it otherwise).
     void Flush();
+    // The timer's turn: the rows wait while an exchange goes on, unless they have waited long.
+    void FlushWhenIdle();
     // How long rows wait at most; 0 takes them at the next turn of the event loop.
     void SetFlushInterval(int ms) { flushTimer_.setInterval(ms); }
     void ClearClick();   // "Очистить"
