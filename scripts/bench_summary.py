@@ -32,6 +32,7 @@ AIMS = [
     (r"BM_ScrollThrough", "most_rows_read", "rows read per repaint, scrolling 100 000", ("<=", "rows_per_page+9")),
     (r"BM_RepaintArchive100Slices", "time_ms", "repaint, archive list 100 slices ms", ("<", 5.0)),
     (r"BM_RepaintEvents500", "time_ms", "repaint, event list 500 entries ms", ("<", 5.0)),
+    (r"monitor/.*/watched", "monitor_cost_percent", "exchange monitor open: % slower than without", ("<=", 1.0)),
 ]
 
 UNIT_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
@@ -59,6 +60,17 @@ def entries(paths):
     return found
 
 
+def add_monitor_cost(found):
+    """The exchange monitor's cost: an operation watched against the same operation unwatched."""
+    for name in list(found):
+        m = re.match(r"(monitor/[^/]+)/watched(/.*)?$", name)
+        if not m or "error" in found[name]:
+            continue
+        unwatched = found.get(m.group(1) + "/unwatched" + (m.group(2) or ""))
+        if unwatched and "error" not in unwatched and unwatched["time_ms"] > 0:
+            found[name]["monitor_cost_percent"] = 100.0 * (found[name]["time_ms"] / unwatched["time_ms"] - 1)
+
+
 def limit_of(aim, figures):
     op, limit = aim
     if isinstance(limit, str):
@@ -69,6 +81,7 @@ def limit_of(aim, figures):
 
 def main(paths):
     found = entries(paths)
+    add_monitor_cost(found)
     missed = 0
     print(f"{'benchmark':44} {'figure':46} {'value':>9}  aim")
     for name in sorted(found):
