@@ -23,7 +23,8 @@ public:
     virtual ~ExchangeObserver() = default;
     // Called right after the log line is written; the spans live only for the call.
     virtual void Logged(const LoggedBytes& logged) = 0;
-    // Called as an addressed exchange ends, after its answer (if any) was logged.
+    // Called as an exchange ends: an addressed one after its answer (if any) was logged, a group
+    // request as soon as it has left.
     virtual void Ended(const ExchangeResult& /*result*/) {}
 };
 

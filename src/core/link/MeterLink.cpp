@@ -234,9 +234,11 @@ void MeterLink::NoteLostPort() {
 bool MeterLink::SendGroup(std::uint16_t groupAddress, std::uint8_t code, std::span<const std::uint8_t> data) {
     Log(true, {}, {});
     if (!PortOpen()) return false;
-    if (SendRequest(KindGroup, groupAddress, code, data, line_.MaxTimeout)) return true;
-    NoteLostPort();
-    return false;
+    const bool sent = SendRequest(KindGroup, groupAddress, code, data, line_.MaxTimeout);
+    // Nobody answers a group request: its exchange ends as it leaves.
+    if (observer_) observer_->Ended({sent ? ExchangeOutcome::Done : ExchangeOutcome::PortLost, code});
+    if (!sent) NoteLostPort();
+    return sent;
 }
 
 bool MeterLink::SendRaw(std::span<const std::uint8_t> bytes) {

@@ -78,5 +78,17 @@ TEST_F(ExchangeObserverTest, SeesEveryLineAsLoggedWithItsMasksAfterItIsWritten) 
     EXPECT_EQ(LogLines().size(), 9u);
 }
 
+// Nobody answers a group request: its exchange ends as it leaves, so a watcher does not wait on it.
+TEST_F(ExchangeObserverTest, GroupRequestEndsAsItLeaves) {
+    StartSim();
+    RecordingObserver observer(dir.File("lumenor.log"));
+    session->Link.SetObserver(&observer);
+    ASSERT_TRUE(session->Commands.WriteGroupAddress(258, Password8{}, 258));
+    ASSERT_EQ(observer.seen.size(), 1u);
+    EXPECT_TRUE(observer.seen[0].request);
+    EXPECT_EQ(observer.ended, (std::vector<ExchangeOutcome>{ExchangeOutcome::Done}));
+    session->Link.SetObserver(nullptr);
+}
+
 }  // namespace
 }  // namespace lumenor::test
