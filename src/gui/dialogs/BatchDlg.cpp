@@ -121,7 +121,7 @@ QLayout* TBatchDlg::BuildButtonRow() {
     StartBtn = DialogButton("StartBtn", QStringLiteral("Начать"), this);
     StartBtn->setDefault(true);
     StopBtn = DialogButton("StopBtn", QStringLiteral("Прервать"), this);
-    SaveCsvBtn = DialogButton("SaveCsvBtn", QStringLiteral("Сохранить CSV..."), this);
+    SaveCsvBtn = DialogButton("SaveCsvBtn", QStringLiteral("Сохранить CSV"), this);
     CloseBtn = DialogButton("CloseBtn", QStringLiteral("Закрыть"), this);
     ProgressBar = new QProgressBar(this);
     ProgressBar->setObjectName("ProgressBar");

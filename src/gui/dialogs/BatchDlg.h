@@ -31,7 +31,7 @@ public:
     void StopClick();       // "Прервать"
     void LoadListClick();   // "Загрузить..."
     void SaveListClick();   // "Сохранить..."
-    void SaveCsvClick();    // "Сохранить CSV..."
+    void SaveCsvClick();    // "Сохранить CSV"
 
     bool Running() const { return running_; }
     RoundChoices Choices() const;
