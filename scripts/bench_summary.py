@@ -33,6 +33,8 @@ AIMS = [
     (r"BM_RepaintArchive100Slices", "time_ms", "repaint, archive list 100 slices ms", ("<", 5.0)),
     (r"BM_RepaintEvents500", "time_ms", "repaint, event list 500 entries ms", ("<", 5.0)),
     (r"monitor/.*/watched", "monitor_cost_percent", "exchange monitor open: % slower than without", ("<=", 1.0)),
+    (r"BM_DecodeLog_.*", "ms_per_mb", "decode-log ms per MB of log", None),
+    (r"BM_DecodeLog_EndBytes", "realistic_multiple", "decode-log, lines of end bytes / realistic log", ("<=", 3.0)),
 ]
 
 UNIT_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
@@ -71,6 +73,17 @@ def add_monitor_cost(found):
             found[name]["monitor_cost_percent"] = 100.0 * (found[name]["time_ms"] / unwatched["time_ms"] - 1)
 
 
+def add_decode_multiple(found):
+    """decode-log's time per megabyte, and the costliest lines' against a realistic log's."""
+    for name, figures in found.items():
+        if name.startswith("BM_DecodeLog_") and "error" not in figures and figures.get("file_mb"):
+            figures["ms_per_mb"] = figures["time_ms"] / figures["file_mb"]
+    realistic = found.get("BM_DecodeLog_Realistic", {}).get("ms_per_mb")
+    end_bytes = found.get("BM_DecodeLog_EndBytes", {})
+    if realistic and "ms_per_mb" in end_bytes:
+        end_bytes["realistic_multiple"] = end_bytes["ms_per_mb"] / realistic
+
+
 def limit_of(aim, figures):
     op, limit = aim
     if isinstance(limit, str):
@@ -82,6 +95,7 @@ def limit_of(aim, figures):
 def main(paths):
     found = entries(paths)
     add_monitor_cost(found)
+    add_decode_multiple(found)
     missed = 0
     print(f"{'benchmark':44} {'figure':46} {'value':>9}  aim")
     for name in sorted(found):

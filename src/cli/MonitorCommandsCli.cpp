@@ -64,14 +64,21 @@ int DecodeLog(CommandContext& c) {
     MonitorFeed feed;
     LogReadCounts counts;
     std::string error;
-    const bool read =
-        DecodeExchangeLog(args[0], feed, [&](const MonitorRow& row) { printer.Print(row); }, counts, error);
+    const auto print = [&](const MonitorRow& row) { printer.Print(row); };
+    const auto interrupted = [] { return ConsoleUi::InterruptRequested.exchange(false); };
+    const bool read = DecodeExchangeLog(args[0], feed, print, counts, error, interrupted);
     if (!read) {
+        c.out.flush();
         c.ui.ShowError(error);
         return ExitFailed;
     }
     printer.Start();
     c.out.flush();
+    // Ctrl+C: the rows so far stand, but counts of part of a log would pass for the whole.
+    if (counts.Stopped) {
+        c.ui.ShowError("чтение журнала " + args[0] + " прервано (Ctrl+C)");
+        return ExitFailed;
+    }
     c.ui.ShowInfo(CountersText(feed.Counters()));
     if (counts.Skipped > 0) c.ui.ShowInfo("пропущено строк, не похожих на журнал: " + std::to_string(counts.Skipped));
     return ExitOk;
@@ -208,7 +215,10 @@ constexpr CliCommand Table[] = {
      "Decodes an exchange log (the --log file, or one copied from elsewhere) into one row per logged\n"
      "frame, in log order, answers paired with their requests; no port is opened. Bytes the log hides\n"
      "stay hidden: \"**\" in the hex and as the field's value. Lines that are no log lines are skipped\n"
-     "and counted in an 'info: ' line. Exit status 0 when the file was read, 1 when it cannot be.\n" LUMENOR_ROW_HELP,
+     "and counted in an 'info: ' line. Exit status 0 when the file was read (an empty file is a log\n"
+     "with no exchange yet), 1 when it cannot be, when it has lines but not one of them is a log line\n"
+     "(it is no exchange log: UTF-16 text, another program's dump, a binary), or when Ctrl+C ends the\n"
+     "reading (the rows printed so far stand; no counts).\n" LUMENOR_ROW_HELP,
      1, 2, DecodeLog},
     {"monitor", "monitor [--seconds S] [--count N] [--csv|--csv=excel]",
      "Listens on --port at --speed and prints a row per frame as it goes by. The port is opened for\n"

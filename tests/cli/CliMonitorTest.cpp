@@ -117,9 +117,8 @@ TEST_F(CliDecodeLogTest, EveryLoggedFrameOfAnOperationBecomesARow) {
     EXPECT_THAT(excel.Out, StartsWith(std::string("\xEF\xBB\xBF") + "time;direction;kind;"));
 }
 
-TEST_F(CliDecodeLogTest, ALogThatCannotBeReadOrBadArgumentsAreRefusedJunkLinesCounted) {
+TEST_F(CliDecodeLogTest, ALogThatCannotBeReadOrBadArgumentsAreRefused) {
     std::filesystem::create_directory(dir.File("folder"));
-    WriteFile(dir.File("junk.log"), "not a log\r\n");
     const Refusal cases[] = {
         {{"decode-log"}, 2, "error: usage: lumenor-cli [GLOBAL OPTIONS] decode-log FILE"},
         {{"decode-log", "a.log", "b.log"}, 2, "error: decode-log takes FILE [--csv|--csv=excel]"},
@@ -128,11 +127,6 @@ TEST_F(CliDecodeLogTest, ALogThatCannotBeReadOrBadArgumentsAreRefusedJunkLinesCo
         {{"decode-log", dir.File("folder")}, 1, "error: " + dir.File("folder") + ": это папка"},
     };
     ExpectRefusals(cases);
-
-    const ProcessResult junk = CliRun({"decode-log", dir.File("junk.log")});
-    EXPECT_EQ(junk.ExitCode, 0);
-    EXPECT_EQ(junk.Out, "");
-    EXPECT_THAT(junk.Err, HasSubstr("info: пропущено строк, не похожих на журнал: 1\n"));
 }
 
 // The line is the master side of a pseudo-terminal; the monitor listens on its other end.

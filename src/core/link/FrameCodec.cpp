@@ -28,6 +28,15 @@ public:
         if (errorFlag_) word |= (static_cast<std::uint32_t>(errorCode_) << 8) | ErrorFlagBit;
         return word;
     }
+    // The same reading, stopped after the byte that first ends a frame: how many bytes that took,
+    // or 0 when none does.
+    std::size_t RunToFirstEnd() {
+        for (pos_ = 0; pos_ < in_.size(); ++pos_) {
+            Step(in_[pos_]);
+            if (state_ >= BadChecksumField) return pos_ + 1;
+        }
+        return 0;
+    }
     std::size_t Length() const { return len_; }
     std::size_t DataLength() const { return dataLength_; }
 
@@ -163,6 +172,12 @@ std::uint32_t DecodeFrame(std::span<const std::uint8_t> received, std::span<cons
     dataLength = d.DataLength();
     decodedLength = d.Length();
     return word;
+}
+
+std::size_t FirstFrameEnd(std::span<const std::uint8_t> received, std::span<const std::uint8_t> kinds) {
+    std::array<std::uint8_t, MaxDecodedFrame> scratch;
+    Decoder d(received, kinds, scratch);
+    return d.RunToFirstEnd();
 }
 
 std::size_t LeastBytesToAnswerEnd(std::span<const std::uint8_t> received) {

@@ -68,4 +68,9 @@ std::uint32_t DecodeFrame(std::span<const std::uint8_t> received, std::span<cons
                           std::size_t& dataLength, std::span<std::uint8_t> decoded,
                           std::size_t& decodedLength);
 
+// The shortest start of the bytes after which DecodeFrame (with the given kinds and a decoded buffer
+// of MaxDecodedFrame) would report a frame ended, state BadChecksumField or beyond: its length, found
+// in one pass, or 0 when no start of them ends a frame.
+std::size_t FirstFrameEnd(std::span<const std::uint8_t> received, std::span<const std::uint8_t> kinds);
+
 }  // namespace lumenor

@@ -19,13 +19,13 @@ bool StartsFrame(std::span<const std::uint8_t> bytes, std::size_t at) {
 }
 
 // Where the frame starting at from ends: after its end byte, before the next frame's start, or at
-// the end of the bytes.
+// the end of the bytes. The decoder reads the frame once: a run of end bytes that end nothing (a
+// line of 8C) costs no more than any other bytes.
 std::size_t FrameEnd(std::span<const std::uint8_t> bytes, std::size_t from) {
-    for (std::size_t k = from + 2; k < bytes.size(); ++k) {
-        if (StartsFrame(bytes, k)) return k;
-        if (bytes[k] == EndByte && DecodedState(bytes.subspan(from, k + 1 - from)) >= BadChecksumField) return k + 1;
-    }
-    return bytes.size();
+    std::size_t next = from + 2;
+    while (next < bytes.size() && !StartsFrame(bytes, next)) ++next;
+    const std::size_t length = FirstFrameEnd(bytes.subspan(from, next - from), LineKinds);
+    return length > 0 ? from + length : next;
 }
 
 }  // namespace

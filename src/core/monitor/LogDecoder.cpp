@@ -1,9 +1,17 @@
 #include "monitor/LogDecoder.h"
 
 namespace lumenor {
+namespace {
+
+std::string NoLog(const std::string& fileName, std::size_t lines) {
+    return fileName + ": это не журнал обмена: ни одна строка не похожа на строку журнала (строк: " +
+           std::to_string(lines) + ")";
+}
+
+}  // namespace
 
 bool DecodeExchangeLog(const std::string& fileName, MonitorFeed& feed, const RowSink& sink, LogReadCounts& counts,
-                       std::string& error) {
+                       std::string& error, const std::function<bool()>& stop) {
     FeedOutput out;
     const auto give = [&] {
         for (const MonitorRow& row : out.Rows) sink(row);
@@ -20,8 +28,13 @@ bool DecodeExchangeLog(const std::string& fileName, MonitorFeed& feed, const Row
                                feed.Take(side, entry.Bytes, entry.Mask, entry.Time, out);
                                give();
                            },
-                           exchangeEnded};
+                           exchangeEnded, stop};
     const bool read = ReadExchangeLog(fileName, visit, counts, error);
+    if (counts.Stopped) return true;
+    if (read && counts.Entries == 0 && counts.Skipped > 0) {
+        error = NoLog(fileName, counts.Skipped);
+        return false;
+    }
     exchangeEnded();
     return read;
 }

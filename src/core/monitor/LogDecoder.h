@@ -13,8 +13,11 @@ namespace lumenor {
 using RowSink = std::function<void(const MonitorRow&)>;
 
 // Reads the log file (as ReadExchangeLog) and hands every row to sink in log order; the feed
-// keeps the counts. False with error set when the file cannot be read.
+// keeps the counts. False with error set when the file cannot be read, or when it has lines and
+// not one of them is a log line (a file with no line at all, or blank lines only, is a log that
+// holds no exchange yet). stop, when given, is asked before every line (counts.Stopped tells
+// that it ended the reading; the last request then is not judged unanswered).
 bool DecodeExchangeLog(const std::string& fileName, MonitorFeed& feed, const RowSink& sink, LogReadCounts& counts,
-                       std::string& error);
+                       std::string& error, const std::function<bool()>& stop = {});
 
 }  // namespace lumenor

@@ -111,7 +111,7 @@ public:
     LineSplitter(const LogVisitor& visit, LogReadCounts& counts) : visit_(visit), counts_(counts) {}
 
     void Take(std::string_view piece) {
-        for (;;) {
+        while (!Stopping()) {
             const std::size_t end = piece.find('\n');
             Append(piece.substr(0, end));
             if (end == std::string_view::npos) return;
@@ -121,10 +121,14 @@ public:
     }
     // The last line, when the file does not end with a line end (a write cut short).
     void End() {
-        if (!line_.empty() || tooLong_) Finish();
+        if (!Stopping() && (!line_.empty() || tooLong_)) Finish();
     }
 
 private:
+    bool Stopping() {
+        if (!counts_.Stopped && visit_.Stop) counts_.Stopped = visit_.Stop();
+        return counts_.Stopped;
+    }
     void Append(std::string_view part) {
         if (tooLong_) return;
         if (line_.size() + part.size() > MaxLogLineBytes) {
@@ -180,6 +184,7 @@ bool ReadExchangeLog(const std::string& fileName, const LogVisitor& visit, LogRe
         total += size;
         if (total > MaxLogFileBytes) return Refuse(error, TooLarge(fileName));
         lines.Take(std::string_view(piece.data(), size));
+        if (counts.Stopped) return true;
     }
     if (in.bad()) return Refuse(error, Unreadable(fileName, "ошибка чтения"));
     lines.End();

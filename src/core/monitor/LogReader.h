@@ -35,16 +35,20 @@ LogLineKind ParseLogLine(std::string_view line, LogEntry& entry);
 struct LogVisitor {
     std::function<void(const LogEntry&)> Entry;
     std::function<void()> Blank;
+    // Asked before every line and every piece read (lines that are skipped too): true ends the
+    // reading there, as if the file ended before that line.
+    std::function<bool()> Stop = {};
 };
 
 struct LogReadCounts {
     std::size_t Entries = 0;
     std::size_t Skipped = 0;  // lines that are not log lines
+    bool Stopped = false;     // the visitor's Stop ended the reading
 };
 
 // Reads the log file (a symbolic link is followed). False with error set to a sentence for the
 // person when it is missing, a folder or no regular file, larger than MaxLogFileBytes, or cannot be
-// read; what was visited before a read error stays visited.
+// read; what was visited before a read error stays visited. A reading that Stop ended is true.
 bool ReadExchangeLog(const std::string& fileName, const LogVisitor& visit, LogReadCounts& counts, std::string& error);
 
 }  // namespace lumenor

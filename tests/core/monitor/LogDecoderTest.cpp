@@ -60,6 +60,28 @@ TEST(LogDecoder, RowsComeInLogOrderWithAnswerTimesAndTimeOuts) {
     EXPECT_EQ(counts.Skipped, 0u);
 }
 
+TEST(LogDecoder, AStopIsAskedOnEveryLineSkippedLinesTooAndLeavesTheLastRequestUnjudged) {
+    const Bytes request = Wire(KindSerial, Serial, Cmd::ReadGroupAddressCounter, {});
+    const TDateTime t = EncodeDateTime(2024, 3, 5, 10, 0, 0);
+    std::string text = LogLine(true, {}, {}, 0) + LogLine(false, "Запрос:", request, t);
+    for (int i = 0; i < 5000; ++i) text += "a line that is no log line\r\n";
+    text += LogLine(true, {}, {}, 0) + LogLine(false, "Запрос:", request, t + 1);
+    TempDir dir;
+    WriteFile(dir.File("a.log"), text);
+
+    MonitorFeed feed;
+    int rows = 0;
+    LogReadCounts counts;
+    std::string error;
+    const auto stop = [&] { return counts.Skipped == 1000; };
+    ASSERT_TRUE(DecodeExchangeLog(dir.File("a.log"), feed, [&](const MonitorRow&) { ++rows; }, counts, error, stop))
+        << error;
+    EXPECT_TRUE(counts.Stopped);
+    EXPECT_EQ(counts.Skipped, 1000u) << "asked before each line";
+    EXPECT_EQ(rows, 1);
+    EXPECT_EQ(feed.Counters().TimeOuts, 0) << "its answer may have been in the part not read";
+}
+
 TEST(LogDecoder, AFileThatCannotBeReadGivesNoRows) {
     MonitorFeed feed;
     int rows = 0;
