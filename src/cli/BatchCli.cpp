@@ -117,14 +117,9 @@ int RunOnSerials(CommandContext& c, const CliCommand& command, const SerialsRun&
     const auto operation = [&](Session& s, std::string& reason) {
         const std::uint32_t serial = s.Target->Address;
         std::ostringstream lines;
-        int status = ExitFailed;
-        if (report) {
-            status = reports(s, reason) ? ExitOk : ExitFailed;
-        } else {
-            CommandContext meter{c.session, c.ui, lines, c.args, c.options, c.input, csv ? &*csv : nullptr};
-            status = command.Run(meter);
-            if (status == ExitRefused) return false;
-        }
+        CommandContext meter{c.session, c.ui, lines, c.args, c.options, c.input, csv ? &*csv : nullptr};
+        const int status = report ? (reports(s, reason) ? ExitOk : ExitFailed) : command.Run(meter);
+        if (status == ExitRefused) return false;
         if (!csv) c.out << "meter\t" << serial << "\n" << lines.str();
         else if (IsOneOf(command.Name, LineCommands)) WriteLines(lines.str(), *csv);
         return status == ExitOk;

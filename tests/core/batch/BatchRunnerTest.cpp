@@ -154,5 +154,25 @@ TEST_F(BatchRunnerTest, NoMeterIsTriedWhenThePortDoesNotOpenOrTheOperationRefuse
     EXPECT_EQ(Log(), "") << "nothing sent";
 }
 
+// Once something has been sent, no refusal speaks for the whole list any more: the meter refused
+// has failed, for its own reason when the operation gave one, and the next meter is tried.
+TEST_F(BatchRunnerTest, AMeterRefusedAfterTheFirstBytesHasFailedAndTheNextIsTried) {
+    for (const std::string reason : {"", "Отчет не записан: нет места на диске"}) {
+        SCOPED_TRACE(reason);
+        results.clear();
+        const MeterOperation secondRefused = [&](Session& s, std::string& why) {
+            if (s.Target->Address == SimSerial) return Read(s, why);
+            if (s.Target->Address == NoMeter) why = reason;
+            return s.Target->Address != NoMeter;  // the third "reads" without a word to the line
+        };
+        const BatchOutcome out = Run({SimSerial, NoMeter, NoMeterEither}, secondRefused);
+        EXPECT_FALSE(out.Refused);
+        EXPECT_THAT(out.NotRead, ElementsAre(NoMeter));
+        EXPECT_THAT(results, ElementsAre(MeterResult{0, SimSerial, true, MeterFailure::None, ""},
+                                         MeterResult{1, NoMeter, false, MeterFailure::Other, reason},
+                                         MeterResult{2, NoMeterEither, true, MeterFailure::None, ""}));
+    }
+}
+
 }  // namespace
 }  // namespace lumenor::test
