@@ -2,10 +2,12 @@
 // Command arguments in the forms the command line takes them.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/DateTime.h"
 #include "pages/GroupPage.h"
 #include "pages/SetupPage.h"
+#include "report/ReportOptions.h"
 
 namespace lumenor::cli {
 
@@ -23,5 +25,8 @@ std::optional<SummerWinterRow> ParseDateRow(const std::string& text);
 int SpeedIndex(const std::string& baud);
 // A change as the group page's lists and box hold it.
 ChangeChoice ChoiceOf(const DayMonthHour& change);
+// report's options after its file (or with --serials its folder), args[0]; every box starts
+// cleared and each option given checks its box with its values. False with error set when refused.
+bool ParseReportOptions(const std::vector<std::string>& args, ReportOptions& o, std::string& error);
 
 }  // namespace lumenor::cli

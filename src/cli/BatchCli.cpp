@@ -2,13 +2,18 @@
 
 #include <algorithm>
 #include <iterator>
+#include <map>
 #include <sstream>
 
+#include "Arguments.h"
 #include "Cli.h"
 #include "CsvWriter.h"
+#include "base/HeldFolder.h"
 #include "batch/BatchRunner.h"
+#include "batch/MeterFailureText.h"
 #include "batch/MeterReports.h"
 #include "batch/SerialList.h"
+#include "report/TextReport.h"
 
 namespace lumenor::cli {
 namespace {
@@ -48,10 +53,24 @@ void WriteLines(const std::string& text, CsvWriter& csv) {
     }
 }
 
-std::string Joined(const std::vector<std::uint32_t>& serials) {
+// "SERIAL (reason), ...": a meter without a result was never tried.
+std::string NotReadText(const std::vector<std::uint32_t>& serials, const std::map<std::uint32_t, std::string>& why) {
     std::string text;
-    for (const std::uint32_t serial : serials) text += (text.empty() ? "" : ", ") + std::to_string(serial);
+    for (const std::uint32_t serial : serials) {
+        const auto it = why.find(serial);
+        text += (text.empty() ? "" : ", ") + std::to_string(serial) + " (" +
+                (it == why.end() ? std::string(NotTriedStatus) : it->second) + ")";
+    }
     return text;
+}
+
+// report with --serials: its options and the folder, refused before the round (status 2) or held
+// for it; 0 when ready.
+int PrepareReports(CommandContext& c, ReportOptions& options, HeldFolder& folder) {
+    if (std::string error; !ParseReportOptions(c.args, options, error)) return RefuseArgument(c, error);
+    if (!ReportOptionsAccepted(c.ui, options)) return ExitRefused;
+    if (const std::string why = PrepareReportFolder(c.args[0], folder); !why.empty()) return RefuseArgument(c, why);
+    return 0;
 }
 
 std::vector<std::uint32_t> ReadList(const std::string& list, std::string& error) {
@@ -77,25 +96,29 @@ bool PrepareSerialsRun(GlobalOptions& o, const CliCommand& command, SerialsRun& 
 
 int RunOnSerials(CommandContext& c, const CliCommand& command, const SerialsRun& run) {
     const bool report = command.Name == std::string("report");
-    if (const std::string why = report ? PrepareReportFolder(c.args[0]) : ""; !why.empty())
-        return RefuseArgument(c, why);
+    ReportOptions reportOptions;
+    HeldFolder folder;
+    if (const int refused = report ? PrepareReports(c, reportOptions, folder) : 0) return refused;
+    const MeterOperation reports = report ? ReportRoundOperation(reportOptions, folder, c.args[0]) : MeterOperation();
     std::optional<CsvWriter> csv;
     if (run.Csv) csv.emplace(c.out, *run.Csv).LeadColumn("serial");
 
+    std::map<std::uint32_t, std::string> why;
     BatchEvents events;
     events.Starting = [&](std::size_t i, std::size_t n, std::uint32_t serial) {
         c.ui.Progress("meter " + std::to_string(i + 1) + " of " + std::to_string(n) + ": " + std::to_string(serial));
         if (csv) csv->Lead(std::to_string(serial));
     };
+    events.Finished = [&](const MeterResult& r) {
+        if (!r.Read) why[r.Serial] = MeterStatusText(r);
+    };
     // A meter's lines are held until its command ends: a command that refuses its arguments (the
     // same for every meter) then leaves standard output empty.
-    const auto operation = [&](Session& s) {
+    const auto operation = [&](Session& s, std::string& reason) {
         const std::uint32_t serial = s.Target->Address;
-        std::vector<std::string> args = c.args;
-        if (report) args[0] = MeterReportFile(c.args[0], serial);
         std::ostringstream lines;
-        CommandContext meter{c.session, c.ui, lines, args, c.options, c.input, csv ? &*csv : nullptr};
-        const int status = command.Run(meter);
+        CommandContext meter{c.session, c.ui, lines, c.args, c.options, c.input, csv ? &*csv : nullptr};
+        const int status = report ? (reports(s, reason) ? ExitOk : ExitFailed) : command.Run(meter);
         if (status == ExitRefused) return false;
         if (!csv) c.out << "meter\t" << serial << "\n" << lines.str();
         else if (IsOneOf(command.Name, LineCommands)) WriteLines(lines.str(), *csv);
@@ -106,7 +129,7 @@ int RunOnSerials(CommandContext& c, const CliCommand& command, const SerialsRun&
     c.out.flush();
     c.ui.ShowInfo(std::to_string(outcome.ReadCount()) + " of " + std::to_string(outcome.Total) + " meters read");
     if (outcome.NotRead.empty()) return ExitOk;
-    c.ui.ShowInfo("not read: " + Joined(outcome.NotRead));
+    c.ui.ShowInfo("not read: " + NotReadText(outcome.NotRead, why));
     return ExitFailed;
 }
 

@@ -73,27 +73,6 @@ constexpr ReportOption ReportOptionTable[] = {
     {"--events", 3, Events, "--events T,T,... DD.MM.YYYY DD.MM.YYYY (types 1 to 14)"},
 };
 
-// Every box starts cleared; each option given checks its box with its values.
-bool ParseReportOptions(const Args& args, ReportOptions& o, std::string& error) {
-    o.Months = o.Slices = false;
-    for (std::size_t i = 1; i < args.size();) {
-        const auto* spec = std::find_if(std::begin(ReportOptionTable), std::end(ReportOptionTable),
-                                        [&](const ReportOption& r) { return args[i] == r.Name; });
-        if (spec == std::end(ReportOptionTable)) {
-            error = "report does not take " + args[i];
-            return false;
-        }
-        const Args values(args.begin() + static_cast<std::ptrdiff_t>(std::min(args.size(), i + 1)),
-                          args.begin() + static_cast<std::ptrdiff_t>(std::min(args.size(), i + 1 + spec->Values)));
-        if (values.size() != spec->Values || !spec->Apply(values, o)) {
-            error = std::string("report takes ") + spec->Form;
-            return false;
-        }
-        i += 1 + spec->Values;
-    }
-    return true;
-}
-
 int Report(CommandContext& c) {
     ReportOptions o;
     if (std::string error; !ParseReportOptions(c.args, o, error)) return RefuseArgument(c, error);
@@ -115,6 +94,26 @@ constexpr CliCommand Table[] = {
 };
 
 }  // namespace
+
+bool ParseReportOptions(const Args& args, ReportOptions& o, std::string& error) {
+    o.Months = o.Slices = false;
+    for (std::size_t i = 1; i < args.size();) {
+        const auto* spec = std::find_if(std::begin(ReportOptionTable), std::end(ReportOptionTable),
+                                        [&](const ReportOption& r) { return args[i] == r.Name; });
+        if (spec == std::end(ReportOptionTable)) {
+            error = "report does not take " + args[i];
+            return false;
+        }
+        const Args values(args.begin() + static_cast<std::ptrdiff_t>(std::min(args.size(), i + 1)),
+                          args.begin() + static_cast<std::ptrdiff_t>(std::min(args.size(), i + 1 + spec->Values)));
+        if (values.size() != spec->Values || !spec->Apply(values, o)) {
+            error = std::string("report takes ") + spec->Form;
+            return false;
+        }
+        i += 1 + spec->Values;
+    }
+    return true;
+}
 
 std::span<const CliCommand> ReportCommands() { return Table; }
 

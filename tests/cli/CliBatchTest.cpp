@@ -37,7 +37,7 @@ TEST_F(CliBatchTest, EachMeterHasItsBlockAndAFailedOneDoesNotEndTheRun) {
     EXPECT_EQ(r.Out, "meter\t9999\nmeter\t3141592\nСерийный номер\t3141592\n");
     EXPECT_EQ(r.Err, "error: Ошибка команды \"Проверить счетчик\"\n"
                      "info: 1 of 2 meters read\n"
-                     "info: not read: 9999\n");
+                     "info: not read: 9999 (Нет ответа)\n");
     EXPECT_EQ(RequestCodesOf(Log()), (std::vector<int>{0x00, 0x00})) << "one check each, none to address 0 first";
 
     const ProcessResult all = Batch(sim.Device(), "3141592", {"readings"});
@@ -75,7 +75,7 @@ TEST_F(CliBatchTest, CsvHasOneHeaderWithTheSerialColumnAndEveryRowItsMeter) {
         if (!c.AnyRow.empty()) {
             EXPECT_THAT(rows, ::testing::Contains(c.AnyRow));
         }
-        EXPECT_THAT(r.Err, HasSubstr("info: not read: 9999\n"));
+        EXPECT_THAT(r.Err, HasSubstr("info: not read: 9999 (Нет ответа)\n"));
     }
 }
 
@@ -94,7 +94,7 @@ TEST_F(CliBatchTest, ALineOfThreeMetersWithOneMissingInTheMiddle) {
         if (serials.empty() || serials.back() != serial) serials.push_back(serial);
     }
     EXPECT_EQ(serials, (std::vector<std::string>{"3141592", "3141593", "3141594"})) << "each meter's rows, in order";
-    EXPECT_THAT(r.Err, EndsWith("info: 3 of 4 meters read\ninfo: not read: 9999\n"));
+    EXPECT_THAT(r.Err, EndsWith("info: 3 of 4 meters read\ninfo: not read: 9999 (Нет ответа)\n"));
     EXPECT_THAT(Log(), Not(HasSubstr("Запрос:\tF7 50 00 00 00 00 "))) << "nothing to address 0";
 }
 
@@ -109,6 +109,23 @@ TEST_F(CliBatchTest, ReportWritesOneFilePerMeterIntoAFolderOfItsOwn) {
     EXPECT_THAT(r.Err, HasSubstr("info: 1 of 2 meters read\n"));
 }
 
+// A meter whose report cannot be written has failed, with the reason; the run goes on to the next,
+// and since something was sent, the run ends with its summary and status 1, not as refused.
+TEST_F(CliBatchTest, AMeterWhoseReportCannotBeWrittenFailsAndTheRunGoesOn) {
+    SimProcess sim({"--meters", "3"});
+    const std::string folder = dir.File("reports");
+    std::filesystem::create_directories(folder + "/3141593.txt");
+    const ProcessResult r = Batch(sim.Device(), "3141592,3141593,3141594", {"report", folder});
+    EXPECT_EQ(r.ExitCode, 1) << r.Err;
+    EXPECT_EQ(r.Out, "meter\t3141592\nmeter\t3141593\nmeter\t3141594\n");
+    EXPECT_THAT(r.Err, HasSubstr("error: Не удалось записать файл отчета \"" + folder +
+                                 "/3141593.txt\": это папка, а не файл.\n"));
+    EXPECT_THAT(r.Err, EndsWith("info: 2 of 3 meters read\n"
+                                "info: not read: 3141593 (Отчет не записан: это папка, а не файл)\n"));
+    for (const char* written : {"/3141592.txt", "/3141594.txt"})
+        EXPECT_THAT(ReadFile(folder + written), StartsWith(Utf8ToCp1251("Идентификационные данные счетчика\r\n")));
+}
+
 // Refused before anything reaches the line: no byte is sent, so the exchange log never starts.
 TEST_F(CliBatchTest, ABadListOrCombinationIsRefusedBeforeAnythingIsSent) {
     SimProcess sim;
@@ -116,6 +133,8 @@ TEST_F(CliBatchTest, ABadListOrCombinationIsRefusedBeforeAnythingIsSent) {
     WriteFile(dir.File("list.txt"), "3141592\n# spare\n1002\n3141592\n");
     WriteFile(dir.File("a-file"), "");
     std::filesystem::create_directory_symlink(dir.File("folder"), dir.File("link"));
+    std::filesystem::create_directory(dir.File("shared"));
+    std::filesystem::permissions(dir.File("shared"), std::filesystem::perms::all);
     const struct {
         std::vector<std::string> Args;
         std::string Error;
@@ -132,6 +151,9 @@ TEST_F(CliBatchTest, ABadListOrCombinationIsRefusedBeforeAnythingIsSent) {
         {{"--serials", "3141592", "report", dir.File("out"), "--csv"}, "--csv does not apply"},
         {{"--serials", "3141592", "report", dir.File("a-file")}, "на ее месте файл"},
         {{"--serials", "3141592", "report", dir.File("link")}, "символическая ссылка"},
+        {{"--serials", "3141592", "report", dir.File("shared")}, "в нее могут писать другие пользователи"},
+        {{"--serials", "3141592", "report", dir.File("out"), "--slices", "09.03.2014", "01.03.2014"},
+         "Дата конца суточных срезов раньше даты начала"},
         {{"--serials", "3141592", "archive", "31.02.2014"}, "archive takes DD.MM.YYYY"},
     };
     for (const auto& c : cases) {
@@ -153,7 +175,7 @@ TEST_F(CliBatchTest, CtrlCEndsTheWholeRunAtOnce) {
     typed.Type("\x03");
     EXPECT_EQ(typed.Wait(), 1) << typed.Screen();
     EXPECT_THAT(typed.Screen(), HasSubstr("info: 0 of 3 meters read"));
-    EXPECT_THAT(typed.Screen(), HasSubstr("info: not read: 9999, 3141592, 1234"));
+    EXPECT_THAT(typed.Screen(), HasSubstr("info: not read: 9999 (Прервано), 3141592 (Не опрошен), 1234 (Не опрошен)"));
     EXPECT_THAT(typed.Screen(), Not(HasSubstr("meter 2 of 3"))) << "no other meter is tried";
 }
 

@@ -7,6 +7,8 @@
 
 namespace lumenor {
 
+class HeldFolder;
+
 // Who may read a written file: the umask's choice, or its owner only (files that carry passwords).
 enum class FileAccess { Default, OwnerOnly };
 
@@ -16,12 +18,18 @@ enum class FileAccess { Default, OwnerOnly };
 // the start. False when the file could not be written; no temporary file is left then.
 bool WriteFileAtomically(const std::string& fileName, std::string_view text, FileAccess access = FileAccess::Default);
 
-// Gives the next name to try for the temporary file of fileName.
-using TempNameSource = std::function<std::string(const std::string& fileName)>;
-// fileName + "." + twelve random letters and digits + ".tmp~".
-std::string RandomTempName(const std::string& fileName);
+// Gives the next name to try for the temporary file of the file called name, in the same folder
+// (both without the folder).
+using TempNameSource = std::function<std::string(const std::string& name)>;
+// name + "." + twelve random letters and digits + ".tmp~".
+std::string RandomTempName(const std::string& name);
 // As above with the temporary names taken from names (tests put files in their way).
 bool WriteFileAtomically(const std::string& fileName, std::string_view text, FileAccess access,
                          const TempNameSource& names);
+
+// As above for the file called name inside a folder held open, wherever the folder's own name
+// points meanwhile; the writer by file name opens the file's folder and goes through this one.
+bool WriteFileAtomically(const HeldFolder& folder, const std::string& name, std::string_view text,
+                         FileAccess access = FileAccess::Default, const TempNameSource& names = RandomTempName);
 
 }  // namespace lumenor

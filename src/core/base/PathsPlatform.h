@@ -17,15 +17,4 @@ enum class NewFile { Created, Exists, Failed };
 // it again. A file that was there already is never truncated.
 NewFile CreateScratchFile(const std::string& name);
 
-// Creates the file only if nothing of that name exists (a link there counts, and is never
-// followed), readable by its owner only when ownerOnly is set and otherwise as the system's
-// default for new files, from the moment it exists; writes text and puts it on the disk, so that a
-// power cut after a rename over another file leaves the old file or the new one, never an empty
-// one. A file it created but could not write whole is removed again (Failed).
-NewFile WriteNewFile(const std::string& name, std::string_view text, bool ownerOnly);
-
-// Renames from over to in one step (an existing file of that name is replaced, a link there is
-// replaced, not followed) and puts the change on the disk; false when it could not be renamed.
-bool RenameOver(const std::string& from, const std::string& to);
-
 }  // namespace lumenor

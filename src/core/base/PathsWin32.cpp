@@ -42,40 +42,4 @@ NewFile CreateScratchFile(const std::string& name) {
     return ::CloseHandle(h) ? NewFile::Created : NewFile::Failed;
 }
 
-namespace {
-
-bool WriteAll(HANDLE h, std::string_view text) {
-    constexpr std::size_t Piece = 1u << 30;
-    while (!text.empty()) {
-        const DWORD size = static_cast<DWORD>(std::min(text.size(), Piece));
-        DWORD written = 0;
-        if (!::WriteFile(h, text.data(), size, &written, nullptr) || written == 0) return false;
-        text.remove_prefix(written);
-    }
-    return true;
-}
-
-}  // namespace
-
-// Who may read the file is the folder's matter here: the per-user folder keeps other users out.
-NewFile WriteNewFile(const std::string& name, std::string_view text, bool /*ownerOnly*/) {
-    const std::wstring wide = WideFromUtf8(name);
-    // CREATE_NEW fails on any name that exists, a link included, and never follows one.
-    const HANDLE h = ::CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) {
-        const DWORD error = ::GetLastError();
-        return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ? NewFile::Exists : NewFile::Failed;
-    }
-    bool written = WriteAll(h, text) && ::FlushFileBuffers(h) != 0;
-    written = ::CloseHandle(h) != 0 && written;
-    if (written) return NewFile::Created;
-    ::DeleteFileW(wide.c_str());
-    return NewFile::Failed;
-}
-
-bool RenameOver(const std::string& from, const std::string& to) {
-    return ::MoveFileExW(WideFromUtf8(from).c_str(), WideFromUtf8(to).c_str(),
-                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-}
-
 }  // namespace lumenor

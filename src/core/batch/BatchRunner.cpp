@@ -48,6 +48,7 @@ BatchOutcome RunBatch(Session& s, std::span<const std::uint32_t> serials, const 
     s.Ui.SetCancelled(false);
     HeldPort port(s);
     out.PortOpened = port.Opened();
+    bool sent = false;  // some meter's operation has reached the line
     std::size_t i = 0;
     for (; out.PortOpened && i < serials.size(); ++i) {
         const std::uint32_t serial = serials[i];
@@ -55,12 +56,19 @@ BatchOutcome RunBatch(Session& s, std::span<const std::uint32_t> serials, const 
         InitCounterData(*s.Records);
         s.Target = MeterTarget::BySerial(serial);
         s.OperationStarted = false;
-        const bool read = operation(s);
-        if (!read && !s.OperationStarted) {
+        std::string reason;
+        const bool read = operation(s, reason);
+        const bool started = s.OperationStarted;
+        if (!read && !started && reason.empty() && !sent) {
             out.Refused = true;
             break;
         }
-        const MeterResult result{i, serial, read, read ? MeterFailure::None : FailureOf(s)};
+        sent = sent || started;
+        // What the session holds of a failure is the last started operation's, maybe another meter's.
+        const MeterFailure failure = read ? MeterFailure::None
+                                     : reason.empty() && started ? FailureOf(s)
+                                                                 : MeterFailure::Other;
+        const MeterResult result{i, serial, read, failure, reason};
         if (!read) out.NotRead.push_back(serial);
         if (events.Finished) events.Finished(result);
         s.Ui.ProcessEvents();  // a "Прервать" between two meters ends the batch as well

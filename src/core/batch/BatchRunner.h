@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "app/Session.h"
@@ -28,6 +29,7 @@ struct MeterResult {
     std::uint32_t Serial = 0;
     bool Read = false;
     MeterFailure Failure = MeterFailure::None;
+    std::string Reason;  // the operation's own words for why, when it gave them (Failure is Other)
     bool operator==(const MeterResult&) const = default;
 };
 
@@ -35,8 +37,9 @@ struct BatchOutcome {
     std::size_t Total = 0;
     std::vector<std::uint32_t> NotRead;  // in list order, the meters never tried included
     bool PortOpened = false;
-    // The operation refused before it reached the line (its message shown); the refusal holds for
-    // every meter, so no meter was tried and nothing was sent.
+    // The first meter's operation refused before it reached the line (its message shown) and gave
+    // no reason of its own: the refusal holds for every meter, so no meter was tried and nothing
+    // was sent. Once something has been sent, a meter refused so is a failed meter.
     bool Refused = false;
     // Cancelled, or the port went away.
     bool Stopped = false;
@@ -50,8 +53,10 @@ struct BatchEvents {
 };
 
 // The operation for one meter: a page's operation run on the session, whose Target names the
-// meter. True when it took its normal ending.
-using MeterOperation = std::function<bool(Session&)>;
+// meter. True when it took its normal ending. An operation that fails for a reason of its own
+// (the meter's file could not be written) puts it in reason, in the words of a table of meters;
+// that meter has failed, and the round goes on, whether anything was sent to it or not.
+using MeterOperation = std::function<bool(Session&, std::string& reason)>;
 
 // Opens the port once, runs operation for each serial number in order and closes the port once.
 // The records are set to their start values before each meter; the session's settings, address

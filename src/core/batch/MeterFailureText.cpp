@@ -15,4 +15,8 @@ std::string_view MeterFailureText(MeterFailure failure) {
     return "Не считан";
 }
 
+std::string MeterStatusText(const MeterResult& result) {
+    return result.Reason.empty() ? std::string(MeterFailureText(result.Failure)) : result.Reason;
+}
+
 }  // namespace lumenor

@@ -158,7 +158,7 @@ std::vector<RoundColumn> RoundColumns(const RoundChoices& c) {
 }
 
 MeterOperation RoundOperation(const RoundChoices& choices, RoundValues& values) {
-    return [choices, &values](Session& s) {
+    return [choices, &values](Session& s, std::string&) {
         values.clear();
         RoundValues read;
         const bool ok = s.RunOperation(

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "base/FilePath.h"
+#include "base/HeldFolder.h"
 
 namespace lumenor {
 namespace {
@@ -41,10 +42,16 @@ std::string FileErrorText(int error) {
 
 std::string ReportFileUnwritableReason(const std::string& fileName) {
     const std::filesystem::path target = FilePath(fileName);
-    std::error_code ec;
-    if (std::filesystem::is_directory(target, ec)) return FileErrorText(EISDIR);
-    const std::filesystem::path folder = target.parent_path();
-    const int error = ProbeFolder(folder.empty() ? std::string(".") : Utf8Of(folder));
+    const std::filesystem::path folderPath = target.parent_path();
+    HeldFolder folder;
+    if (const int error = folder.Open(folderPath.empty() ? std::string(".") : Utf8Of(folderPath), FolderOpen::AsNamed))
+        return FileErrorText(error);
+    return ReportFileUnwritableReason(folder, Utf8Of(target.filename()));
+}
+
+std::string ReportFileUnwritableReason(const HeldFolder& folder, const std::string& name) {
+    if (name.empty() || folder.HoldsFolder(name)) return FileErrorText(EISDIR);
+    const int error = folder.TakesNewFile();
     return error == 0 ? std::string() : FileErrorText(error);
 }
 

@@ -1,6 +1,7 @@
 #include "report/TextReport.h"
 
 #include <cerrno>
+#include <functional>
 
 #include "base/AtomicFile.h"
 #include "report/Cp1251.h"
@@ -15,6 +16,36 @@ bool MeterDate(TDateTime t) {
 }
 
 int MonthIndex(Byte month, Byte year) { return year * 12 + month; }
+
+// Where the report goes: by the file's name, or by its name inside a folder held open.
+struct ReportFile {
+    std::function<std::string()> UnwritableReason;
+    std::function<bool(std::string_view bytes)> Write;
+    const std::string& Shown;
+};
+
+bool Save(Session& s, const ReportOptions& o, const ReportFile& file, std::string& notWritten) {
+    if (!ReportOptionsAccepted(s.Ui, o)) return false;
+    if (const std::string reason = file.UnwritableReason(); !reason.empty()) {
+        notWritten = reason;
+        s.Ui.ShowError(ReportNotWrittenText(file.Shown, reason));
+        return false;
+    }
+    ReportLines lines;
+    // The report text lives only in memory until the meter has been closed after the last step.
+    const bool read =
+        s.RunOperation([&](OperationContext& c) { return ReadReport(c, o, lines) ? StepsEnd::Close : StepsEnd::Failed; });
+    if (!read) return false;
+    errno = 0;
+    if (!file.Write(ReportFileBytes(lines))) {
+        // The folder took a file before the read-out; what changed since is best told by the system.
+        notWritten = FileErrorText(errno != 0 ? errno : EIO);
+        s.Ui.ShowError(ReportNotWrittenText(file.Shown, notWritten));
+        return false;
+    }
+    s.Ui.ShowInfo(ReportSavedMessage);
+    return true;
+}
 
 }  // namespace
 
@@ -51,24 +82,17 @@ std::string ReportNotWrittenText(const std::string& fileName, const std::string&
 }
 
 bool SaveTextReport(Session& s, const ReportOptions& o, const std::string& fileName) {
-    if (!ReportOptionsAccepted(s.Ui, o)) return false;
-    if (const std::string reason = ReportFileUnwritableReason(fileName); !reason.empty()) {
-        s.Ui.ShowError(ReportNotWrittenText(fileName, reason));
-        return false;
-    }
-    ReportLines lines;
-    // The report text lives only in memory until the meter has been closed after the last step.
-    const bool read =
-        s.RunOperation([&](OperationContext& c) { return ReadReport(c, o, lines) ? StepsEnd::Close : StepsEnd::Failed; });
-    if (!read) return false;
-    errno = 0;
-    if (!WriteFileAtomically(fileName, ReportFileBytes(lines))) {
-        // The folder took a file before the read-out; what changed since is best told by the system.
-        s.Ui.ShowError(ReportNotWrittenText(fileName, FileErrorText(errno != 0 ? errno : EIO)));
-        return false;
-    }
-    s.Ui.ShowInfo(ReportSavedMessage);
-    return true;
+    std::string notWritten;
+    const ReportFile file{[&] { return ReportFileUnwritableReason(fileName); },
+                          [&](std::string_view bytes) { return WriteFileAtomically(fileName, bytes); }, fileName};
+    return Save(s, o, file, notWritten);
+}
+
+bool SaveTextReport(Session& s, const ReportOptions& o, const HeldFolder& folder, const std::string& name,
+                    const std::string& shown, std::string& notWritten) {
+    const ReportFile file{[&] { return ReportFileUnwritableReason(folder, name); },
+                          [&](std::string_view bytes) { return WriteFileAtomically(folder, name, bytes); }, shown};
+    return Save(s, o, file, notWritten);
 }
 
 }  // namespace lumenor

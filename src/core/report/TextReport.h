@@ -10,6 +10,8 @@
 
 namespace lumenor {
 
+class HeldFolder;
+
 inline constexpr char ReportSavedMessage[] = "Файл отчета успешно сохранен.";
 inline constexpr char ReportNotWrittenMessage[] = "Не удалось записать файл отчета";
 inline constexpr char SliceRangeReversedMessage[] = "Дата конца суточных срезов раньше даты начала";
@@ -37,5 +39,9 @@ std::string ReportNotWrittenText(const std::string& fileName, const std::string&
 // operation, the file, the box. An earlier file of that name is replaced only after a complete
 // read-out. True when the file was written.
 bool SaveTextReport(Session& s, const ReportOptions& o, const std::string& fileName);
+// The same with the file called name inside a folder held open (shown: its name in messages).
+// When the file could not be written, before the read-out or after it, notWritten holds the reason.
+bool SaveTextReport(Session& s, const ReportOptions& o, const HeldFolder& folder, const std::string& name,
+                    const std::string& shown, std::string& notWritten);
 
 }  // namespace lumenor

@@ -19,8 +19,6 @@ namespace {
 
 QString Text(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
-constexpr char NotTried[] = "Не опрошен";
-
 // While the meters are read, the boxes a failing meter would raise are gathered for its row:
 // the round goes on unattended, and the row says why the meter was not read.
 class BoxesAside {
@@ -114,14 +112,14 @@ void TBatchDlg::StartClick() {
         ProgressLabel->setText(QStringLiteral("Счетчик %1 из %2: %3").arg(i + 1).arg(n).arg(serial));
     };
     events.Finished = [&](const MeterResult& r) {
-        AddRow({r.Serial, std::string(MeterFailureText(r.Failure)), values}, boxes.join('\n'));
+        AddRow({r.Serial, MeterStatusText(r), values}, boxes.join('\n'));
         ProgressBar->setValue(static_cast<int>(r.Index) + 1);
         if (stopAsked_) ui_.SetCancelled(true);  // a click the next step's start would forget
     };
     const BatchOutcome outcome = RunBatch(session_, serials, RoundOperation(choices, values), events);
     aside.reset();
     for (std::size_t i = rows_.size(); outcome.PortOpened && i < serials.size(); ++i)
-        AddRow({serials[i], NotTried, {}}, {});
+        AddRow({serials[i], NotTriedStatus, {}}, {});
     if (outcome.PortOpened)
         ProgressLabel->setText(QStringLiteral("Считано %1 из %2").arg(outcome.ReadCount()).arg(outcome.Total));
     SetRunning(false);

@@ -11,7 +11,7 @@
 #include <set>
 #include <thread>
 
-#include "base/PathsPlatform.h"
+#include "base/HeldFolder.h"
 #include "support/ScopedUmask.h"
 #include "support/TempDir.h"
 
@@ -28,11 +28,12 @@ std::set<std::string> Names(const TempDir& dir) {
     return names;
 }
 
-// Temporary names taken from a list, so that a test can put things in their way.
-TempNameSource Scripted(std::deque<std::string> names) {
-    return [names = std::move(names)](const std::string&) mutable {
-        std::string next = names.front();
-        names.pop_front();
+// Temporary names taken from a list of files in the target's folder, so that a test can put things
+// in their way.
+TempNameSource Scripted(std::deque<std::string> files) {
+    return [files = std::move(files)](const std::string&) mutable {
+        const std::string next = fs::path(files.front()).filename().string();
+        files.pop_front();
         return next;
     };
 }
@@ -104,15 +105,17 @@ TEST(AtomicFile, ModeIsFinalFromCreation) {
                        fs::perms::others_read | fs::perms::others_write},
     };
     TempDir dir;
+    HeldFolder folder;
+    ASSERT_EQ(folder.Open(dir.Path().string(), FolderOpen::Held), 0);
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.umask) + (c.ownerOnly ? " owner only" : " default"));
         const ScopedUmask mask(c.umask);
         // The file is opened with its mode; nothing narrows it afterwards, so an empty file shows
         // what it had the moment it was created.
         const std::string created = dir.File("created-" + std::to_string(&c - cases));
-        ASSERT_EQ(WriteNewFile(created, "", c.ownerOnly), NewFile::Created);
+        ASSERT_EQ(folder.WriteNewFile(fs::path(created).filename().string(), "", c.ownerOnly), NewFile::Created);
         EXPECT_EQ(Mode(created), c.mode);
-        EXPECT_EQ(WriteNewFile(created, "again", c.ownerOnly), NewFile::Exists);
+        EXPECT_EQ(folder.WriteNewFile(fs::path(created).filename().string(), "again", c.ownerOnly), NewFile::Exists);
         EXPECT_EQ(ReadFile(created), "");
 
         const std::string replaced = dir.File("replaced");

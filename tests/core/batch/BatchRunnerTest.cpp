@@ -42,7 +42,7 @@ protected:
         events.Finished = [&](const MeterResult& r) { results.push_back(r); };
         return RunBatch(*session, serials, operation, events);
     }
-    static bool Read(Session& s) { return ReadParameters(s); }
+    static bool Read(Session& s, std::string&) { return ReadParameters(s); }
 
     std::vector<MeterResult> results;
 };
@@ -60,8 +60,8 @@ TEST_F(BatchRunnerTest, EachMeterByItsSerialNumberOnOnePortWithRecordsOfItsOwn) 
     };
     const BatchOutcome out = RunBatch(*session, std::vector<std::uint32_t>{SimSerial, NoMeter}, Read, events);
 
-    EXPECT_THAT(results, ElementsAre(MeterResult{0, SimSerial, true, MeterFailure::None},
-                                     MeterResult{1, NoMeter, false, MeterFailure::NoAnswer}));
+    EXPECT_THAT(results, ElementsAre(MeterResult{0, SimSerial, true, MeterFailure::None, ""},
+                                     MeterResult{1, NoMeter, false, MeterFailure::NoAnswer, ""}));
     EXPECT_THAT(serialsSeen, ElementsAre(SimSerial, 0u)) << "the failed meter shows none of the first one's values";
     EXPECT_EQ(out.ReadCount(), 1u);
     EXPECT_THAT(out.NotRead, ElementsAre(NoMeter));
@@ -136,7 +136,7 @@ TEST_F(BatchRunnerTest, PrervatEndsTheWholeBatchDuringAMeterOrBetweenTwo) {
 
 TEST_F(BatchRunnerTest, NoMeterIsTriedWhenThePortDoesNotOpenOrTheOperationRefuses) {
     int calls = 0;
-    const MeterOperation refusing = [&](Session&) {
+    const MeterOperation refusing = [&](Session&, std::string&) {
         ++calls;
         return false;  // refused by its own validation, before it reached for the port
     };
@@ -152,6 +152,26 @@ TEST_F(BatchRunnerTest, NoMeterIsTriedWhenThePortDoesNotOpenOrTheOperationRefuse
     EXPECT_THAT(ui.Boxes(), ElementsAre(StartsWith("error: Ошибка инициализации порта")));
     EXPECT_TRUE(results.empty());
     EXPECT_EQ(Log(), "") << "nothing sent";
+}
+
+// Once something has been sent, no refusal speaks for the whole list any more: the meter refused
+// has failed, for its own reason when the operation gave one, and the next meter is tried.
+TEST_F(BatchRunnerTest, AMeterRefusedAfterTheFirstBytesHasFailedAndTheNextIsTried) {
+    for (const std::string reason : {"", "Отчет не записан: нет места на диске"}) {
+        SCOPED_TRACE(reason);
+        results.clear();
+        const MeterOperation secondRefused = [&](Session& s, std::string& why) {
+            if (s.Target->Address == SimSerial) return Read(s, why);
+            if (s.Target->Address == NoMeter) why = reason;
+            return s.Target->Address != NoMeter;  // the third "reads" without a word to the line
+        };
+        const BatchOutcome out = Run({SimSerial, NoMeter, NoMeterEither}, secondRefused);
+        EXPECT_FALSE(out.Refused);
+        EXPECT_THAT(out.NotRead, ElementsAre(NoMeter));
+        EXPECT_THAT(results, ElementsAre(MeterResult{0, SimSerial, true, MeterFailure::None, ""},
+                                         MeterResult{1, NoMeter, false, MeterFailure::Other, reason},
+                                         MeterResult{2, NoMeterEither, true, MeterFailure::None, ""}));
+    }
 }
 
 }  // namespace

@@ -92,7 +92,7 @@ TEST_F(MeterRoundTest, EachChoiceGivesItsValuesUnderItsColumns) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         rows.clear();
-        ASSERT_THAT(Run(c.Choices), ElementsAre(MeterResult{0, SimSerial, true, MeterFailure::None}));
+        ASSERT_THAT(Run(c.Choices), ElementsAre(MeterResult{0, SimSerial, true, MeterFailure::None, ""}));
         const RoundValues& got = rows.front();
         const std::set<std::string> columns = Names(RoundColumns(c.Choices));
         for (const auto& [name, text] : got) EXPECT_TRUE(columns.count(name)) << name << " has no column";
@@ -116,8 +116,8 @@ TEST_F(MeterRoundTest, ClockAndItsOffsetFromTheComputersClock) {
 TEST_F(MeterRoundTest, EveryChoiceInOneAccessSessionAndAMissingMeterGivesNoValues) {
     const RoundChoices all{true, true, true, true, true, WithMonth(2).Month, WithMonth(2).Year};
     const std::vector<MeterResult> results = Run(all, {SimSerial, NoMeter});
-    EXPECT_THAT(results, ElementsAre(MeterResult{0, SimSerial, true, MeterFailure::None},
-                                     MeterResult{1, NoMeter, false, MeterFailure::NoAnswer}));
+    EXPECT_THAT(results, ElementsAre(MeterResult{0, SimSerial, true, MeterFailure::None, ""},
+                                     MeterResult{1, NoMeter, false, MeterFailure::NoAnswer, ""}));
     EXPECT_EQ(rows.at(0).size(), RoundColumns(all).size());
     EXPECT_TRUE(rows.at(1).empty()) << "no value of the first meter stays with the second";
     const std::vector<int> codes = RequestCodesOf(Log());
