@@ -163,16 +163,18 @@ FrameDescription FrameDescriber::Describe(std::span<const std::uint8_t> bytes, s
     const CommandInfo* info = coded ? FindCommand(code) : nullptr;
     if (info) out.Title = std::string(info->Title.empty() ? info->Caption : info->Title);
 
-    // Bytes heard on a line come unmasked, and a log of another program may mask nothing: a request
-    // is hidden by what its command carries, whatever mask came with it.
-    out.Mask = answer || !coded ? std::vector<std::uint8_t>(mask.begin(), mask.end()) : SecretMask(bytes, code, mask);
-    out.Bytes = Scrubbed(bytes, out.Mask);
-    const bool ended = d->State >= BadChecksumField;
-    afterCutSecret_ = !answer && !ended && (!coded || !SecretDataBytes(code).Empty());
-
     // The status is judged by the bytes as they came: only what the given mask hides is unknown.
     out.Status = LineStatus(*d, HasBadEscape(bytes, mask), HidesAny(mask));
     const bool sound = out.Status == FrameStatus::Ok;
+
+    // Bytes heard on a line come unmasked, and a log of another program may mask nothing: a request
+    // is hidden by what its command carries, whatever mask came with it.
+    const bool spoilt = out.Status == FrameStatus::Checksum || out.Status == FrameStatus::Escape;
+    out.Mask = answer || !coded ? std::vector<std::uint8_t>(mask.begin(), mask.end())
+                                : SecretMask(bytes, code, mask, spoilt);
+    out.Bytes = Scrubbed(bytes, out.Mask);
+    const bool ended = d->State >= BadChecksumField;
+    afterCutSecret_ = !answer && !ended && (!coded || !SecretDataBytes(code).Empty());
 
     FieldData data{d->Data(), HiddenData(out.Mask, WireOrigins(bytes, mask), d->DataEnd - DataPos), {}};
     const SentRequest* request = nullptr;

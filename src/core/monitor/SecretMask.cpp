@@ -74,17 +74,18 @@ std::vector<std::size_t> WireOrigins(std::span<const std::uint8_t> frame, std::s
 }
 
 std::vector<std::uint8_t> SecretMask(std::span<const std::uint8_t> frame, std::uint8_t code,
-                                     std::span<const std::uint8_t> given) {
+                                     std::span<const std::uint8_t> given, bool spoilt) {
     std::vector<std::uint8_t> mask(frame.size(), LogShown);
     std::copy_n(given.begin(), std::min(given.size(), frame.size()), mask.begin());
     const CommandInfo* info = FindCommand(code);
-    if (!info || info->Secret.Empty()) return mask;
     const Layout l = Read(frame, given);
     const std::size_t dataLength = l.Marker ? *l.Marker - DataPos : 0;
-    const bool fits = l.Marker && (info->RequestLength == AnyLength ||
-                                   dataLength == static_cast<std::size_t>(info->RequestLength));
+    const bool fits = info && l.Marker &&
+                      (info->RequestLength == AnyLength || dataLength == static_cast<std::size_t>(info->RequestLength));
+    const bool secret = info && !info->Secret.Empty();
+    if (!secret && (fits || !spoilt || !l.Marker)) return mask;
     const std::vector<std::uint8_t> table =
-        l.Sound && fits ? RequestLogMask(code, dataLength, l.Origins) : FromDataOn(frame, l);
+        secret && l.Sound && fits ? RequestLogMask(code, dataLength, l.Origins) : FromDataOn(frame, l);
     for (std::size_t i = 0; i < mask.size(); ++i)
         if (mask[i] == LogShown) mask[i] = table[i];
     return mask;

@@ -18,8 +18,10 @@ std::vector<std::size_t> WireOrigins(std::span<const std::uint8_t> frame, std::s
 // whole or cut), on top of the mask given with it. A frame whose bytes stand where the encoder
 // puts them is hidden as the log hides it; one whose positions are in doubt (cut short, a broken
 // escape, a data field of another length than the command's) hides everything from its data on,
-// but for its end byte: more than the log would, never less.
+// but for its end byte: more than the log would, never less. A spoilt frame (a wrong checksum or
+// escape) whose data does not fit its command may have had its code spoilt: whatever its code, it
+// is hidden from its data on.
 std::vector<std::uint8_t> SecretMask(std::span<const std::uint8_t> frame, std::uint8_t code,
-                                     std::span<const std::uint8_t> given = {});
+                                     std::span<const std::uint8_t> given = {}, bool spoilt = false);
 
 }  // namespace lumenor

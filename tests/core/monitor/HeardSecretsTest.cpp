@@ -182,6 +182,13 @@ TEST(HeardSecrets, ASpoiltFrameHidesMoreNeverLess) {
     Bytes checksum = sound;
     checksum[checksum.size() - 2] ^= 0x01;
     const Bytes noLevel = Wire(KindSerial, Serial, Cmd::OpenCounter, BytesOf("A5 80 B6 C7"));
+    const auto withCode = [&](std::uint8_t code) {
+        Bytes frame = sound;
+        frame[CommandPos] = code;
+        return frame;
+    };
+    // The line spoils the code: a command of another length, or none.
+    const Bytes otherCode = withCode(Cmd::WriteCounterSetupSysNumber), noCode = withCode(0x95);
     struct Case {
         const char* What;
         Bytes Frame;
@@ -197,6 +204,10 @@ TEST(HeardSecrets, ASpoiltFrameHidesMoreNeverLess) {
         {"a bad checksum", checksum, LoggedHex(SecretFrames[0]), FrameStatus::Checksum},
         {"the access code without its level", noLevel, HexOf(Cut(noLevel, DataPos)) + Stars(4 + 1 + 2) + " 8C",
          FrameStatus::Ok},
+        {"its code spoilt into another command's", otherCode, HexOf(Cut(otherCode, DataPos)) + Stars(8 + 1 + 2) + " 8C",
+         FrameStatus::Checksum},
+        {"its code spoilt into none", noCode, HexOf(Cut(noCode, DataPos)) + Stars(8 + 1 + 2) + " 8C",
+         FrameStatus::Checksum},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
@@ -204,8 +215,15 @@ TEST(HeardSecrets, ASpoiltFrameHidesMoreNeverLess) {
         const FrameDescription d = describer.Describe(c.Frame);
         EXPECT_EQ(d.Status, c.Status) << StatusWord(d.Status);
         EXPECT_EQ(HexText(d), c.Hex);
-        for (const DescribedField& f : d.Fields) EXPECT_EQ(f.Value, "**") << f.Name;
+        for (const DescribedField& f : d.Fields) EXPECT_EQ(f.Value.find_first_not_of("* "), std::string::npos) << f.Name;
     }
+    // A spoilt frame whose data fits its command that carries no secret is shown as it came.
+    Bytes readings = Wire(KindSerial, Serial, Cmd::ReadCounterReadings, BytesOf("05 01"));
+    readings[readings.size() - 3] ^= 0x01;
+    FrameDescriber plain;
+    const FrameDescription spoilt = plain.Describe(readings);
+    EXPECT_EQ(spoilt.Status, FrameStatus::Checksum);
+    EXPECT_EQ(HexText(spoilt), HexOf(readings));
     // What a cut frame leaves for the next read is its rest: noise, hidden too, until a frame.
     FrameDescriber describer;
     const std::size_t cutAt = DataPos + 3;
