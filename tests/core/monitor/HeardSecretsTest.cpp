@@ -57,7 +57,9 @@ std::string LoggedHex(const SecretFrame& s) {
 const Bytes Check = Wire(KindSerial, Serial, Cmd::CheckCounter, BytesOf("01"));
 const Bytes Challenge = Wire(KindAnswer, Serial, Cmd::CheckCounter, BytesOf("11 22 33 44 55 66 77 88"));
 
-Bytes AnswerTo(const SecretFrame& s) { return Wire(KindAnswer, Serial, s.Code, s.Code == Cmd::OpenCounter ? BytesOf("01") : Bytes{}); }
+Bytes AnswerTo(const SecretFrame& s) {
+    return Wire(KindAnswer, Serial, s.Code, s.Code == Cmd::OpenCounter ? BytesOf("01") : Bytes{});
+}
 
 const SecretFrame* SecretOf(const MonitorRow& row) {
     if (row.Frame.Direction == FrameDirection::Answer) return nullptr;
@@ -167,11 +169,13 @@ std::string Stars(std::size_t n) {
     return text;
 }
 
-Bytes Cut(const Bytes& frame, std::size_t size) { return Bytes(frame.begin(), frame.begin() + static_cast<std::ptrdiff_t>(size)); }
+Bytes Cut(const Bytes& frame, std::size_t size) {
+    return Bytes(frame.begin(), frame.begin() + static_cast<std::ptrdiff_t>(size));
+}
 
-// Spoilt frames of a command that carries a secret: where the positions are in doubt, everything
-// from the data on is hidden, one "**" a position, but the end byte; a bad checksum alone leaves
-// the positions sure and is still told.
+// Spoilt frames of a command that carries a secret, or that may have carried one before the line
+// spoilt its code: where the positions are in doubt, everything from the data on is hidden, one
+// "**" a position, but the end byte; a bad checksum alone leaves the positions sure and is told.
 TEST(HeardSecrets, ASpoiltFrameHidesMoreNeverLess) {
     const Bytes password = BytesOf("A5 80 B6 F7 C7 83 E9 8C");  // on the wire: 12 bytes
     const Bytes sound = Wire(KindSerial, Serial, Cmd::WriteCounterSetupPersonalPassword1, password);
@@ -204,8 +208,8 @@ TEST(HeardSecrets, ASpoiltFrameHidesMoreNeverLess) {
         {"a bad checksum", checksum, LoggedHex(SecretFrames[0]), FrameStatus::Checksum},
         {"the access code without its level", noLevel, HexOf(Cut(noLevel, DataPos)) + Stars(4 + 1 + 2) + " 8C",
          FrameStatus::Ok},
-        {"its code spoilt into another command's", otherCode, HexOf(Cut(otherCode, DataPos)) + Stars(8 + 1 + 2) + " 8C",
-         FrameStatus::Checksum},
+        {"its code spoilt into another command's", otherCode,
+         HexOf(Cut(otherCode, DataPos)) + Stars(8 + 1 + 2) + " 8C", FrameStatus::Checksum},
         {"its code spoilt into none", noCode, HexOf(Cut(noCode, DataPos)) + Stars(8 + 1 + 2) + " 8C",
          FrameStatus::Checksum},
     };
@@ -215,7 +219,8 @@ TEST(HeardSecrets, ASpoiltFrameHidesMoreNeverLess) {
         const FrameDescription d = describer.Describe(c.Frame);
         EXPECT_EQ(d.Status, c.Status) << StatusWord(d.Status);
         EXPECT_EQ(HexText(d), c.Hex);
-        for (const DescribedField& f : d.Fields) EXPECT_EQ(f.Value.find_first_not_of("* "), std::string::npos) << f.Name;
+        for (const DescribedField& f : d.Fields)
+            EXPECT_EQ(f.Value.find_first_not_of("* "), std::string::npos) << f.Name << ": " << f.Value;
     }
     // A spoilt frame whose data fits its command that carries no secret is shown as it came.
     Bytes readings = Wire(KindSerial, Serial, Cmd::ReadCounterReadings, BytesOf("05 01"));
