@@ -14,9 +14,11 @@
 #include <thread>
 
 #include "CliFixture.h"
+#include "base/ExchangeLog.h"
 #include "core/monitor/MonitorFrames.h"
 #include "link/CommandTable.h"
 #include "link/LineListener.h"
+#include "link/SecretFields.h"
 #include "support/Process.h"
 #include "support/TempDir.h"
 
@@ -25,6 +27,7 @@ namespace {
 
 using ::testing::HasSubstr;
 using ::testing::MatchesRegex;
+using ::testing::Not;
 using ::testing::StartsWith;
 
 constexpr char CsvHeaderLine[] = "time,direction,kind,address,code,title,fields,status,hex";
@@ -193,6 +196,24 @@ TEST_F(CliMonitorTest, RowsAsFramesGoByWithTheAnswerTimeAndNothingSent) {
     EXPECT_THAT(r.Err, HasSubstr("info: запросов 1, ответов 1, тайм-аутов 0, ошибок контрольной суммы 0, "
                                  "повторов 0, ошибок счетчика 0\n"));
     ExpectLineUntouched();
+}
+
+// Another master sets a password: the row shows it as the exchange log would, and no byte of it.
+TEST_F(CliMonitorTest, APasswordHeardIsNeverPrinted) {
+    const Bytes password = BytesOf("A5 80 B6 F7 C7 83 E9 8C");
+    std::vector<std::size_t> origins;
+    const Bytes frame = Wire(KindSerial, 1234, Cmd::WriteCounterSetupPersonalPassword1, password, &origins);
+    std::string logged = LogBytesText(frame, RequestLogMask(Cmd::WriteCounterSetupPersonalPassword1, 8, origins));
+    logged.pop_back();
+    const auto monitor = Monitor({"--count", "1"});
+    Send(frame);
+    const ProcessResult& r = monitor->Wait();
+    ASSERT_EQ(r.ExitCode, 0) << r.Err;
+    const std::vector<std::string> cells = Split(Split(r.Out, '\n').at(0), '\t');
+    ASSERT_EQ(cells.size(), 8u) << r.Out;
+    EXPECT_EQ(cells[FieldsCell], "Пароль: **");
+    EXPECT_EQ(cells[Hex], logged);
+    for (const char* secret : {"A5", "B6", "C7", "E9"}) EXPECT_THAT(r.Out, Not(HasSubstr(secret)));
 }
 
 TEST_F(CliMonitorTest, CtrlCOrTheTimeEndsIt) {

@@ -1,10 +1,12 @@
 // Arbitrary bytes through the line monitor: heard on a line in arbitrary pieces, or sent and
 // received with arbitrary masks. Nothing may be read or written outside the buffers, every byte
-// heard comes out in exactly one row, in order, and every row can be written as text and CSV.
+// heard comes out in exactly one row, in order (but a secret's, kept hidden), and every row can be
+// written as text and CSV.
 #include <cstdlib>
 #include <vector>
 
 #include "base/CsvWriter.h"
+#include "base/ExchangeLog.h"
 #include "monitor/MonitorFeed.h"
 
 namespace {
@@ -34,9 +36,17 @@ void HearInPieces(Bytes input) {
     for (std::size_t at = 0; at < line.size(); at += step)
         feed.Take(LineSide::Line, line.subspan(at, std::min(step, line.size() - at)), {}, 46000.0 + at / 1e6, out);
     feed.Flush(out);
-    std::vector<std::uint8_t> seen;
-    for (const MonitorRow& row : out.Rows) seen.insert(seen.end(), row.Frame.Bytes.begin(), row.Frame.Bytes.end());
-    Check(seen == std::vector<std::uint8_t>(line.begin(), line.end()));
+    // A hidden byte is kept as '*', with one mask entry per byte.
+    std::size_t at = 0;
+    for (const MonitorRow& row : out.Rows) {
+        const FrameDescription& f = row.Frame;
+        Check(f.Mask.size() == f.Bytes.size() || f.Mask.empty());
+        for (std::size_t i = 0; i < f.Bytes.size(); ++i, ++at) {
+            const bool hidden = i < f.Mask.size() && f.Mask[i] != LogShown;
+            Check(at < line.size() && f.Bytes[i] == (hidden ? 0x2A : line[at]));
+        }
+    }
+    Check(at == line.size());
     for (const std::uint64_t row : out.Unanswered) Check(row < out.Rows.size());
     WriteRows(out);
 }

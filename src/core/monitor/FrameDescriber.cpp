@@ -12,11 +12,13 @@
 #include "link/SecretFields.h"
 #include "monitor/FieldText.h"
 #include "monitor/FrameKinds.h"
+#include "monitor/SecretMask.h"
 
 namespace lumenor {
 namespace {
 
 constexpr std::uint8_t ErrorFlag = 0x80;
+constexpr std::uint8_t MaskedByte = 0x2A;  // '*', as a log read back holds a hidden byte
 
 struct Decoded {
     std::array<std::uint8_t, MaxDecodedFrame> Bytes{};
@@ -54,38 +56,34 @@ bool HasBadEscape(std::span<const std::uint8_t> bytes, std::span<const std::uint
     return false;
 }
 
-struct Secrets {
-    std::vector<bool> Data;
-    bool Checksum = false;
-};
+// Which data bytes the mask hides, by the plain position every byte stands for.
+std::vector<bool> HiddenData(std::span<const std::uint8_t> mask, std::span<const std::size_t> origins,
+                             std::size_t dataSize) {
+    std::vector<bool> hidden(dataSize, false);
+    for (std::size_t i = 0; i < mask.size() && i < origins.size(); ++i)
+        if (mask[i] != LogShown && origins[i] >= DataPos && origins[i] - DataPos < dataSize)
+            hidden[origins[i] - DataPos] = true;
+    return hidden;
+}
 
-// Which data bytes the mask hides: the frame is encoded again, which tells the plain position
-// of every byte on the wire. Bytes that do not encode the same way fall back to the command's
-// secret field.
-Secrets HiddenBytes(std::span<const std::uint8_t> bytes, std::span<const std::uint8_t> mask, const Decoded& d,
-                    std::uint8_t code) {
-    Secrets s;
-    const std::size_t dataSize = d.DataEnd - DataPos;
-    s.Data.assign(dataSize, false);
-    if (std::none_of(mask.begin(), mask.end(), [](std::uint8_t m) { return m != LogShown; })) return s;
-    std::vector<std::uint8_t> plain(d.Bytes.begin(), d.Bytes.begin() + static_cast<std::ptrdiff_t>(d.DataEnd));
-    plain.insert(plain.end(), {DataEndMarker, 0, 0, EndByte});
-    std::vector<std::uint8_t> wire;
-    std::vector<std::size_t> origins;
-    CheckOutBuffer(plain, dataSize, wire, &origins);
-    const std::size_t body = static_cast<std::size_t>(
-        std::count_if(origins.begin(), origins.end(), [&](std::size_t o) { return o < d.DataEnd; }));
-    const std::size_t compared = std::min(body, bytes.size());
-    if (std::equal(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(compared), wire.begin())) {
-        for (std::size_t i = 0; i < compared; ++i)
-            if (Hidden(mask, i) && origins[i] >= DataPos) s.Data[origins[i] - DataPos] = true;
-        for (std::size_t i = body + 1; i < bytes.size(); ++i) s.Checksum = s.Checksum || Hidden(mask, i);
-        return s;
-    }
-    const DataRange secret = SecretDataBytes(code);
-    for (std::size_t i = secret.From; i < secret.To && i < dataSize; ++i) s.Data[i] = true;
-    s.Checksum = true;
-    return s;
+bool HidesAny(std::span<const std::uint8_t> mask) {
+    return std::any_of(mask.begin(), mask.end(), [](std::uint8_t m) { return m != LogShown; });
+}
+
+// What a row keeps of the bytes: a hidden byte reads 0x2A, as in a log read back.
+std::vector<std::uint8_t> Scrubbed(std::span<const std::uint8_t> bytes, std::span<const std::uint8_t> mask) {
+    std::vector<std::uint8_t> kept(bytes.begin(), bytes.end());
+    for (std::size_t i = 0; i < kept.size() && i < mask.size(); ++i)
+        if (mask[i] != LogShown) kept[i] = MaskedByte;
+    return kept;
+}
+
+// Bytes that may be the rest of a secret-bearing frame cut short: all hidden, an escape pair as one.
+std::vector<std::uint8_t> AllHidden(std::span<const std::uint8_t> bytes) {
+    std::vector<std::uint8_t> mask(bytes.size(), LogMasked);
+    for (std::size_t i = 0; i + 1 < bytes.size(); ++i)
+        if (bytes[i] == EscapeByte && bytes[i + 1] <= 3) mask[++i] = LogOmitted;
+    return mask;
 }
 
 FrameStatus LineStatus(const Decoded& d, bool badEscape, bool checksumHidden) {
@@ -102,13 +100,13 @@ std::string ErrorCodeText(std::uint32_t word) {
     return text;
 }
 
-// The data of a command the table does not know, byte by byte.
-std::string BytesText(std::span<const std::uint8_t> bytes) {
+// The data of a command the table does not know, byte by byte; a hidden byte reads "**".
+std::string BytesText(const FieldData& data) {
     std::string text;
-    for (const std::uint8_t b : bytes) {
+    for (std::size_t i = 0; i < data.Data.size(); ++i) {
         char pair[4];
-        std::snprintf(pair, sizeof pair, text.empty() ? "%02X" : " %02X", static_cast<unsigned>(b));
-        text += pair;
+        std::snprintf(pair, sizeof pair, "%02X", static_cast<unsigned>(data.Data[i]));
+        text += (i ? " " : "") + std::string(i < data.Secret.size() && data.Secret[i] ? "**" : pair);
     }
     return text;
 }
@@ -147,26 +145,38 @@ const FrameDescriber::SentRequest* FrameDescriber::RequestFor(std::uint8_t code,
 
 FrameDescription FrameDescriber::Describe(std::span<const std::uint8_t> bytes, std::span<const std::uint8_t> mask) {
     FrameDescription out;
-    out.Bytes.assign(bytes.begin(), bytes.end());
-    out.Mask.assign(mask.begin(), mask.end());
     const auto d = std::make_unique<Decoded>(DecodeLine(bytes));
-    if (d->State == NoStart) return out;
+    if (d->State == NoStart) {
+        out.Mask = afterCutSecret_ ? AllHidden(bytes) : std::vector<std::uint8_t>(mask.begin(), mask.end());
+        out.Bytes = Scrubbed(bytes, out.Mask);
+        return out;
+    }
 
     out.Kind = d->Bytes[1];
     out.Direction = DirectionOf(out.Kind);
     out.Address = AddressOf(*d);
-    out.Code = d->Length > CommandPos ? d->Bytes[CommandPos] : 0;
+    const bool coded = d->Length > CommandPos;
+    out.Code = coded ? d->Bytes[CommandPos] : 0;
     const bool answer = out.Direction == FrameDirection::Answer;
     const bool flagged = answer && HasErrorFlag(d->Word);
     const std::uint8_t code = answer ? static_cast<std::uint8_t>(out.Code & ~ErrorFlag) : out.Code;
-    const CommandInfo* info = d->Length > CommandPos ? FindCommand(code) : nullptr;
+    const CommandInfo* info = coded ? FindCommand(code) : nullptr;
     if (info) out.Title = std::string(info->Title.empty() ? info->Caption : info->Title);
 
-    const Secrets secrets = HiddenBytes(bytes, mask, *d, code);
-    out.Status = LineStatus(*d, HasBadEscape(bytes, mask), secrets.Checksum);
+    // The status is judged by the bytes as they came: only what the given mask hides is unknown.
+    out.Status = LineStatus(*d, HasBadEscape(bytes, mask), HidesAny(mask));
     const bool sound = out.Status == FrameStatus::Ok;
 
-    FieldData data{d->Data(), secrets.Data, {}};
+    // Bytes heard on a line come unmasked, and a log of another program may mask nothing: a request
+    // is hidden by what its command carries, whatever mask came with it.
+    const bool spoilt = out.Status == FrameStatus::Checksum || out.Status == FrameStatus::Escape;
+    out.Mask = answer || !coded ? std::vector<std::uint8_t>(mask.begin(), mask.end())
+                                : SecretMask(bytes, code, mask, spoilt);
+    out.Bytes = Scrubbed(bytes, out.Mask);
+    const bool ended = d->State >= BadChecksumField;
+    afterCutSecret_ = !answer && !ended && (!coded || !SecretDataBytes(code).Empty());
+
+    FieldData data{d->Data(), HiddenData(out.Mask, WireOrigins(bytes, mask), d->DataEnd - DataPos), {}};
     const SentRequest* request = nullptr;
     if (answer) {
         request = RequestFor(code, out.Address);
@@ -189,7 +199,7 @@ FrameDescription FrameDescriber::Describe(std::span<const std::uint8_t> bytes, s
         if (info)
             DescribeFields(answer ? info->Answer : info->Request, data, out.Fields);
         else if (!data.Data.empty())
-            out.Fields.push_back({"Данные", BytesText(data.Data)});
+            out.Fields.push_back({"Данные", BytesText(data)});
     }
 
     if (!answer && out.Status != FrameStatus::Echo && d->State >= MarkerRead) {

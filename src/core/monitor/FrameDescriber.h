@@ -27,9 +27,12 @@ bool FrameEnded(std::span<const std::uint8_t> frame);
 
 class FrameDescriber {
 public:
-    // Describes one frame (its bytes from the start byte on, whole or cut). mask holds a LogMask per
-    // byte as the exchange log hides secrets; a field with a hidden byte reads "**". Requests are
-    // remembered, so an answer is read by its request's layout and judged against it.
+    // Describes one frame (its bytes from the start byte on, whole or cut), or noise. mask holds a
+    // LogMask per byte as the exchange log hides secrets; a request's secrets are hidden by its
+    // command whatever the mask, and so are the bytes that come right after a request cut short
+    // before its secrets could end. A field with a hidden byte reads "**", and the description
+    // keeps a hidden byte as 0x2A. Requests are remembered, so an answer is read by its request's
+    // layout and judged against it.
     FrameDescription Describe(std::span<const std::uint8_t> bytes, std::span<const std::uint8_t> mask = {});
 
 private:
@@ -46,6 +49,9 @@ private:
     std::map<std::uint32_t, SentRequest> byAddress_;
     std::optional<SentRequest> last_;
     bool lastFollowed_ = false;  // an answer came after the last request
+    // The last frame was a request cut short that was, or may have been, carrying a secret: the
+    // noise after it may be the rest of it.
+    bool afterCutSecret_ = false;
 };
 
 }  // namespace lumenor

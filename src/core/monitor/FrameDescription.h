@@ -31,8 +31,8 @@ struct FrameDescription {
     std::vector<DescribedField> Fields;
     FrameStatus Status = FrameStatus::Ok;
     std::vector<std::string> DeviceErrors;  // the texts of the error bits an error answer sets
-    std::vector<std::uint8_t> Bytes;        // as given
-    std::vector<std::uint8_t> Mask;         // as given: a LogMask per byte
+    std::vector<std::uint8_t> Bytes;        // as given, but a hidden byte reads 0x2A
+    std::vector<std::uint8_t> Mask;         // a LogMask per byte: as given, and a request's secrets
 };
 
 }  // namespace lumenor

@@ -19,13 +19,6 @@ int MillisecondsBetween(TDateTime from, TDateTime to) {
     return static_cast<int>(std::lround(std::max(to - from, 0.0) * MSecsPerDay));
 }
 
-FrameDescription Noise(std::span<const std::uint8_t> bytes, std::span<const std::uint8_t> mask) {
-    FrameDescription noise;
-    noise.Bytes.assign(bytes.begin(), bytes.end());
-    noise.Mask.assign(mask.begin(), mask.begin() + static_cast<std::ptrdiff_t>(std::min(mask.size(), bytes.size())));
-    return noise;
-}
-
 }  // namespace
 
 void MonitorFeed::Take(LineSide side, std::span<const std::uint8_t> bytes, std::span<const std::uint8_t> mask,
@@ -55,7 +48,7 @@ void MonitorFeed::Take(LineSide side, std::span<const std::uint8_t> bytes, std::
         if (piece.IsFrame)
             Describe(side, part, {}, at, out);
         else
-            out.Rows.push_back({at, {}, false, false, Noise(part, {})}), ++given_;
+            out.Rows.push_back({at, {}, false, false, describer_.Describe(part)}), ++given_;
     }
     held_.assign(line.begin() + static_cast<std::ptrdiff_t>(keepFrom), line.end());
     heldTime_ = keepFrom < heldBefore ? heldTime : time;
@@ -71,7 +64,7 @@ void MonitorFeed::Flush(FeedOutput& out) {
         if (piece.IsFrame)
             Describe(LineSide::Line, part, {}, heldTime_, out);
         else
-            out.Rows.push_back({heldTime_, {}, false, false, Noise(part, {})}), ++given_;
+            out.Rows.push_back({heldTime_, {}, false, false, describer_.Describe(part)}), ++given_;
     }
 }
 
@@ -87,8 +80,8 @@ void MonitorFeed::Describe(LineSide side, std::span<const std::uint8_t> bytes, s
         const auto partMask = mask.size() > piece.From
                                   ? mask.subspan(piece.From, std::min(mask.size(), piece.To) - piece.From)
                                   : std::span<const std::uint8_t>{};
-        MonitorRow row{time, {}, false, false,
-                       piece.IsFrame ? describer_.Describe(part, partMask) : Noise(part, partMask)};
+        // Noise too: it may be the rest of a secret-bearing frame cut short.
+        MonitorRow row{time, {}, false, false, describer_.Describe(part, partMask)};
         if (row.Frame.Status == FrameStatus::Checksum) ++counters_.ChecksumErrors;
         if (IsRequestKind(row.Frame) && side != LineSide::Received) CountRequest(row, out);
         if (row.Frame.Direction == FrameDirection::Answer) CountAnswer(row);
