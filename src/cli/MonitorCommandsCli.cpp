@@ -216,7 +216,7 @@ constexpr CliCommand Table[] = {
      "(it never transmits) and DTR left as the open set it. A port that another program has open is\n"
      "refused and left as it is (its speed, mode and unread bytes), since two readers of one port each\n"
      "get part of its bytes; to listen beside another program, connect a second adapter to the same\n"
-     "pair of wires. Another user's program is seen only when it holds the port as this one does.\n"
+     "pair of wires. Another user's program is seen only when it locks the port as Lumenor's do.\n"
      "Ends on Ctrl+C, after S seconds, or once N frames were printed (noise between frames is printed\n"
      "but not counted); what the line still held is printed then. Exit status 0 on those endings, 1\n"
      "when the port cannot be opened (missing, or in use by another program) or goes away.\n" LUMENOR_ROW_HELP,
