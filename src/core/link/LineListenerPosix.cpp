@@ -42,7 +42,7 @@ bool Refuse(int fd, std::string& error, std::string text) {
 }
 
 // Empty when the port is this listener's alone: no other process this user can see has it open,
-// and no program of ours holds its lock (ours do, so they are found even as another user's).
+// and nobody holds its lock (Lumenor's programs do, so they are found even as another user's).
 std::string InUse(int fd, const std::string& device) {
     struct stat st{};
     if (::fstat(fd, &st) != 0) return PortInUseText(device);
