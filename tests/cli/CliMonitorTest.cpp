@@ -239,7 +239,7 @@ TEST_F(CliMonitorTest, APortThatCannotBeHeardOrBadArgumentsAreRefused) {
     ::close(end);
     TempDir dir;
     const Refusal cases[] = {
-        {{"--port", path_, "monitor"}, 1,
+        {{"--port", path_, "monitor", "--seconds=3"}, 1,
          "error: " + path_ + ": порт занят другой программой (sleep, pid " + std::to_string(other.Pid()) +
              "); чтобы слушать её линию, подключите второй адаптер к той же паре проводов\n"},
         {{"--port", dir.File("ttyNone"), "monitor"}, 1, "error: " + dir.File("ttyNone") + ": "},
