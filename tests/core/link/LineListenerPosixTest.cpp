@@ -121,13 +121,15 @@ TEST_F(LineListenerTest, APortAnotherProgramHasOpenIsRefusedAndLeftAsItWas) {
     pollfd p{slave_, POLLIN, 0};
     ASSERT_EQ(::poll(&p, 1, 1000), 1);
     char got[64] = {};
-    EXPECT_EQ(std::string(got, static_cast<std::size_t>(::read(slave_, got, sizeof got))), unread);
+    const ssize_t n = ::read(slave_, got, sizeof got);
+    ASSERT_GT(n, 0);
+    EXPECT_EQ(std::string(got, static_cast<std::size_t>(n)), unread) << "the other program's bytes are all there";
 }
 
 TEST_F(LineListenerTest, AFreePortOpensWithRtsLoweredFirstAndDtrAsTheOpenLeftIt) {
     const auto events = Watch([&] { Open(); });
     ASSERT_FALSE(events.empty());
-    EXPECT_EQ(events.front(), "lower RTS") << "before the line is set or anything discarded";
+    EXPECT_EQ(events.front(), "lower RTS") << "before anything is discarded";
     EXPECT_THAT(events, Each(AnyOf("lower RTS", "discard input")));
     EXPECT_THAT(events, Contains("discard input")) << "what came before the open is dropped";
 }
