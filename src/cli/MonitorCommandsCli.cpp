@@ -222,10 +222,14 @@ constexpr CliCommand Table[] = {
      1, 2, DecodeLog},
     {"monitor", "monitor [--seconds S] [--count N] [--csv|--csv=excel]",
      "Listens on --port at --speed and prints a row per frame as it goes by. The port is opened for\n"
-     "reading only and held alone: nothing is ever sent, discarded from its output or changed on its\n"
-     "modem lines. Ends on Ctrl+C, after S seconds, or once N frames were printed (noise between frames\n"
-     "is printed but not counted); what the line still held is printed then. Exit status 0 on those\n"
-     "endings, 1 when the port cannot be opened (missing, or held by another program) or goes away.\n" LUMENOR_ROW_HELP,
+     "reading only and held alone: nothing is ever sent or discarded from its output, RTS is lowered\n"
+     "(it never transmits) and DTR left as the open set it. A port that another program has open is\n"
+     "refused and left as it is (its speed, mode and unread bytes), since two readers of one port each\n"
+     "get part of its bytes; to listen beside another program, connect a second adapter to the same\n"
+     "pair of wires. Another user's program is seen only when it locks the port as Lumenor's do.\n"
+     "Ends on Ctrl+C, after S seconds, or once N frames were printed (noise between frames is printed\n"
+     "but not counted); what the line still held is printed then. Exit status 0 on those endings, 1\n"
+     "when the port cannot be opened (missing, or in use by another program) or goes away.\n" LUMENOR_ROW_HELP,
      0, 5, Monitor},
 };
 

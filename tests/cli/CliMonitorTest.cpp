@@ -132,19 +132,20 @@ TEST_F(CliDecodeLogTest, ALogThatCannotBeReadOrBadArgumentsAreRefused) {
     ExpectRefusals(cases);
 }
 
-// The line is the master side of a pseudo-terminal; the monitor listens on its other end.
+// The line is the master side of a pseudo-terminal; the monitor listens on its other end, which
+// nobody else has open (a program that has it open too is refused).
 class CliMonitorTest : public ::testing::Test {
 protected:
     void SetUp() override {
         char name[128] = {};
-        ASSERT_EQ(::openpty(&master_, &slave_, name, nullptr, nullptr), 0);
+        int slave = -1;
+        ASSERT_EQ(::openpty(&master_, &slave, name, nullptr, nullptr), 0);
+        ::close(slave);
         // The monitor must not inherit the line's end: closing it here would not hang the line up.
         ::fcntl(master_, F_SETFD, FD_CLOEXEC);
-        ::fcntl(slave_, F_SETFD, FD_CLOEXEC);
         path_ = name;
     }
     void TearDown() override {
-        ::close(slave_);
         if (master_ >= 0) ::close(master_);
     }
     std::unique_ptr<BackgroundProcess> Monitor(std::vector<std::string> args) {
@@ -156,15 +157,17 @@ protected:
     void Send(const Bytes& bytes) {
         ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
     }
-    // Nothing came back to the line's end: the monitor never sent a byte, nor echoed one.
+    // Nothing came back to the line's end: the monitor never sent a byte, nor echoed one. (Once the
+    // monitor has closed its end, the line's end reports the hang-up too.)
     void ExpectLineUntouched() {
         pollfd p{master_, POLLIN, 0};
-        EXPECT_EQ(::poll(&p, 1, 100), 0);
+        ::poll(&p, 1, 100);
+        EXPECT_FALSE(p.revents & POLLIN);
     }
 
     const Bytes request = Wire(KindSerial, 1234, Cmd::ReadGroupAddressCounter, {});
     const Bytes answer = Wire(KindAnswer, 1234, Cmd::ReadGroupAddressCounter, BytesOf("02 01"));
-    int master_ = -1, slave_ = -1;
+    int master_ = -1;
     std::string path_;
 };
 
@@ -246,12 +249,15 @@ TEST_F(CliMonitorTest, APortThatGoesAwayEndsItWithAnError) {
 }
 
 TEST_F(CliMonitorTest, APortThatCannotBeHeardOrBadArgumentsAreRefused) {
-    LineListener holder;
-    std::string error;
-    ASSERT_TRUE(holder.Open(path_, 9600, error)) << error;
+    const int end = ::open(path_.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(end, 0);
+    const HoldingProcess other(end);
+    ::close(end);
     TempDir dir;
     const Refusal cases[] = {
-        {{"--port", path_, "monitor"}, 1, "error: " + path_ + ": порт занят\n"},
+        {{"--port", path_, "monitor", "--seconds=3"}, 1,
+         "error: " + path_ + ": порт занят другой программой (sleep, pid " + std::to_string(other.Pid()) +
+             "); чтобы слушать её линию, подключите второй адаптер к той же паре проводов\n"},
         {{"--port", dir.File("ttyNone"), "monitor"}, 1, "error: " + dir.File("ttyNone") + ": "},
         {{"--port", path_, "monitor", "--seconds", "0"}, 2, "error: --seconds must be a whole number of 1 or more"},
         {{"--port", path_, "monitor", "--seconds=1.5"}, 2, "error: --seconds must be"},

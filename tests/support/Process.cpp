@@ -137,6 +137,17 @@ int SimProcess::Stop() {
     return code;
 }
 
+HoldingProcess::HoldingProcess(int fd) {
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    pid_ = Spawn("/bin/sleep", {"600"}, null, -1, fd);
+    close(null);
+}
+
+HoldingProcess::~HoldingProcess() {
+    kill(pid_, SIGKILL);
+    Wait(pid_);
+}
+
 BackgroundProcess::BackgroundProcess(const std::string& program, const std::vector<std::string>& args) {
     int out[2], err[2];
     if (pipe(out) != 0 || pipe(err) != 0) throw std::runtime_error("pipe");

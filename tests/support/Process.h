@@ -46,6 +46,21 @@ private:
     std::string device_;
 };
 
+// `sleep` holding a descriptor as its standard input, as another program holds the port it uses;
+// killed when the object ends.
+class HoldingProcess {
+public:
+    explicit HoldingProcess(int fd);
+    ~HoldingProcess();
+    HoldingProcess(const HoldingProcess&) = delete;
+    HoldingProcess& operator=(const HoldingProcess&) = delete;
+
+    pid_t Pid() const { return pid_; }
+
+private:
+    pid_t pid_ = -1;
+};
+
 // A program running beside the test, both output streams captured as they come.
 class BackgroundProcess {
 public:

@@ -1,5 +1,7 @@
-// The passive listener over the Win32 communications calls. The handle is opened for reading only;
-// the line is set up without touching DTR and RTS, and nothing is purged or sent.
+// The passive listener over the Win32 communications calls. The handle is opened for reading only
+// and, as every COM port here, alone: a port that another program has open fails the open, so
+// nothing of that program's port is touched. The line is set up with RTS low and DTR as it was,
+// and nothing is sent or purged from the output.
 #include <windows.h>
 
 #include <chrono>
@@ -17,18 +19,22 @@ constexpr DWORD InputQueueSize = 65536;
 
 HANDLE Win(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
 
-std::string OpenFailure(const std::string& device, DWORD code) { return device + ": " + SystemMessage(code); }
+std::string OpenFailure(const std::string& device, DWORD code) {
+    if (code == ERROR_ACCESS_DENIED || code == ERROR_SHARING_VIOLATION) return PortInUseText(device);
+    return device + ": " + SystemMessage(code);
+}
 
-// Raw 8N1 at the line's rate with no flow control. The modem-line modes are kept, except that a
-// handshake, which would move a line by itself, becomes the level the line has while data flows.
+// Raw 8N1 at the line's rate with no flow control. RTS is held low: the listener never transmits,
+// and an adapter that switches its driver on with RTS would hold the bus. DTR keeps its mode
+// (some adapters take their power from it), except that a handshake, which would move it by
+// itself, becomes the level it has while data flows.
 void ConfigureLine(HANDLE h, int speed) {
     DCB dcb{};
     dcb.DCBlength = sizeof dcb;
     if (!::GetCommState(h, &dcb)) return;
     SetRawLine(dcb, static_cast<DWORD>(LineBaudRate(speed)));
     if (dcb.fDtrControl == DTR_CONTROL_HANDSHAKE) dcb.fDtrControl = DTR_CONTROL_ENABLE;
-    if (dcb.fRtsControl == RTS_CONTROL_HANDSHAKE) dcb.fRtsControl = RTS_CONTROL_ENABLE;
-    if (dcb.fRtsControl == RTS_CONTROL_TOGGLE) dcb.fRtsControl = RTS_CONTROL_DISABLE;  // low unless sending
+    dcb.fRtsControl = RTS_CONTROL_DISABLE;
     ::SetCommState(h, &dcb);
 }
 
@@ -53,10 +59,10 @@ bool LineListener::Open(const std::string& device, int speed, std::string& error
         error = OpenFailure(device, ::GetLastError());
         return false;
     }
+    ConfigureLine(h, speed);
     ::SetupComm(h, InputQueueSize, 0);
     // Bytes from before the open have no time to go with; only the input side is discarded.
     ::PurgeComm(h, PURGE_RXCLEAR);
-    ConfigureLine(h, speed);
     handle_ = reinterpret_cast<std::intptr_t>(h);
     return true;
 }

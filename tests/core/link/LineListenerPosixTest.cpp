@@ -1,13 +1,18 @@
 // The passive listener on a pseudo-terminal: it hears every byte value as it was sent, at the
-// line's speed, puts nothing on the line and discards nothing from its output, and notices a
-// line that went away.
+// line's speed, puts nothing on the line and discards nothing from its output, leaves a port that
+// another program has open exactly as it was, lowers RTS and no other line, and notices a line
+// that went away.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
 
 #include <chrono>
 #include <string>
@@ -16,13 +21,26 @@
 #include "PortStandIns.h"
 #include "link/LineListener.h"
 #include "support/Bytes.h"
+#include "support/Process.h"
 #include "support/TempDir.h"
 
 namespace lumenor::test {
 namespace {
 
+using ::testing::AnyOf;
+using ::testing::Contains;
+using ::testing::Each;
 using ::testing::HasSubstr;
 using Clock = std::chrono::steady_clock;
+
+// A modem-line ioctl as words: "lower RTS", "raise DTR RTS", ...
+std::string ModemMove(unsigned long request, int lines) {
+    std::string text = request == TIOCMBIC ? "lower" : request == TIOCMBIS ? "raise" : "set";
+    if (lines & TIOCM_DTR) text += " DTR";
+    if (lines & TIOCM_RTS) text += " RTS";
+    if (lines & ~(TIOCM_DTR | TIOCM_RTS)) text += " other";
+    return text;
+}
 
 class LineListenerTest : public ::testing::Test {
 protected:
@@ -51,10 +69,70 @@ protected:
         return got;
     }
 
+    // What the open does to the port, in order: modem-line moves and discards. A pseudo-terminal has
+    // no modem lines (TIOCMGET fails there), so the moves are watched as they are asked for.
+    std::vector<std::string> Watch(const std::function<void()>& open) {
+        std::vector<std::string> events;
+        BeforeModemLines = [&](unsigned long request, int lines) { events.push_back(ModemMove(request, lines)); };
+        BeforeFlush = [&](int queue) { events.push_back(queue == TCIFLUSH ? "discard input" : "discard output"); };
+        open();
+        BeforeModemLines = nullptr;
+        BeforeFlush = nullptr;
+        return events;
+    }
+
     int master_ = -1, slave_ = -1;
     std::string path_;
     LineListener listener_;
 };
+
+bool SameSettings(const termios& a, const termios& b) {
+    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag && a.c_lflag == b.c_lflag &&
+           ::cfgetispeed(&a) == ::cfgetispeed(&b) && ::cfgetospeed(&a) == ::cfgetospeed(&b) &&
+           std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+}
+
+TEST_F(LineListenerTest, APortAnotherProgramHasOpenIsRefusedAndLeftAsItWas) {
+    // The other program's port: 2400 bit/s in its own (not raw) mode, with a line it has not read.
+    termios before{};
+    ASSERT_EQ(::tcgetattr(slave_, &before), 0);
+    ::cfsetispeed(&before, B2400);
+    ::cfsetospeed(&before, B2400);
+    ASSERT_EQ(::tcsetattr(slave_, TCSANOW, &before), 0);
+    ASSERT_EQ(::tcgetattr(slave_, &before), 0);
+    const std::string unread = "F7 50 not read yet\n";
+    Send(Bytes(unread.begin(), unread.end()));
+    const HoldingProcess other(slave_);
+    TempDir dir;
+    std::filesystem::create_symlink(path_, dir.File("ttyOther"));  // the same port by another name
+
+    for (const std::string& device : {path_, dir.File("ttyOther")}) {
+        SCOPED_TRACE(device);
+        std::string error;
+        const auto events = Watch([&] { EXPECT_FALSE(listener_.Open(device, 9600, error)); });
+        EXPECT_EQ(error, device + ": порт занят другой программой (sleep, pid " + std::to_string(other.Pid()) +
+                             "); чтобы слушать её линию, подключите второй адаптер к той же паре проводов");
+        EXPECT_FALSE(listener_.IsOpen());
+        EXPECT_THAT(events, ::testing::IsEmpty()) << "no modem line moved, nothing discarded";
+        termios after{};
+        ASSERT_EQ(::tcgetattr(slave_, &after), 0);
+        EXPECT_TRUE(SameSettings(after, before)) << "speed and mode as the other program set them";
+    }
+    pollfd p{slave_, POLLIN, 0};
+    ASSERT_EQ(::poll(&p, 1, 1000), 1);
+    char got[64] = {};
+    const ssize_t n = ::read(slave_, got, sizeof got);
+    ASSERT_GT(n, 0);
+    EXPECT_EQ(std::string(got, static_cast<std::size_t>(n)), unread) << "the other program's bytes are all there";
+}
+
+TEST_F(LineListenerTest, AFreePortOpensWithRtsLoweredFirstAndDtrAsTheOpenLeftIt) {
+    const auto events = Watch([&] { Open(); });
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.front(), "lower RTS") << "before anything is discarded";
+    EXPECT_THAT(events, Each(AnyOf("lower RTS", "discard input")));
+    EXPECT_THAT(events, Contains("discard input")) << "what came before the open is dropped";
+}
 
 TEST_F(LineListenerTest, EveryByteValueArrivesUnchangedWithTheTimeItWasTaken) {
     Open();
@@ -130,7 +208,7 @@ TEST_F(LineListenerTest, APortThatCannotBeHeardIsRefusedWithItsReason) {
     } cases[] = {
         {dir.File("missing"), ": "},
         {dir.File("plain"), ": не последовательный порт"},
-        {path_, ": порт занят"},
+        {path_, ": порт занят другой программой; чтобы слушать её линию, подключите второй адаптер"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.device);

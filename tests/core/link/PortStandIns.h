@@ -1,7 +1,8 @@
 #pragma once
-// Stand-ins for the C library's tcdrain and tcflush, linked ahead of it into core_tests: a
-// pseudo-terminal has no transmit time and no driver that can wedge, so tests watch and steer the
-// serial layer's drains and discards here. Each stand-in then makes the real call.
+// Stand-ins for the C library's tcdrain, tcflush and ioctl, linked ahead of it into core_tests: a
+// pseudo-terminal has no transmit time, no driver that can wedge and no modem lines, so tests
+// watch and steer the serial layer's drains, discards and modem-line moves here. Each stand-in
+// then makes the real call.
 #include <functional>
 
 namespace lumenor::test {
@@ -9,6 +10,9 @@ namespace lumenor::test {
 // Run first in every tcdrain and tcflush while set; a test sets them and clears them again.
 extern std::function<void()> BeforeDrain;
 extern std::function<void(int queue)> BeforeFlush;
+// Run first in every ioctl that moves modem lines (TIOCMBIS, TIOCMBIC or TIOCMSET, with its lines)
+// while set.
+extern std::function<void(unsigned long request, int lines)> BeforeModemLines;
 
 // While set, a drain returns only once the output is discarded (a tcflush of the output queue), as
 // a wedged adapter's would; 10 s at most, so a fault cannot hang the test program.

@@ -1,7 +1,11 @@
 #include "PortStandIns.h"
 
 #include <sys/ioctl.h>
+#include <sys/syscall.h>
 #include <termios.h>
+#include <unistd.h>
+
+#include <cstdarg>
 
 #include <chrono>
 #include <condition_variable>
@@ -11,6 +15,7 @@ namespace lumenor::test {
 
 std::function<void()> BeforeDrain;
 std::function<void(int queue)> BeforeFlush;
+std::function<void(unsigned long request, int lines)> BeforeModemLines;
 
 namespace {
 
@@ -53,4 +58,16 @@ extern "C" int tcflush(int fd, int queue) {
     if (BeforeFlush) BeforeFlush(queue);
     if (queue != TCIFLUSH) NoteDiscarded();
     return ::ioctl(fd, TCFLSH, queue);
+}
+
+// Every request's one argument is taken as a pointer-sized word and handed on unchanged, as the C
+// library's own ioctl does.
+extern "C" int ioctl(int fd, unsigned long request, ...) noexcept {
+    va_list args;
+    va_start(args, request);
+    void* const arg = va_arg(args, void*);
+    va_end(args);
+    if (BeforeModemLines && (request == TIOCMBIS || request == TIOCMBIC || request == TIOCMSET))
+        BeforeModemLines(request, *static_cast<const int*>(arg));
+    return static_cast<int>(::syscall(SYS_ioctl, fd, request, arg));
 }
