@@ -174,8 +174,7 @@ protected:
 TEST_F(CliMonitorTest, RowsAsFramesGoByWithTheAnswerTimeAndNothingSent) {
     const auto monitor = Monitor({"--count", "2"});
     Send(request);
-    ASSERT_TRUE(monitor->WaitForOut("\trequest\t")) << monitor->Output().Err;
-    // The meter thinks a while, then its answer arrives in two pieces.
+    // The meter thinks a while, then its answer arrives in two pieces; the request's row waits for it.
     std::this_thread::sleep_for(std::chrono::milliseconds(60));
     const std::size_t half = answer.size() / 2;
     Send(Bytes(answer.begin(), answer.begin() + static_cast<std::ptrdiff_t>(half)));

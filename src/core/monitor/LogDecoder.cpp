@@ -5,12 +5,11 @@ namespace lumenor {
 bool DecodeExchangeLog(const std::string& fileName, MonitorFeed& feed, const RowSink& sink, LogReadCounts& counts,
                        std::string& error) {
     FeedOutput out;
-    const auto give = [&] {
-        for (const MonitorRow& row : out.Rows) sink(row);
-        out = {};
-    };
+    SettledRows settled;
+    const auto give = [&] { settled.Take(feed, out, sink); };
     // Every exchange starts with an empty line: a request before it that got nothing back went
-    // unanswered.
+    // unanswered. Bytes logged after that line and before the exchange's request are what its
+    // purge discarded: an answer among them is late.
     const auto exchangeEnded = [&] {
         feed.Ended(ExchangeOutcome::NoAnswer, out);
         give();
