@@ -202,12 +202,22 @@ int Monitor(CommandContext& c) {
     "group or noise), address (decimal), code (two hex digits), title (the command's), fields (\"name:\n"    \
     "value; ...\", an answer's time after its request first as \"через N мс\", a request sent once more\n"  \
     "after no answer first as \"повтор\", a meter's error texts last),\n"                                  \
-    "status (ok, checksum, escape, cut, error, mismatch or echo) and hex (the bytes as the exchange log\n"  \
-    "shows them). --csv: the header time,direction,kind,address,code,title,fields,status,hex, then one\n"   \
-    "RFC 4180 row per frame (kind: the frame kind, two hex digits). --csv=excel: the same rows for a\n"     \
-    "spreadsheet on a Russian desktop: a UTF-8 byte-order mark and \";\" between fields. At the end\n"      \
-    "'info: ' on standard error counts requests, answers, time-outs, checksum errors, retries and\n"        \
-    "device errors."
+    "status (ok, checksum, escape, cut, error, mismatch, echo or timeout) and hex (the bytes as the\n"      \
+    "exchange log shows them). monitor: a frame heard in pieces waits for its rest as long as that can\n"  \
+    "take at --speed plus 100 ms, then is printed as it is; noise is one row per burst (up to 1024\n"     \
+    "bytes a row). N runs from the request's last byte to the answer's last byte: in a log\n"             \
+    "from the request's stamp (logged once it has left) to the answer's (logged once received); on a\n"   \
+    "line heard, between the reads that brought those bytes. timeout: a sound request that got no\n"      \
+    "answer (its exchange in the log ended without one; heard on a line, the next request came first or\n" \
+    "--timeout passed); its row is printed once that is known. An answer that comes after that (in a\n"    \
+    "log: bytes the next try's purge discarded, logged before its request) is late: its fields lead\n"    \
+    "with \"поздний ответ через N мс\". echo: a request heard again before any answer, within 100 ms\n"   \
+    "of its end (an echoing meter or adapter); later, it is a retry. --csv: the header\n"                   \
+    "time,direction,kind,address,code,title,fields,status,hex, then one RFC 4180 row per frame (kind:\n"  \
+    "the frame kind, two hex digits). --csv=excel: the same rows for a spreadsheet on a Russian\n"        \
+    "desktop: a UTF-8 byte-order mark and \";\" between fields. At the end 'info: ' on standard error\n"   \
+    "counts requests (an echo is none), answers (late ones too), time-outs (a late answer's request\n"    \
+    "too), checksum errors, retries and device errors."
 
 constexpr CliCommand Table[] = {
     {"decode-log", "decode-log FILE [--csv|--csv=excel]",
