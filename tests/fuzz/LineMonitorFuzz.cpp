@@ -6,6 +6,7 @@
 
 #include "base/CsvWriter.h"
 #include "monitor/MonitorFeed.h"
+#include "monitor/SettledRows.h"
 
 namespace {
 
@@ -24,21 +25,35 @@ void WriteRows(const FeedOutput& out) {
     }
 }
 
-// The first byte picks the piece sizes; the rest is the line.
+// The first byte picks the piece sizes (low bits) and the time between pieces (high bits: within
+// and past the feed's deadlines, which are kept as the command line keeps them); the rest is the
+// line. Rows are taken as the command line prints them, each once its request is settled.
 void HearInPieces(Bytes input) {
     if (input.empty()) return;
     const std::size_t step = input[0] % 64 + 1;
+    const double gapMs = (input[0] >> 6) * 40.0;
     const Bytes line = input.subspan(1);
     MonitorFeed feed;
-    FeedOutput out;
-    for (std::size_t at = 0; at < line.size(); at += step)
-        feed.Take(LineSide::Line, line.subspan(at, std::min(step, line.size() - at)), {}, 46000.0 + at / 1e6, out);
+    feed.Listen({9600, 1500});
+    FeedOutput out, given;
+    SettledRows settled;
+    std::uint64_t rows = 0;  // given out by the feed so far
+    const RowSink keep = [&given](const MonitorRow& row) { given.Rows.push_back(row); };
+    for (std::size_t at = 0, k = 0; at < line.size(); at += step, ++k) {
+        const TDateTime time = 46000.0 + static_cast<double>(k) * gapMs / MSecsPerDay;
+        feed.Expire(time, out);
+        feed.Take(LineSide::Line, line.subspan(at, std::min(step, line.size() - at)), {}, time, out);
+        rows += out.Rows.size();
+        for (const std::uint64_t row : out.Unanswered) Check(row < rows);
+        settled.Take(feed, out, keep);
+    }
     feed.Flush(out);
+    settled.Release(out, keep);
     std::vector<std::uint8_t> seen;
-    for (const MonitorRow& row : out.Rows) seen.insert(seen.end(), row.Frame.Bytes.begin(), row.Frame.Bytes.end());
+    for (const MonitorRow& row : given.Rows) seen.insert(seen.end(), row.Frame.Bytes.begin(), row.Frame.Bytes.end());
     Check(seen == std::vector<std::uint8_t>(line.begin(), line.end()));
-    for (const std::uint64_t row : out.Unanswered) Check(row < out.Rows.size());
-    WriteRows(out);
+    Check(!feed.Holding());
+    WriteRows(given);
 }
 
 // The input's halves as a request and the bytes received after it, each byte masked by its low bits.
