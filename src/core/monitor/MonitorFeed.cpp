@@ -150,8 +150,8 @@ void MonitorFeed::Describe(const Stretch& s, FeedOutput& out) {
 // Sent by this program, the same request again is it trying once more. Heard on a line, it is an
 // echo when it follows its original at once, else the master trying once more.
 bool MonitorFeed::IsEcho(const MonitorRow& row, LineSide side) const {
-    return row.Frame.Status == FrameStatus::Echo && side == LineSide::Line && last_ && !last_->Settled &&
-           (row.Time - last_->End) * MSecsPerDay <= LineSlackMs;
+    return row.Frame.Status == FrameStatus::Echo && side == LineSide::Line &&
+           (row.Time - lastRequestEnd_) * MSecsPerDay <= LineSlackMs;
 }
 
 void MonitorFeed::CountRequest(MonitorRow& row, LineSide side, TDateTime end, FeedOutput& out) {
@@ -166,6 +166,7 @@ void MonitorFeed::CountRequest(MonitorRow& row, LineSide side, TDateTime end, Fe
         ++counters_.Retries;
     }
     if (side == LineSide::Sent) exchangeOpen_ = true;
+    lastRequestEnd_ = end;
     if (frame.Direction == FrameDirection::Group || frame.Status != FrameStatus::Ok) {
         last_.reset();
         return;

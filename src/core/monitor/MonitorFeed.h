@@ -111,6 +111,7 @@ private:
     std::optional<LastRequest> last_;
     std::uint64_t given_ = 0;
     bool exchangeOpen_ = false;  // this program's request has left and its exchange has not ended
+    TDateTime lastRequestEnd_ = 0;  // of the last request counted, group ones too
     HeardLine line_;
     std::vector<std::uint8_t> held_;  // heard on a line: a frame still coming or a burst of noise
     std::vector<HeldRead> reads_;     // the reads the held bytes came in

@@ -164,6 +164,10 @@ TEST(MonitorPaths, AnEchoIsNoRetryNorTimeOutAndARetryIsOne) {
         EXPECT_EQ(Column(log, StatusCell), c.statuses);
         EXPECT_EQ(Column(line, StatusCell), c.statuses);
     }
+    const Bytes group = Wire(KindGroup, 258, Cmd::ReadGroupAddressCounter, {});
+    const Seen echoedGroup = Listen({{0, group}, {14, group}}, 1500);
+    EXPECT_EQ(Column(echoedGroup, StatusCell), (std::vector<std::string>{"ok", "echo"})) << "nobody answers a group";
+    EXPECT_EQ(CountsText(echoedGroup.Counters), "1 0 0 0");
 }
 
 TEST(MonitorPaths, AnUnansweredRequestReadsTimeoutOnceItsFateIsKnown) {
