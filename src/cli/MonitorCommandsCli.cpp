@@ -197,27 +197,27 @@ int Monitor(CommandContext& c) {
 }
 
 // The row format both commands print.
-#define LUMENOR_ROW_HELP                                                                                       \
-    "A row is TAB-separated: time (ISO 8601 local time with milliseconds), direction (request, answer,\n"     \
-    "group or noise), address (decimal), code (two hex digits), title (the command's), fields (\"name:\n"    \
-    "value; ...\", an answer's time after its request first as \"через N мс\", a request sent once more\n"  \
-    "after no answer first as \"повтор\", a meter's error texts last),\n"                                  \
-    "status (ok, checksum, escape, cut, error, mismatch, echo or timeout) and hex (the bytes as the\n"      \
-    "exchange log shows them). monitor: a frame heard in pieces waits for its rest as long as that can\n"  \
-    "take at --speed plus 100 ms, then is printed as it is; noise is one row per burst (up to 1024\n"     \
-    "bytes a row). N runs from the request's last byte to the answer's last byte: in a log\n"             \
-    "from the request's stamp (logged once it has left) to the answer's (logged once received); on a\n"   \
-    "line heard, between the reads that brought those bytes. timeout: a sound request that got no\n"      \
-    "answer (its exchange in the log ended without one; heard on a line, the next request came first or\n" \
-    "--timeout passed); its row is printed once that is known. An answer that comes after that (in a\n"    \
-    "log: bytes the next try's purge discarded, logged before its request) is late: its fields lead\n"    \
-    "with \"поздний ответ через N мс\". echo: a request heard again before any answer, within 100 ms\n"   \
-    "of its end (an echoing meter or adapter); later, it is a retry. --csv: the header\n"                   \
-    "time,direction,kind,address,code,title,fields,status,hex, then one RFC 4180 row per frame (kind:\n"  \
-    "the frame kind, two hex digits). --csv=excel: the same rows for a spreadsheet on a Russian\n"        \
-    "desktop: a UTF-8 byte-order mark and \";\" between fields. At the end 'info: ' on standard error\n"   \
-    "counts requests (an echo is none), answers (late ones too), time-outs (a late answer's request\n"    \
-    "too), checksum errors, retries and device errors."
+#define LUMENOR_ROW_HELP                                                \
+    "A row is TAB-separated: time (ISO 8601 local time with milliseconds), direction (request, answer,\n" \
+    "group or noise), address (decimal), code (two hex digits), title (the command's), fields (\"name:\n" \
+    "value; ...\", an answer's time after its request first as \"через N мс\", a request sent once more\n" \
+    "after no answer first as \"повтор\", a meter's error texts last), status (ok, checksum, escape, cut,\n" \
+    "error, mismatch, echo or timeout) and hex (the bytes as the exchange log shows them). N runs from\n" \
+    "the request's last byte to the answer's last byte: in a log from the request's stamp (logged once it\n" \
+    "has left) to the answer's (logged once received); on a line heard, between the reads that brought\n" \
+    "those bytes. timeout: a sound request that got no answer (its exchange in the log ended without one;\n" \
+    "heard on a line, the next request came first or --timeout passed); a request's row is printed once\n" \
+    "its answer came or that is known (when listening ends, as it stands). An answer that comes after\n" \
+    "that (in a log: bytes the next try's purge discarded, logged before its request) is late: its fields\n" \
+    "lead with \"поздний ответ через N мс\". echo: a request heard again before any answer, within 100 ms\n" \
+    "of its end (an echoing meter or adapter); later, it is a retry. monitor: a frame heard in pieces\n" \
+    "waits for its rest as long as that can take at --speed plus 100 ms, then is printed as it is; noise\n" \
+    "is one row per burst (up to 1024 bytes a row). --csv: the header\n" \
+    "time,direction,kind,address,code,title,fields,status,hex, then one RFC 4180 row per frame (kind: the\n" \
+    "frame kind, two hex digits). --csv=excel: the same rows for a spreadsheet on a Russian desktop: a\n" \
+    "UTF-8 byte-order mark and \";\" between fields. At the end 'info: ' on standard error counts requests\n" \
+    "(an echo is none), answers (late ones too), time-outs (a late answer's request too), checksum\n" \
+    "errors, retries and device errors."
 
 constexpr CliCommand Table[] = {
     {"decode-log", "decode-log FILE [--csv|--csv=excel]",
