@@ -136,7 +136,8 @@ TEST(MonitorFeedLine, NoiseIsOneRowPerBurstHoweverItIsRead) {
     const Bytes burst = BytesOf("00 55 F7 13 80 42");  // a start byte among them, but no frame kind after it
     const Bytes request = Wire(KindSerial, Serial, Cmd::ReadGroupAddressCounter, {});
     const auto piece = [&](std::size_t from, std::size_t to) {
-        return Bytes(burst.begin() + static_cast<std::ptrdiff_t>(from), burst.begin() + static_cast<std::ptrdiff_t>(to));
+        return Bytes(burst.begin() + static_cast<std::ptrdiff_t>(from),
+                     burst.begin() + static_cast<std::ptrdiff_t>(to));
     };
     {
         SCOPED_TRACE("a burst in three reads, then two bursts apart");

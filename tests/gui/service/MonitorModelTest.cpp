@@ -137,7 +137,8 @@ TEST(MonitorTapTest, AnAnswerAfterItsExchangeEndedIsShownLate) {
     ASSERT_EQ(model.rowCount(), 2);
     EXPECT_EQ(model.data(model.index(0, TMonitorModel::StatusColumn)).toString(), "нет ответа");
     EXPECT_EQ(model.data(model.index(1, TMonitorModel::AnswerColumn)).toString(), "1600");
-    EXPECT_TRUE(model.data(model.index(1, TMonitorModel::FieldsColumn)).toString().startsWith("поздний ответ через 1600 мс"));
+    const QString fields = model.data(model.index(1, TMonitorModel::FieldsColumn)).toString();
+    EXPECT_TRUE(fields.startsWith("поздний ответ через 1600 мс")) << fields.toStdString();
     EXPECT_EQ(tap.Counters().Answers, 1);
     EXPECT_EQ(tap.Counters().TimeOuts, 1);
 }
