@@ -2,6 +2,7 @@
 // without ever sending on it.
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <optional>
 #include <ostream>
 
@@ -14,13 +15,10 @@
 #include "link/LineListener.h"
 #include "link/PortNames.h"
 #include "monitor/LogDecoder.h"
+#include "monitor/SettledRows.h"
 
 namespace lumenor::cli {
 namespace {
-
-// A read that brings nothing for this long ends a frame still coming: several byte times even at
-// 2400 bit/s, well under the meter's shortest answer time.
-constexpr int QuietMs = 20;
 
 // The rows as text lines or CSV under its header; the header comes with the first row, or at the
 // end when there was none.
@@ -113,8 +111,10 @@ bool TakeCount(std::vector<std::string>& args, const std::string& name, std::opt
 // Listens until Ctrl+C, the time is up, the frames are counted or the port goes away.
 class LineWatch {
 public:
-    LineWatch(LineListener& listener, RowPrinter& printer, const MonitorLimits& limits)
-        : listener_(listener), printer_(printer), limits_(limits) {}
+    LineWatch(LineListener& listener, RowPrinter& printer, const MonitorLimits& limits, const LineSettings& line)
+        : listener_(listener), printer_(printer), limits_(limits) {
+        feed_.Listen({line.ComSpeed, line.MaxTimeout});
+    }
 
     // False when the port went away.
     bool Run() {
@@ -124,11 +124,9 @@ public:
         while (!ConsoleUi::InterruptRequested.exchange(false) && Clock::now() < end && !CountReached()) {
             bytes.clear();
             if (!listener_.Read(bytes, WaitMs(end))) return Finish(false);
-            if (!bytes.empty())
-                feed_.Take(LineSide::Line, bytes, {}, Now(), out_);
-            else if (feed_.Holding())
-                feed_.Flush(out_);
-            Print();
+            if (!bytes.empty()) feed_.Take(LineSide::Line, bytes, {}, WhenTaken(), out_);
+            feed_.Expire(Now(), out_);
+            settled_.Take(feed_, out_, [this](const MonitorRow& row) { Print(row); });
         }
         return Finish(true);
     }
@@ -136,26 +134,33 @@ public:
 
 private:
     using Clock = std::chrono::steady_clock;
+    // Ctrl+C is looked at between reads at least this often.
+    static constexpr long long SliceMs = 100;
 
-    // A quiet spell, or less when the time is nearly up.
-    static int WaitMs(Clock::time_point end) {
+    // Until the feed's next deadline, a slice at most, or less when the time is nearly up.
+    int WaitMs(Clock::time_point end) const {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
-        return static_cast<int>(std::clamp<long long>(left, 0, QuietMs));
+        long long wait = std::min<long long>(left, SliceMs);
+        if (const auto due = feed_.Deadline())
+            wait = std::min(wait, static_cast<long long>(std::ceil((*due - Now()) * MSecsPerDay)));
+        return static_cast<int>(std::max(wait, 0LL));
+    }
+    // The local time of the last read that brought bytes.
+    TDateTime WhenTaken() const {
+        const auto ago = std::chrono::duration<double, std::milli>(Clock::now() - listener_.TakenAt()).count();
+        return Now() - ago / MSecsPerDay;
     }
     bool CountReached() const { return limits_.Frames && frames_ >= *limits_.Frames; }
 
-    void Print() {
-        for (const MonitorRow& row : out_.Rows) {
-            if (CountReached()) break;
-            printer_.Print(row);
-            if (row.Frame.Direction != FrameDirection::Noise) ++frames_;
-        }
-        out_ = {};
+    void Print(const MonitorRow& row) {
+        if (CountReached()) return;
+        printer_.Print(row);
+        if (row.Frame.Direction != FrameDirection::Noise) ++frames_;
     }
     // What the line still held is given out as it is, unless the frames asked for are all there.
     bool Finish(bool alive) {
         feed_.Flush(out_);
-        Print();
+        settled_.Release(out_, [this](const MonitorRow& row) { Print(row); });
         return alive;
     }
 
@@ -164,6 +169,7 @@ private:
     MonitorLimits limits_;
     MonitorFeed feed_;
     FeedOutput out_;
+    SettledRows settled_;
     int frames_ = 0;
 };
 
@@ -189,7 +195,7 @@ int Monitor(CommandContext& c) {
     c.ui.ShowInfo("прослушивание " + device + ", " + std::to_string(line.ComSpeed) + " бод; Ctrl+C завершает");
     RowPrinter printer(c.out, csv, true);
     printer.Start();
-    LineWatch watch(listener, printer, limits);
+    LineWatch watch(listener, printer, limits, line);
     const bool alive = watch.Run();
     c.out.flush();
     if (!alive) c.ui.ShowError(device + ": порт отключен");
@@ -198,17 +204,27 @@ int Monitor(CommandContext& c) {
 }
 
 // The row format both commands print.
-#define LUMENOR_ROW_HELP                                                                                       \
-    "A row is TAB-separated: time (ISO 8601 local time with milliseconds), direction (request, answer,\n"     \
-    "group or noise), address (decimal), code (two hex digits), title (the command's), fields (\"name:\n"    \
-    "value; ...\", an answer's time after its request first as \"через N мс\", a request sent once more\n"  \
-    "after no answer first as \"повтор\", a meter's error texts last),\n"                                  \
-    "status (ok, checksum, escape, cut, error, mismatch or echo) and hex (the bytes as the exchange log\n"  \
-    "shows them). --csv: the header time,direction,kind,address,code,title,fields,status,hex, then one\n"   \
-    "RFC 4180 row per frame (kind: the frame kind, two hex digits). --csv=excel: the same rows for a\n"     \
-    "spreadsheet on a Russian desktop: a UTF-8 byte-order mark and \";\" between fields. At the end\n"      \
-    "'info: ' on standard error counts requests, answers, time-outs, checksum errors, retries and\n"        \
-    "device errors."
+#define LUMENOR_ROW_HELP                                                \
+    "A row is TAB-separated: time (ISO 8601 local time with milliseconds), direction (request, answer,\n" \
+    "group or noise), address (decimal), code (two hex digits), title (the command's), fields (\"name:\n" \
+    "value; ...\", an answer's time after its request first as \"через N мс\", a request sent once more\n" \
+    "after no answer first as \"повтор\", a meter's error texts last), status (ok, checksum, escape, cut,\n" \
+    "error, mismatch, echo or timeout) and hex (the bytes as the exchange log shows them). N runs from\n" \
+    "the request's last byte to the answer's last byte: in a log from the request's stamp (logged once it\n" \
+    "has left) to the answer's (logged once received); on a line heard, between the reads that brought\n" \
+    "those bytes. timeout: a sound request that got no answer (its exchange in the log ended without one;\n" \
+    "heard on a line, the next request came first or --timeout passed); a request's row is printed once\n" \
+    "its answer came or that is known (when listening ends, as it stands). An answer that comes after\n" \
+    "that (in a log: bytes the next try's purge discarded, logged before its request) is late: its fields\n" \
+    "lead with \"поздний ответ через N мс\". echo: a request heard again before any answer, within 100 ms\n" \
+    "of its end (an echoing meter or adapter); later, it is a retry. monitor: a frame heard in pieces\n" \
+    "waits for its rest as long as that can take at --speed plus 100 ms, then is printed as it is; noise\n" \
+    "is one row per burst (up to 1024 bytes a row). --csv: the header\n" \
+    "time,direction,kind,address,code,title,fields,status,hex, then one RFC 4180 row per frame (kind: the\n" \
+    "frame kind, two hex digits). --csv=excel: the same rows for a spreadsheet on a Russian desktop: a\n" \
+    "UTF-8 byte-order mark and \";\" between fields. At the end 'info: ' on standard error counts requests\n" \
+    "(an echo is none), answers (late ones too), time-outs (a late answer's request too), checksum\n" \
+    "errors, retries and device errors."
 
 constexpr CliCommand Table[] = {
     {"decode-log", "decode-log FILE [--csv|--csv=excel]",

@@ -7,8 +7,10 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <array>
 #include <filesystem>
 #include <span>
 #include <thread>
@@ -174,8 +176,7 @@ protected:
 TEST_F(CliMonitorTest, RowsAsFramesGoByWithTheAnswerTimeAndNothingSent) {
     const auto monitor = Monitor({"--count", "2"});
     Send(request);
-    ASSERT_TRUE(monitor->WaitForOut("\trequest\t")) << monitor->Output().Err;
-    // The meter thinks a while, then its answer arrives in two pieces.
+    // The meter thinks a while, then its answer arrives in two pieces; the request's row waits for it.
     std::this_thread::sleep_for(std::chrono::milliseconds(60));
     const std::size_t half = answer.size() / 2;
     Send(Bytes(answer.begin(), answer.begin() + static_cast<std::ptrdiff_t>(half)));
@@ -217,6 +218,47 @@ TEST_F(CliMonitorTest, APasswordHeardIsNeverPrinted) {
     EXPECT_EQ(cells[FieldsCell], "Пароль: **");
     EXPECT_EQ(cells[Hex], logged);
     for (const char* secret : {"A5", "B6", "C7", "E9"}) EXPECT_THAT(r.Out, Not(HasSubstr(secret)));
+}
+
+// A tap between the master and a simulated meter paced at 9600 bit/s, as one that copies a real
+// line to the listener: the meter's answer comes in two halves 30 ms apart, a byte at a time.
+TEST_F(CliMonitorTest, ASplitAnswerOnAPacedLineIsOneRow) {
+    SimProcess sim({"--baud", "9600", "--fault", "0=split"});
+    const int meter = ::open(sim.Device().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(meter, 0);
+    termios tio{};
+    ASSERT_EQ(::tcgetattr(meter, &tio), 0);
+    ::cfmakeraw(&tio);
+    ASSERT_EQ(::tcsetattr(meter, TCSANOW, &tio), 0);
+    const auto monitor = Monitor({"--count", "2"});
+    const Bytes check = Wire(KindSerial, 0, Cmd::CheckCounter, BytesOf("01"));
+    ASSERT_EQ(::write(meter, check.data(), check.size()), static_cast<ssize_t>(check.size()));
+    Send(check);
+    Bytes heard;
+    const auto answered = [&heard] {
+        std::array<std::uint8_t, MaxDecodedFrame> decoded;
+        std::size_t dataLength = 0, length = 0;
+        return StateOf(CheckInBuffer(heard, dataLength, decoded, length)) == Complete;
+    };
+    std::size_t reads = 0;
+    for (pollfd p{meter, POLLIN, 0}; !answered() && ::poll(&p, 1, 3000) == 1; ++reads) {
+        std::uint8_t chunk[256];
+        const ssize_t n = ::read(meter, chunk, sizeof chunk);
+        ASSERT_GT(n, 0);
+        Send(Bytes(chunk, chunk + n));
+        heard.insert(heard.end(), chunk, chunk + n);
+    }
+    ::close(meter);
+    ASSERT_GT(reads, 2u) << "the answer came in pieces";
+    const ProcessResult& r = monitor->Wait();
+    ASSERT_EQ(r.ExitCode, 0) << r.Err;
+    const std::vector<std::string> lines = Split(r.Out, '\n');
+    ASSERT_EQ(lines.size(), 2u) << r.Out;
+    const std::vector<std::string> answer = Split(lines[1], '\t');
+    ASSERT_EQ(answer.size(), 8u);
+    EXPECT_EQ(answer[Direction], "answer");
+    EXPECT_EQ(answer[Status], "ok");
+    EXPECT_EQ(answer[Hex], HexOf(heard));
 }
 
 TEST_F(CliMonitorTest, CtrlCOrTheTimeEndsIt) {

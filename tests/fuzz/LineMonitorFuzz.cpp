@@ -8,6 +8,7 @@
 #include "base/CsvWriter.h"
 #include "base/ExchangeLog.h"
 #include "monitor/MonitorFeed.h"
+#include "monitor/SettledRows.h"
 
 namespace {
 
@@ -26,19 +27,33 @@ void WriteRows(const FeedOutput& out) {
     }
 }
 
-// The first byte picks the piece sizes; the rest is the line.
+// The first byte picks the piece sizes (low bits) and the time between pieces (high bits: within
+// and past the feed's deadlines, which are kept as the command line keeps them); the rest is the
+// line. Rows are taken as the command line prints them, each once its request is settled.
 void HearInPieces(Bytes input) {
     if (input.empty()) return;
     const std::size_t step = input[0] % 64 + 1;
+    const double gapMs = (input[0] >> 6) * 40.0;
     const Bytes line = input.subspan(1);
     MonitorFeed feed;
-    FeedOutput out;
-    for (std::size_t at = 0; at < line.size(); at += step)
-        feed.Take(LineSide::Line, line.subspan(at, std::min(step, line.size() - at)), {}, 46000.0 + at / 1e6, out);
+    feed.Listen({9600, 1500});
+    FeedOutput out, given;
+    SettledRows settled;
+    std::uint64_t rows = 0;  // given out by the feed so far
+    const RowSink keep = [&given](const MonitorRow& row) { given.Rows.push_back(row); };
+    for (std::size_t at = 0, k = 0; at < line.size(); at += step, ++k) {
+        const TDateTime time = 46000.0 + static_cast<double>(k) * gapMs / MSecsPerDay;
+        feed.Expire(time, out);
+        feed.Take(LineSide::Line, line.subspan(at, std::min(step, line.size() - at)), {}, time, out);
+        rows += out.Rows.size();
+        for (const std::uint64_t row : out.Unanswered) Check(row < rows);
+        settled.Take(feed, out, keep);
+    }
     feed.Flush(out);
-    // A hidden byte is kept as '*', with one mask entry per byte.
+    settled.Release(out, keep);
+    // Every byte in one row, in order; a hidden byte is kept as '*', with one mask entry per byte.
     std::size_t at = 0;
-    for (const MonitorRow& row : out.Rows) {
+    for (const MonitorRow& row : given.Rows) {
         const FrameDescription& f = row.Frame;
         Check(f.Mask.size() == f.Bytes.size() || f.Mask.empty());
         for (std::size_t i = 0; i < f.Bytes.size(); ++i, ++at) {
@@ -47,8 +62,8 @@ void HearInPieces(Bytes input) {
         }
     }
     Check(at == line.size());
-    for (const std::uint64_t row : out.Unanswered) Check(row < out.Rows.size());
-    WriteRows(out);
+    Check(!feed.Holding());
+    WriteRows(given);
 }
 
 // The input's halves as a request and the bytes received after it, each byte masked by its low bits.

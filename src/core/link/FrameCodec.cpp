@@ -181,8 +181,12 @@ std::size_t FirstFrameEnd(std::span<const std::uint8_t> received, std::span<cons
 }
 
 std::size_t LeastBytesToAnswerEnd(std::span<const std::uint8_t> received) {
+    return LeastBytesToFrameEnd(received, AnswerKinds);
+}
+
+std::size_t LeastBytesToFrameEnd(std::span<const std::uint8_t> received, std::span<const std::uint8_t> kinds) {
     std::array<std::uint8_t, MaxDecodedFrame> scratch;
-    Decoder d(received, AnswerKinds, scratch);
+    Decoder d(received, kinds, scratch);
     d.Run();
     return d.LeastBytesToEnd();
 }

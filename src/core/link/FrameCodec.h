@@ -62,6 +62,8 @@ std::uint32_t CheckInBuffer(std::span<const std::uint8_t> received, std::size_t&
 // (complete, or flagged with its checksum read) in the bytes received so far: a lower bound, since
 // escape pairs only lengthen a frame.
 std::size_t LeastBytesToAnswerEnd(std::span<const std::uint8_t> received);
+// The same for a frame of the given kinds (a listener hears requests as well as answers).
+std::size_t LeastBytesToFrameEnd(std::span<const std::uint8_t> received, std::span<const std::uint8_t> kinds);
 
 // The same decoder for frames of the given kinds (the simulated meter reads requests with it).
 std::uint32_t DecodeFrame(std::span<const std::uint8_t> received, std::span<const std::uint8_t> kinds,

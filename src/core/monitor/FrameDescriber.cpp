@@ -120,7 +120,8 @@ std::uint32_t AddressOf(const Decoded& d) {
 }  // namespace
 
 std::string_view StatusWord(FrameStatus status) {
-    static constexpr std::string_view Words[] = {"ok", "checksum", "escape", "cut", "error", "mismatch", "echo"};
+    static constexpr std::string_view Words[] = {"ok",       "checksum", "escape", "cut",
+                                                 "error",    "mismatch", "echo",   "timeout"};
     return Words[static_cast<std::size_t>(status)];
 }
 

@@ -11,10 +11,12 @@ namespace lumenor {
 enum class FrameDirection { Request, Answer, Group, Noise };
 
 // Mismatch: an answer to another command than the last request, or from another meter than the one
-// that request went to. Echo: the last request once more, before anything else came back.
-enum class FrameStatus { Ok, Checksum, Escape, Cut, Error, Mismatch, Echo };
+// that request went to. Echo: the last request once more, before anything else came back. Timeout:
+// a sound request whose answer never came in time (a row's status; no frame reads so by itself).
+enum class FrameStatus { Ok, Checksum, Escape, Cut, Error, Mismatch, Echo, Timeout };
 
-// The word a status is written as in the monitor's CSV: ok checksum escape cut error mismatch echo.
+// The word a status is written as in the monitor's CSV: ok checksum escape cut error mismatch echo
+// timeout.
 std::string_view StatusWord(FrameStatus status);
 
 struct DescribedField {

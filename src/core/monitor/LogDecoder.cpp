@@ -13,12 +13,11 @@ std::string NoLog(const std::string& fileName, std::size_t lines) {
 bool DecodeExchangeLog(const std::string& fileName, MonitorFeed& feed, const RowSink& sink, LogReadCounts& counts,
                        std::string& error, const std::function<bool()>& stop) {
     FeedOutput out;
-    const auto give = [&] {
-        for (const MonitorRow& row : out.Rows) sink(row);
-        out = {};
-    };
+    SettledRows settled;
+    const auto give = [&] { settled.Take(feed, out, sink); };
     // Every exchange starts with an empty line: a request before it that got nothing back went
-    // unanswered.
+    // unanswered. Bytes logged after that line and before the exchange's request are what its
+    // purge discarded: an answer among them is late.
     const auto exchangeEnded = [&] {
         feed.Ended(ExchangeOutcome::NoAnswer, out);
         give();
@@ -30,7 +29,11 @@ bool DecodeExchangeLog(const std::string& fileName, MonitorFeed& feed, const Row
                            },
                            exchangeEnded, stop};
     const bool read = ReadExchangeLog(fileName, visit, counts, error);
-    if (counts.Stopped) return true;
+    if (counts.Stopped) {
+        // Stopped part-way: what was read is shown as it stands, the last request unjudged.
+        settled.Release(out, sink);
+        return true;
+    }
     if (read && counts.Entries == 0 && counts.Skipped > 0) {
         error = NoLog(fileName, counts.Skipped);
         return false;

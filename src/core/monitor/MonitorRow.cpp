@@ -11,7 +11,7 @@ constexpr std::string_view DirectionWords[] = {"request", "answer", "group", "no
 constexpr std::string_view DirectionTexts[] = {"запрос", "ответ", "группа", "шум"};
 constexpr std::string_view StatusTexts[] = {"норма",        "ошибка контрольной суммы", "ошибка замены байтов",
                                             "кадр оборван", "ошибка счетчика",          "ответ не на запрос",
-                                            "эхо запроса"};
+                                            "эхо запроса",  "нет ответа"};
 
 std::string HexByte(std::uint8_t value) {
     char text[4];
@@ -28,19 +28,40 @@ std::string OneLine(std::string text) {
     return text;
 }
 
+std::string AnswerTime(const MonitorRow& row) { return "через " + std::to_string(*row.AnswerMs) + " мс"; }
+
+std::string Joined(const std::string& lead, const std::string& rest) {
+    return lead.empty() || rest.empty() ? lead + rest : lead + "; " + rest;
+}
+
+std::string LateLead(const MonitorRow& row) {
+    return row.Late && row.AnswerMs ? "поздний ответ " + AnswerTime(row) : std::string();
+}
+
+std::string FrameFields(const MonitorRow& row) {
+    std::string text;
+    const auto add = [&text](const std::string& part) { text += (text.empty() ? "" : "; ") + part; };
+    for (const DescribedField& field : row.Frame.Fields) add(field.Name + ": " + field.Value);
+    for (const std::string& error : row.Frame.DeviceErrors) add(error);
+    return text;
+}
+
 // The fields with what the row's own columns cannot say: a request sent once more, an answer's time.
 std::string FieldsWithTiming(const MonitorRow& row) {
     std::string lead;
     if (row.Retry) lead = "повтор";
-    if (row.AnswerMs) lead = "через " + std::to_string(*row.AnswerMs) + " мс";
-    const std::string fields = FieldsText(row);
-    return lead.empty() || fields.empty() ? lead + fields : lead + "; " + fields;
+    if (row.AnswerMs) lead = row.Late ? LateLead(row) : AnswerTime(row);
+    return Joined(lead, FrameFields(row));
 }
 
 }  // namespace
 
 bool IsFailure(const MonitorRow& row) {
-    return row.Unanswered || IsNoise(row.Frame) || row.Frame.Status != FrameStatus::Ok;
+    return row.Unanswered || row.Late || IsNoise(row.Frame) || row.Frame.Status != FrameStatus::Ok;
+}
+
+FrameStatus RowStatus(const MonitorRow& row) {
+    return row.Unanswered && row.Frame.Status == FrameStatus::Ok ? FrameStatus::Timeout : row.Frame.Status;
 }
 
 std::string TimeText(TDateTime time) { return FormatDateTime("hh:nn:ss.zzz", time); }
@@ -57,13 +78,7 @@ std::string AddressText(const FrameDescription& frame) {
 
 std::string CodeText(const FrameDescription& frame) { return IsNoise(frame) ? std::string() : HexByte(frame.Code); }
 
-std::string FieldsText(const MonitorRow& row) {
-    std::string text;
-    const auto add = [&text](const std::string& part) { text += (text.empty() ? "" : "; ") + part; };
-    for (const DescribedField& field : row.Frame.Fields) add(field.Name + ": " + field.Value);
-    for (const std::string& error : row.Frame.DeviceErrors) add(error);
-    return text;
-}
+std::string FieldsText(const MonitorRow& row) { return Joined(LateLead(row), FrameFields(row)); }
 
 std::string StatusText(const MonitorRow& row) {
     if (IsNoise(row.Frame)) return {};
@@ -72,7 +87,7 @@ std::string StatusText(const MonitorRow& row) {
     const auto add = [&text](std::string_view part) { text += (text.empty() ? "" : ", ") + std::string(part); };
     if (row.Frame.Status != FrameStatus::Ok) add(StatusTexts[static_cast<int>(row.Frame.Status)]);
     if (row.Retry) add("повтор");
-    if (row.Unanswered) add("нет ответа");
+    if (row.Unanswered) add(StatusTexts[static_cast<int>(FrameStatus::Timeout)]);
     return text.empty() ? std::string(StatusTexts[0]) : text;
 }
 
@@ -89,7 +104,7 @@ std::vector<std::string> CsvHeader() {
 std::vector<std::string> RowCells(const MonitorRow& row, RowFormat format) {
     const FrameDescription& f = row.Frame;
     const std::string direction(DirectionWord(f.Direction));
-    const std::string status(StatusWord(f.Status));
+    const std::string status(StatusWord(RowStatus(row)));
     if (format == RowFormat::Text)
         return {IsoTimeText(row.Time), direction, AddressText(f), CodeText(f), f.Title, FieldsWithTiming(row),
                 status, HexText(f)};

@@ -114,7 +114,7 @@ TEST(MonitorFeed, AHeardLineIsPutTogetherAcrossReads) {
     EXPECT_EQ(SeenOf(out), (std::vector<Seen>{
                                {D::Noise, S::Ok, {}, false},
                                {D::Request, S::Ok, {}, false},
-                               {D::Answer, S::Ok, 40, false},
+                               {D::Answer, S::Ok, 39, false},  // from the request's last byte to its own
                                {D::Request, S::Ok, {}, false},
                                {D::Request, S::Ok, {}, true},
                                {D::Answer, S::Cut, 30, false},

@@ -66,6 +66,7 @@ TEST(MonitorModelTest, EveryFailureStandsOutAndASoundFrameDoesNot) {
         FrameStatus Status;
         bool Unanswered;
         bool Failure;
+        bool Late = false;
     } cases[] = {
         {"sound answer", FrameDirection::Answer, FrameStatus::Ok, false, false},
         {"sound request", FrameDirection::Request, FrameStatus::Ok, false, false},
@@ -74,6 +75,7 @@ TEST(MonitorModelTest, EveryFailureStandsOutAndASoundFrameDoesNot) {
         {"device error", FrameDirection::Answer, FrameStatus::Error, false, true},
         {"answer to another request", FrameDirection::Answer, FrameStatus::Mismatch, false, true},
         {"noise", FrameDirection::Noise, FrameStatus::Ok, false, true},
+        {"late answer", FrameDirection::Answer, FrameStatus::Ok, false, true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -81,6 +83,7 @@ TEST(MonitorModelTest, EveryFailureStandsOutAndASoundFrameDoesNot) {
         row.Frame.Direction = c.Direction;
         row.Frame.Status = c.Status;
         row.Unanswered = c.Unanswered;
+        row.Late = c.Late;
         TMonitorModel model;
         model.Append(0, {row});
         for (int column = 0; column < TMonitorModel::ColumnCount; ++column)
@@ -115,6 +118,29 @@ TEST(MonitorTapTest, RowsNotTakenAreCappedAndKeepTheirNumbers) {
     send();
     EXPECT_EQ(tap.Take().First, 0u) << "cleared, it starts over";
     EXPECT_EQ(tap.Counters().Requests, 1);
+}
+
+// The link logs the bytes its purge before a new try discards as received ones after the exchange
+// ended: an answer among them is shown late, with its time, and its request stays unanswered.
+TEST(MonitorTapTest, AnAnswerAfterItsExchangeEndedIsShownLate) {
+    TMonitorTap tap(100);
+    const Bytes request = Wire(KindSerial, 1234, 0x2D, {});
+    const Bytes answer = Wire(KindAnswer, 1234, 0x2D, BytesOf("02 01"));
+    const TDateTime t0 = 45000.5;
+    tap.Logged({true, request, {}, t0});
+    tap.Ended({ExchangeOutcome::NoAnswer, 0x2D});
+    tap.Logged({false, answer, {}, t0 + 1600 / MSecsPerDay});
+    MonitorBatch batch = tap.Take();
+    TMonitorModel model;
+    model.Append(batch.First, std::move(batch.Rows));
+    model.MarkUnanswered(batch.Unanswered);
+    ASSERT_EQ(model.rowCount(), 2);
+    EXPECT_EQ(model.data(model.index(0, TMonitorModel::StatusColumn)).toString(), "нет ответа");
+    EXPECT_EQ(model.data(model.index(1, TMonitorModel::AnswerColumn)).toString(), "1600");
+    const QString fields = model.data(model.index(1, TMonitorModel::FieldsColumn)).toString();
+    EXPECT_TRUE(fields.startsWith("поздний ответ через 1600 мс")) << fields.toStdString();
+    EXPECT_EQ(tap.Counters().Answers, 1);
+    EXPECT_EQ(tap.Counters().TimeOuts, 1);
 }
 
 }  // namespace
