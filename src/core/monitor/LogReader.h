@@ -42,9 +42,10 @@ struct LogReadCounts {
     std::size_t Skipped = 0;  // lines that are not log lines
 };
 
-// Reads the log file (a symbolic link is followed). False with error set to a sentence for the
-// person when it is missing, a folder or no regular file, larger than MaxLogFileBytes, or cannot be
-// read; what was visited before a read error stays visited.
+// Reads the log file, opened once without following a link at its name and without waiting (a
+// pipe). False with error set to a sentence for the person when it is missing, a link, a folder or
+// no regular file, larger than MaxLogFileBytes, or cannot be read; what was visited before a read
+// error stays visited.
 bool ReadExchangeLog(const std::string& fileName, const LogVisitor& visit, LogReadCounts& counts, std::string& error);
 
 }  // namespace lumenor
