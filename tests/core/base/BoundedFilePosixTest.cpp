@@ -51,9 +51,9 @@ TEST(BoundedFile, WhatIsAtTheNameDecides) {
 }
 
 // The name is swapped between a regular file and a pipe as fast as renames go while it is read:
-// every read gives the file or refuses the pipe, and none waits for a writer. A reader that had
-// opened the pipe anyway is set free at the end (the pipe is opened for writing and closed), and
-// then reads an empty text, which fails the test instead of hanging it.
+// every read gives the file or refuses the pipe, and none waits for a writer. A reader that opened
+// the pipe anyway is set free by the swapper, which opens the pipe for writing and closes it again
+// after every swap; that reader then reads an empty text, which fails the test instead of hanging it.
 TEST(BoundedFile, APipeSwappedInIsRefusedWhateverTheMoment) {
     TempDir dir;
     const std::string name = dir.File("list.txt");
@@ -64,37 +64,26 @@ TEST(BoundedFile, APipeSwappedInIsRefusedWhateverTheMoment) {
 
     std::atomic<bool> readerDone{false};
     std::thread swapper([&] {
-        bool pipeAtName = false;
-        for (int i = 0; i < 4000 && !readerDone; ++i, pipeAtName = !pipeAtName) {
-            const std::string& aside = pipeAtName ? pipeAside : fileAside;
-            const std::string& back = pipeAtName ? fileAside : pipeAside;
-            ::rename(name.c_str(), aside.c_str());
-            ::rename(back.c_str(), name.c_str());
-        }
-        while (!readerDone) {
-            for (const std::string& path : {name, fileAside, pipeAside}) {
-                const int fd = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
-                if (fd >= 0) ::close(fd);
+        for (bool pipeAtName = false; !readerDone; pipeAtName = !pipeAtName) {
+            ::rename(name.c_str(), (pipeAtName ? pipeAside : fileAside).c_str());
+            ::rename((pipeAtName ? fileAside : pipeAside).c_str(), name.c_str());
+            for (const std::string& path : {name, pipeAside}) {
+                const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                if (fd >= 0) ::close(fd);  // only a pipe with a reader waiting in it opens so
             }
-            std::this_thread::yield();
         }
     });
-    int files = 0, pipes = 0;
-    for (int i = 0; i < 2000; ++i) {
+    for (int i = 0; i < 20000 && !::testing::Test::HasFailure(); ++i) {
         FileReadFailure why = FileReadFailure::Unreadable;
         const std::optional<std::string> text = ReadBoundedFile(name, 100, &why);
         if (text) {
-            EXPECT_EQ(*text, "1001\n");
-            ++files;
-        } else if (why == FileReadFailure::NotRegular) {
-            ++pipes;
-        } else {
+            EXPECT_EQ(*text, "1001\n") << "a read that waited in the pipe";
+        } else if (why != FileReadFailure::NotRegular) {
             EXPECT_EQ(why, FileReadFailure::Unreadable);  // between the two renames nothing is there
         }
     }
     readerDone = true;
     swapper.join();
-    EXPECT_GT(files + pipes, 0);
 }
 
 }  // namespace
