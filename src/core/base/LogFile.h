@@ -2,7 +2,7 @@
 // Opening the exchange log for one line (LogFilePosix.cpp, LogFileWin32.cpp). The log shows every
 // byte on the line, so it is written only into a regular file of this user's that nobody else can
 // write, reached without following a link: a link planted at its name would send the exchange to
-// a file of the link's choosing.
+// a file of the link's choosing. The null device is taken as it is: a run that wants no log names it.
 #include <cstdint>
 #include <cstdio>
 #include <string>

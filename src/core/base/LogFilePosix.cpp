@@ -30,7 +30,15 @@ int OpenOrCreate(const char* name) {
     return -1;
 }
 
+// The null device is no log at all: a run that wants none names it, and it keeps every byte to itself.
+bool IsNullDevice(const struct stat& st) {
+    struct stat null {};
+    return S_ISCHR(st.st_mode) && ::stat("/dev/null", &null) == 0 && S_ISCHR(null.st_mode) &&
+           st.st_rdev == null.st_rdev;
+}
+
 LogRefusal Refusal(const struct stat& st) {
+    if (IsNullDevice(st)) return LogRefusal::None;
     if (!S_ISREG(st.st_mode)) return LogRefusal::NotRegular;
     if (st.st_uid != ::geteuid()) return LogRefusal::NotOwned;
     if (st.st_mode & (S_IWGRP | S_IWOTH)) return LogRefusal::Shared;

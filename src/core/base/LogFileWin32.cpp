@@ -20,7 +20,15 @@ int ErrnoFor(DWORD code) {
 
 // A link or junction is opened as itself (never followed) and then refused. Who else may write the
 // file is the folder's access list's business on Windows; the per-user folder keeps others out.
-LogRefusal Refusal(HANDLE h) {
+// The null device is no log at all: a run that wants none names it, and it keeps every byte to itself.
+bool IsNullDevice(HANDLE h, const std::string& fileName) {
+    std::string name;
+    for (const char c : fileName) name += static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+    return ::GetFileType(h) == FILE_TYPE_CHAR && (name == "NUL" || name == "\\\\.\\NUL");
+}
+
+LogRefusal Refusal(HANDLE h, const std::string& fileName) {
+    if (IsNullDevice(h, fileName)) return LogRefusal::None;
     BY_HANDLE_FILE_INFORMATION info{};
     if (!::GetFileInformationByHandle(h, &info)) return LogRefusal::None;  // the write says why
     if (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) return LogRefusal::Link;
@@ -53,8 +61,8 @@ std::FILE* OpenLogForAppend(const std::string& fileName, std::uintmax_t maxSize,
         errno = ErrnoFor(::GetLastError());
         return nullptr;
     }
-    refusal = Refusal(h);
-    if (refusal != LogRefusal::None || !StartAnewIfOversized(h, maxSize)) {
+    refusal = Refusal(h, fileName);
+    if (refusal != LogRefusal::None || (!IsNullDevice(h, fileName) && !StartAnewIfOversized(h, maxSize))) {
         errno = EIO;
         ::CloseHandle(h);
         return nullptr;
@@ -74,7 +82,7 @@ LogRefusal CheckLogFile(const std::string& fileName) {
     // Backup semantics: a folder opens too, so that it can be told from a file.
     const HANDLE h = Open(fileName, FILE_READ_ATTRIBUTES, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS);
     if (h == INVALID_HANDLE_VALUE) return LogRefusal::None;
-    const LogRefusal refusal = Refusal(h);
+    const LogRefusal refusal = Refusal(h, fileName);
     ::CloseHandle(h);
     return refusal;
 }

@@ -99,6 +99,9 @@ TEST(ExchangeLogAccess, WhatAnotherUserCouldHavePlantedIsRefused) {
         EXPECT_EQ(ReadFile(target), "the technician's own\n");
         EXPECT_FALSE(fs::exists("/nonexistent/lumenor-target"));
     }
+    // The null device, named by a run that wants no log, is the one device taken.
+    EXPECT_EQ(ExchangeLogRefusal("/dev/null"), "");
+    EXPECT_NO_THROW(Append("/dev/null"));
 }
 
 TEST(ExchangeLogAccess, AnotherUsersFileIsRefused) {
