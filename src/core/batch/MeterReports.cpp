@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "base/FilePath.h"
+#include "base/PrintableText.h"
 #include "report/ReportFolder.h"
 
 namespace lumenor {
@@ -17,7 +18,7 @@ fs::path WithoutTrailingSeparator(fs::path path) {
 }
 
 std::string Refused(const std::string& folder, const std::string& why) {
-    return "Папка отчетов \"" + folder + "\": " + why;
+    return "Папка отчетов \"" + PrintableText(folder) + "\": " + why;
 }
 
 }  // namespace
