@@ -18,8 +18,6 @@ int ErrnoFor(DWORD code) {
     }
 }
 
-// A link or junction is opened as itself (never followed) and then refused. Who else may write the
-// file is the folder's access list's business on Windows; the per-user folder keeps others out.
 // The null device is no log at all: a run that wants none names it, and it keeps every byte to itself.
 bool IsNullDevice(HANDLE h, const std::string& fileName) {
     std::string name;
@@ -27,6 +25,8 @@ bool IsNullDevice(HANDLE h, const std::string& fileName) {
     return ::GetFileType(h) == FILE_TYPE_CHAR && (name == "NUL" || name == "\\\\.\\NUL");
 }
 
+// A link or junction is opened as itself (never followed) and then refused. Who else may write the
+// file is the folder's access list's business on Windows; the per-user folder keeps others out.
 LogRefusal Refusal(HANDLE h, const std::string& fileName) {
     if (IsNullDevice(h, fileName)) return LogRefusal::None;
     BY_HANDLE_FILE_INFORMATION info{};
@@ -43,26 +43,30 @@ HANDLE Open(const std::string& fileName, DWORD access, DWORD disposition, DWORD 
                          nullptr, disposition, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT | flags, nullptr);
 }
 
-// Empties a log larger than maxSize; false when that failed.
-bool StartAnewIfOversized(HANDLE h, std::uintmax_t maxSize) {
+// Empties a log larger than maxSize; false when that failed. The appending handle may only append,
+// which keeps the lines of several writers whole, so the log is emptied through a handle of its own.
+bool StartAnewIfOversized(HANDLE h, const std::string& fileName, std::uintmax_t maxSize) {
     LARGE_INTEGER size{};
     if (!::GetFileSizeEx(h, &size)) return false;
     if (static_cast<std::uintmax_t>(size.QuadPart) <= maxSize) return true;
-    LARGE_INTEGER start{};
-    return ::SetFilePointerEx(h, start, nullptr, FILE_BEGIN) && ::SetEndOfFile(h);
+    const HANDLE writer = Open(fileName, GENERIC_WRITE, OPEN_EXISTING);
+    if (writer == INVALID_HANDLE_VALUE) return false;
+    const bool emptied = Refusal(writer, fileName) == LogRefusal::None && ::SetEndOfFile(writer);  // at its start
+    ::CloseHandle(writer);
+    return emptied;
 }
 
 }  // namespace
 
 std::FILE* OpenLogForAppend(const std::string& fileName, std::uintmax_t maxSize, LogRefusal& refusal) {
     refusal = LogRefusal::None;
-    const HANDLE h = Open(fileName, FILE_APPEND_DATA | FILE_WRITE_DATA | FILE_READ_ATTRIBUTES, OPEN_ALWAYS);
+    const HANDLE h = Open(fileName, FILE_APPEND_DATA | FILE_READ_ATTRIBUTES, OPEN_ALWAYS);
     if (h == INVALID_HANDLE_VALUE) {
         errno = ErrnoFor(::GetLastError());
         return nullptr;
     }
     refusal = Refusal(h, fileName);
-    if (refusal != LogRefusal::None || (!IsNullDevice(h, fileName) && !StartAnewIfOversized(h, maxSize))) {
+    if (refusal != LogRefusal::None || (!IsNullDevice(h, fileName) && !StartAnewIfOversized(h, fileName, maxSize))) {
         errno = EIO;
         ::CloseHandle(h);
         return nullptr;
