@@ -97,9 +97,10 @@ std::string TooLarge(const std::string& fileName) {
 bool OpenFile(InputFile& in, const std::string& fileName, std::string& error) {
     FileReadFailure why = FileReadFailure::Unreadable;
     if (in.Open(fileName, MaxLogFileBytes, why)) return true;
+    const int openError = errno;
     const std::string name = PrintableText(fileName);
     switch (why) {
-        case FileReadFailure::Unreadable: return Refuse(error, Unreadable(name, std::strerror(errno)));
+        case FileReadFailure::Unreadable: return Refuse(error, Unreadable(name, std::strerror(openError)));
         case FileReadFailure::TooLarge: return Refuse(error, TooLarge(name));
         case FileReadFailure::Folder: return Refuse(error, name + ": это папка, а не файл журнала");
         case FileReadFailure::Link: return Refuse(error, name + ": символическая ссылка, а не файл журнала");
