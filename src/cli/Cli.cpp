@@ -31,7 +31,8 @@ constexpr char GlobalHelp[] =
     "  --timeout MS            time limit for one answer\n"
     "  --erase-timeout MS      time limit for the answer of the erase commands\n"
     "  --log FILE              exchange log file (default: the window's lumenor.log, beside the program\n"
-    "                          or, where it cannot be written there, in the per-user folder Lumenor)\n"
+    "                          or, where it cannot be written there, in the per-user folder Lumenor);\n"
+    "                          a link, no regular file, or a file others may write is refused\n"
     "  --yes                   answer Yes to confirmation questions (default: No)\n"
     "  --group N               group address of the group commands\n"
     "  --group-password TEXT   level-1 group password of the group commands\n"
@@ -190,7 +191,7 @@ int RunCli(const std::vector<std::string>& args, const std::string& programPath,
 
     ConsoleUi ui(err, options.Yes, console.ErrIsTerminal);
     Session session(ui, DeriveProgramFiles(MainPathOf(programPath) + "lumenor"));
-    LoadIni(session.Files.IniName, session.Settings);
+    if (const std::string refused = LoadIni(session.Files.IniName, session.Settings); !refused.empty()) ui.Note(refused);
     if (!ApplyOptions(options, session, ui, err)) return ExitRefused;
     CommandContext context{session, ui, out, options.Arguments, options, input};
     try {

@@ -5,6 +5,7 @@
 
 #include "base/IniFile.h"
 #include "base/Numbers.h"
+#include "base/PrintableText.h"
 
 namespace lumenor {
 namespace {
@@ -26,13 +27,28 @@ void ReadPorts(const IniFile& ini, AppSettings& s) {
     }
 }
 
+std::string RefusedReason(FileReadFailure failure) {
+    switch (failure) {
+        case FileReadFailure::Link: return "символическая ссылка";
+        case FileReadFailure::Folder: return "папка";
+        case FileReadFailure::NotRegular: return "не обычный файл";
+        case FileReadFailure::TooLarge: return "слишком большой";
+        case FileReadFailure::Unreadable: break;
+    }
+    return "не читается";
+}
+
 }  // namespace
 
-void LoadIni(const std::string& fileName, AppSettings& s, const std::function<void()>& afterMainMode) {
+std::string LoadIni(const std::string& fileName, AppSettings& s, const std::function<void()>& afterMainMode) {
     // A file that cannot be read whole (a folder, a device, far too large) counts as no file: the
     // start values stay rather than the values of missing keys (no port, among them).
-    const std::optional<IniFile> file = IniFile::Read(fileName);
+    IniFile::ReadFailure failure = IniFile::ReadFailure::Unreadable;
+    const std::optional<IniFile> file = IniFile::Read(fileName, &failure);
     if (file) ReadSettings(*file, s, afterMainMode);
+    if (file || failure == IniFile::ReadFailure::Unreadable) return {};  // missing: the first start
+    return "Файл настроек " + PrintableText(fileName) + " не прочитан (" + RefusedReason(failure) +
+           "): взяты начальные значения";
 }
 
 void ReadSettings(const IniFile& ini, AppSettings& s, const std::function<void()>& afterMainMode) {

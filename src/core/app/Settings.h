@@ -28,8 +28,10 @@ inline constexpr char SettingsSection[] = "Settings";
 inline constexpr char PortsSection[] = "Ports";
 
 // Reads the settings file; a missing file leaves every value as it is. afterMainMode runs once the
-// addressing mode and both addresses are read, before the try count and time limits.
-void LoadIni(const std::string& fileName, AppSettings& s, const std::function<void()>& afterMainMode = {});
+// addressing mode and both addresses are read, before the try count and time limits. Returns a
+// note for the person when a file is there but refused (a link, a folder, a device or a pipe, far
+// too large), else nothing.
+std::string LoadIni(const std::string& fileName, AppSettings& s, const std::function<void()>& afterMainMode = {});
 // The same from a settings file already read.
 void ReadSettings(const IniFile& ini, AppSettings& s, const std::function<void()>& afterMainMode = {});
 // Writes the settings keys, keeping every other line of an existing file. False on failure.

@@ -3,13 +3,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 
-#include "base/FilePath.h"
 #include "base/Hex.h"
 #include "base/LogFile.h"
-#include "base/Paths.h"
+#include "base/PrintableText.h"
 
 namespace lumenor {
 namespace {
@@ -20,17 +18,36 @@ struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
-void RemoveIfOversized(const std::string& fileName) {
-    std::error_code ec;
-    if (std::filesystem::exists(FilePath(fileName), ec) && GetFileSizeMB(fileName) > MaxLogSizeMB)
-        std::filesystem::remove(FilePath(fileName), ec);  // a locked file simply keeps growing
+constexpr auto MaxLogBytes = static_cast<std::uintmax_t>(MaxLogSizeMB * 1024 * 1024);
+
+struct RefusalText {
+    LogRefusal Refusal;
+    const char* Text;
+};
+
+constexpr RefusalText RefusalTexts[] = {
+    {LogRefusal::Link, "на его месте символическая ссылка"},
+    {LogRefusal::NotRegular, "это не обычный файл"},
+    {LogRefusal::NotOwned, "он принадлежит другому пользователю"},
+    {LogRefusal::Shared, "в него могут писать другие пользователи (chmod go-w снимает их право)"},
+};
+
+std::string RefusalSentence(const std::string& fileName, LogRefusal refusal) {
+    for (const RefusalText& r : RefusalTexts)
+        if (r.Refusal == refusal)
+            return "Файл журнала " + PrintableText(fileName) + " не открыт: " + r.Text;
+    return {};
 }
 
 [[noreturn]] void Fail(const std::string& fileName) {
-    throw LogError("Ошибка записи файла журнала " + fileName + ": " + std::strerror(errno));
+    throw LogError("Ошибка записи файла журнала " + PrintableText(fileName) + ": " + std::strerror(errno));
 }
 
 }  // namespace
+
+std::string ExchangeLogRefusal(const std::string& fileName) {
+    return RefusalSentence(fileName, CheckLogFile(fileName));
+}
 
 std::string LogTimeStamp(TDateTime stamp) {
     DateTimeParts p;
@@ -65,8 +82,9 @@ std::string LogLine(bool emptyLine, std::string_view label, std::span<const std:
 void AppendLog(const std::string& fileName, bool emptyLine, std::string_view label,
                std::span<const std::uint8_t> bytes, TDateTime stamp,
                std::span<const std::uint8_t> hidden) {
-    RemoveIfOversized(fileName);
-    std::unique_ptr<std::FILE, FileCloser> file(OpenLogForAppend(fileName));
+    LogRefusal refusal = LogRefusal::None;
+    std::unique_ptr<std::FILE, FileCloser> file(OpenLogForAppend(fileName, MaxLogBytes, refusal));
+    if (refusal != LogRefusal::None) throw LogError(RefusalSentence(fileName, refusal));
     if (!file) Fail(fileName);
     if (std::fseek(file.get(), 0, SEEK_END) != 0) Fail(fileName);
     std::string text = std::ftell(file.get()) == 0 ? Bom : "";

@@ -13,7 +13,8 @@ namespace lumenor {
 
 inline constexpr double MaxLogSizeMB = 50.0;
 
-// Thrown when the log can be neither opened nor created, or a write fails.
+// Thrown when the log can be neither opened nor created, is refused (see ExchangeLogRefusal), or a
+// write fails.
 class LogError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -34,8 +35,14 @@ std::string LogBytesText(std::span<const std::uint8_t> bytes, std::span<const st
 std::string LogLine(bool emptyLine, std::string_view label, std::span<const std::uint8_t> bytes,
                     TDateTime stamp, std::span<const std::uint8_t> hidden = {});
 
-// Appends one line to the log file; a file over 50 MiB is deleted first. The UTF-8 byte-order mark
-// starts a new or empty file. Throws LogError when the file cannot be written.
+// Empty when the log can take the lines of an operation (or is not there yet: the first line creates
+// it owner-only); else the sentence for the person why it is refused: a link at its name, no regular
+// file, another user's file, or one that others may write. Looked at before anything is sent.
+std::string ExchangeLogRefusal(const std::string& fileName);
+
+// Appends one line to the log file, never through a link and never waiting for a lock; a file over
+// 50 MiB is started anew first. The UTF-8 byte-order mark starts a new or empty file. Throws
+// LogError when the file is refused or cannot be written.
 void AppendLog(const std::string& fileName, bool emptyLine, std::string_view label,
                std::span<const std::uint8_t> bytes, TDateTime stamp,
                std::span<const std::uint8_t> hidden = {});

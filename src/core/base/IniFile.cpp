@@ -3,7 +3,6 @@
 #include <limits>
 #include <stdexcept>
 
-#include "base/BoundedFile.h"
 #include "base/Numbers.h"
 
 namespace lumenor {
@@ -46,10 +45,8 @@ void CheckSize(std::size_t size) {
 }  // namespace
 
 std::optional<IniFile> IniFile::Read(const std::string& fileName, ReadFailure* failure) {
-    FileReadFailure why = FileReadFailure::Unreadable;
-    std::optional<std::string> text = ReadBoundedFile(fileName, MaxFileSize, &why);
+    std::optional<std::string> text = ReadBoundedFile(fileName, MaxFileSize, failure);
     if (text) return FromText(std::move(*text));
-    if (failure) *failure = why == FileReadFailure::TooLarge ? ReadFailure::TooLarge : ReadFailure::Unreadable;
     return std::nullopt;
 }
 

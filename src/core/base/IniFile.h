@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "base/AtomicFile.h"
+#include "base/BoundedFile.h"
 
 namespace lumenor {
 
@@ -27,10 +28,10 @@ public:
     // 4 MiB leaves three times the largest template and still bounds what a stray file can cost.
     static constexpr std::uintmax_t MaxFileSize = 4 * 1024 * 1024;
 
-    enum class ReadFailure { Unreadable, TooLarge };
-    // The document, or nothing when the file is missing, is not a regular file (a device or a pipe
-    // may never end), is larger than MaxFileSize or cannot be read whole; failure (when given) says
-    // which.
+    using ReadFailure = FileReadFailure;
+    // The document, or nothing when the file is missing, is a link or a folder, is not a regular
+    // file (a device or a pipe may never end), is larger than MaxFileSize or cannot be read whole;
+    // failure (when given) says which. The file is opened once and what was opened is checked.
     static std::optional<IniFile> Read(const std::string& fileName, ReadFailure* failure = nullptr);
     // An empty document when the file cannot be read (as Read).
     static IniFile Load(const std::string& fileName);

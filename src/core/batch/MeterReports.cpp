@@ -5,6 +5,7 @@
 
 #include "base/FilePath.h"
 #include "base/HeldFolder.h"
+#include "base/PrintableText.h"
 #include "batch/MeterFailureText.h"
 #include "report/ReportFolder.h"
 #include "report/TextReport.h"
@@ -26,7 +27,7 @@ std::string Utf8Of(const fs::path& p) {
 }
 
 std::string Refused(const std::string& folder, const std::string& why) {
-    return "Папка отчетов \"" + folder + "\": " + why;
+    return "Папка отчетов \"" + PrintableText(folder) + "\": " + why;
 }
 
 // What stands in the folder's place, when it cannot be opened as one.

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "base/BoundedFile.h"
+#include "base/PrintableText.h"
 
 namespace lumenor {
 namespace {
@@ -36,7 +37,8 @@ public:
     bool Add(std::string_view entry, std::size_t place, std::string& error) {
         std::uint32_t serial = 0;
         if (!ParseSerial(entry, serial)) {
-            error = Prefix(place) + "\"" + std::string(entry) + "\" не серийный номер (от " +
+            // The entry is shown as bytes a terminal cannot take for its own commands.
+            error = Prefix(place) + "\"" + PrintableText(entry) + "\" не серийный номер (от " +
                     std::to_string(FirstListSerial) + " до " + std::to_string(LastListSerial) + ")";
             return false;
         }
@@ -103,16 +105,23 @@ std::vector<std::uint32_t> ParseSerialLines(std::string_view text, std::string& 
 std::vector<std::uint32_t> ReadSerialListFile(const std::string& fileName, std::string& error) {
     FileReadFailure failure = FileReadFailure::Unreadable;
     const std::optional<std::string> text = ReadBoundedFile(fileName, MaxSerialListFileSize, &failure);
-    if (text) return ParseLines(*text, std::string(ListTitle) + " \"" + fileName + "\"", error);
+    const std::string name = "\"" + PrintableText(fileName) + "\"";
+    if (text) return ParseLines(*text, std::string(ListTitle) + " " + name, error);
     switch (failure) {
         case FileReadFailure::TooLarge:
-            error = "Файл списка серийных номеров \"" + fileName + "\" больше 1 МБ";
+            error = "Файл списка серийных номеров " + name + " больше 1 МБ";
             break;
         case FileReadFailure::Folder:
-            error = "\"" + fileName + "\" - папка, а не файл списка серийных номеров";
+            error = name + " - папка, а не файл списка серийных номеров";
+            break;
+        case FileReadFailure::Link:
+            error = name + " - символическая ссылка, а не файл списка серийных номеров";
+            break;
+        case FileReadFailure::NotRegular:
+            error = name + " - не обычный файл (устройство или канал), а не файл списка серийных номеров";
             break;
         case FileReadFailure::Unreadable:
-            error = "Не удалось прочитать файл списка серийных номеров \"" + fileName + "\"";
+            error = "Не удалось прочитать файл списка серийных номеров " + name;
             break;
     }
     return {};

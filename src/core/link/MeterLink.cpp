@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/ExchangeLog.h"
+#include "base/PrintableText.h"
 #include "link/BoundedCall.h"
 #include "link/CommandTable.h"
 #include "link/PortNames.h"
@@ -64,6 +65,11 @@ MeterLink::~MeterLink() { ClosePort(CommData); }
 bool MeterLink::Start() {
     const std::string name = ChosenPortName(line_);
     if (name.empty()) return false;  // "Нет": no port, no message
+    // A log that would be refused at its first line refuses the operation before anything is sent.
+    if (const std::string refusal = ExchangeLogRefusal(logName_); !refusal.empty()) {
+        ui_.ShowError(refusal);
+        return false;
+    }
     Mass.fill(0);
     CommData.HungUp = false;
     CommData.ComPort = name;
@@ -71,8 +77,9 @@ bool MeterLink::Start() {
     CommData.ComSpeed = line_.ComSpeed;
     if (!OpenPort(CommData)) {
         ui_.Beep();
-        ui_.ShowError("Ошибка инициализации порта " + name);
-        ui_.Note(CommData.LastError);
+        // The device may come from the settings file: its bytes are shown, never obeyed by a terminal.
+        ui_.ShowError("Ошибка инициализации порта " + PrintableText(name));
+        ui_.Note(PrintableText(CommData.LastError));
         return false;
     }
     return true;
@@ -222,7 +229,7 @@ int MeterLink::QuietMicros(std::size_t received, std::chrono::steady_clock::time
 }
 
 std::string MeterLink::LostPortNote() const {
-    return CommData.LastError.empty() ? CommData.Device + PortLostNote : CommData.LastError;
+    return PrintableText(CommData.LastError.empty() ? CommData.Device + PortLostNote : CommData.LastError);
 }
 
 void MeterLink::NoteLostPort() {

@@ -33,7 +33,8 @@ public:
     MeterLink(const MeterLink&) = delete;
     MeterLink& operator=(const MeterLink&) = delete;
 
-    // Opens the chosen port for one operation; false (after its message) when it cannot.
+    // Opens the chosen port for one operation; false (after its message) when it cannot, or when
+    // the exchange log would refuse its lines (nothing is sent then).
     bool Start();
     // Closes the port; always true.
     bool Stop();

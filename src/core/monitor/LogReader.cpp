@@ -5,12 +5,12 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
+#include <optional>
 
+#include "base/BoundedFile.h"
 #include "base/ExchangeLog.h"
-#include "base/FilePath.h"
 #include "base/Hex.h"
+#include "base/PrintableText.h"
 
 namespace lumenor {
 namespace {
@@ -92,17 +92,21 @@ std::string TooLarge(const std::string& fileName) {
            " МБ: это не журнал обмена";
 }
 
-bool CheckFile(const std::string& fileName, std::string& error) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    const fs::file_status status = fs::status(FilePath(fileName), ec);
-    if (ec || !fs::exists(status))
-        return Refuse(error, Unreadable(fileName, ec ? ec.message() : std::strerror(ENOENT)));
-    if (fs::is_directory(status)) return Refuse(error, fileName + ": это папка, а не файл журнала");
-    // A device or a pipe may never end.
-    if (!fs::is_regular_file(status)) return Refuse(error, fileName + ": не обычный файл");
-    if (fs::file_size(FilePath(fileName), ec) > MaxLogFileBytes && !ec) return Refuse(error, TooLarge(fileName));
-    return true;
+// Opens the file once and checks what was opened, so that a pipe or a link swapped in meanwhile is
+// refused instead of read (a pipe may never end, and opening one could wait for ever).
+bool OpenFile(InputFile& in, const std::string& fileName, std::string& error) {
+    FileReadFailure why = FileReadFailure::Unreadable;
+    if (in.Open(fileName, MaxLogFileBytes, why)) return true;
+    const int openError = errno;
+    const std::string name = PrintableText(fileName);
+    switch (why) {
+        case FileReadFailure::Unreadable: return Refuse(error, Unreadable(name, std::strerror(openError)));
+        case FileReadFailure::TooLarge: return Refuse(error, TooLarge(name));
+        case FileReadFailure::Folder: return Refuse(error, name + ": это папка, а не файл журнала");
+        case FileReadFailure::Link: return Refuse(error, name + ": символическая ссылка, а не файл журнала");
+        case FileReadFailure::NotRegular: break;
+    }
+    return Refuse(error, name + ": не обычный файл");
 }
 
 // Gathers the file's pieces into lines; a line past MaxLogLineBytes is dropped as it comes.
@@ -172,21 +176,21 @@ LogLineKind ParseLogLine(std::string_view line, LogEntry& entry) {
 
 bool ReadExchangeLog(const std::string& fileName, const LogVisitor& visit, LogReadCounts& counts,
                      std::string& error) {
-    if (!CheckFile(fileName, error)) return false;
-    std::ifstream in(FilePath(fileName), std::ios::binary);
-    if (!in) return Refuse(error, Unreadable(fileName, std::strerror(errno)));
+    InputFile in;
+    if (!OpenFile(in, fileName, error)) return false;
     LineSplitter lines(visit, counts);
     std::array<char, 65536> piece;
     std::uintmax_t total = 0;
-    while (in.read(piece.data(), piece.size()) || in.gcount() > 0) {
-        const auto size = static_cast<std::size_t>(in.gcount());
-        // The file may have grown since its size was looked at.
+    std::optional<std::size_t> got;
+    while ((got = in.Read(piece)) && *got > 0) {
+        const std::size_t size = *got;
+        // The file may have grown since it was opened.
         total += size;
-        if (total > MaxLogFileBytes) return Refuse(error, TooLarge(fileName));
+        if (total > MaxLogFileBytes) return Refuse(error, TooLarge(PrintableText(fileName)));
         lines.Take(std::string_view(piece.data(), size));
         if (counts.Stopped) return true;
     }
-    if (in.bad()) return Refuse(error, Unreadable(fileName, "ошибка чтения"));
+    if (!got) return Refuse(error, Unreadable(PrintableText(fileName), "ошибка чтения"));
     lines.End();
     return true;
 }

@@ -46,9 +46,10 @@ struct LogReadCounts {
     bool Stopped = false;     // the visitor's Stop ended the reading
 };
 
-// Reads the log file (a symbolic link is followed). False with error set to a sentence for the
-// person when it is missing, a folder or no regular file, larger than MaxLogFileBytes, or cannot be
-// read; what was visited before a read error stays visited. A reading that Stop ended is true.
+// Reads the log file, opened once without following a link at its name and without waiting (a
+// pipe). False with error set to a sentence for the person when it is missing, a link, a folder or
+// no regular file, larger than MaxLogFileBytes, or cannot be read; what was visited before a read
+// error stays visited. A reading that Stop ended is true.
 bool ReadExchangeLog(const std::string& fileName, const LogVisitor& visit, LogReadCounts& counts, std::string& error);
 
 }  // namespace lumenor

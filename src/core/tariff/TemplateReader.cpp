@@ -8,6 +8,7 @@
 
 #include "base/IniFile.h"
 #include "base/Numbers.h"
+#include "base/PrintableText.h"
 #include "tariff/TemplateFile.h"
 #include "tariff/TemplatePassword.h"
 
@@ -64,7 +65,7 @@ public:
         if (text.empty()) return 0;
         std::int64_t value = 0;
         if (ParseInt64(text, value) && value >= min && value <= max) return value;
-        if (error_.empty()) error_ = key + "=" + text + ": ожидается целое число от " + std::to_string(min) + " до " +
+        if (error_.empty()) error_ = key + "=" + PrintableText(text) + ": ожидается целое число от " + std::to_string(min) + " до " +
                                      std::to_string(max);
         return 0;
     }
@@ -157,6 +158,19 @@ void ReadSchedule(Reader& r, TTariffList& s) {
         s.CDates.Items[static_cast<std::size_t>(k - 1)] = static_cast<Word>(r.Needed("CDates" + N(k), 0, 0xFFFF));
 }
 
+std::string UnreadableReason(FileReadFailure failure) {
+    switch (failure) {
+        case FileReadFailure::TooLarge:
+            return "файл больше " + std::to_string(IniFile::MaxFileSize / (1024 * 1024)) +
+                   " МиБ, шаблон так велик не бывает";
+        case FileReadFailure::Link: return "символическая ссылка, шаблон по ссылке не открывается";
+        case FileReadFailure::NotRegular: return "не обычный файл (устройство или канал)";
+        case FileReadFailure::Folder:
+        case FileReadFailure::Unreadable: break;
+    }
+    return "файл не читается";
+}
+
 bool Refuse(UserInterface& ui, const std::string& reason) {
     if (!reason.empty()) ui.Note(reason);
     ui.ShowError(TemplateRefused);
@@ -206,10 +220,7 @@ bool LoadTemplate(UserInterface& ui, const std::string& fileName, bool& loadPrim
                   TSetupData& setup, LoadedPrimaryFields& fields) {
     IniFile::ReadFailure failure = IniFile::ReadFailure::Unreadable;
     const std::optional<IniFile> file = IniFile::Read(fileName, &failure);
-    if (!file && failure == IniFile::ReadFailure::TooLarge)
-        return Refuse(ui, fileName + ": файл больше " + std::to_string(IniFile::MaxFileSize / (1024 * 1024)) +
-                              " МиБ, шаблон так велик не бывает");
-    if (!file) return Refuse(ui, fileName + ": файл не читается");
+    if (!file) return Refuse(ui, PrintableText(fileName) + ": " + UnreadableReason(failure));
     return LoadFrom(*file, ui, loadPrimary, schedule, setup, fields);
 }
 

@@ -34,7 +34,8 @@ RowFormat MonitorFileFormat(const std::string& fileName) {
 bool SaveMonitorRows(UserInterface& ui, const std::string& fileName, const MonitorRows& rows) {
     const std::string text = MonitorFileFormat(fileName) == RowFormat::Csv ? MonitorCsv(rows) : MonitorText(rows);
     errno = 0;
-    if (WriteFileAtomically(fileName, text)) return true;
+    // The rows hold the line's bytes, as the exchange log does: the owner's alone, like the log.
+    if (WriteFileAtomically(fileName, text, FileAccess::OwnerOnly)) return true;
     ui.ShowError("Не удалось записать файл \"" + fileName + "\": " + FileErrorText(errno != 0 ? errno : EIO) + ".");
     return false;
 }

@@ -17,8 +17,8 @@ std::string MonitorCsv(const MonitorRows& rows);
 // A name ending in ".csv" (any case) gets CSV, any other text lines.
 RowFormat MonitorFileFormat(const std::string& fileName);
 
-// Writes the rows whole over fileName (a link of that name is replaced, not followed); false after
-// an error box when the file could not be written.
+// Writes the rows whole over fileName (a link of that name is replaced, not followed), readable by
+// its owner alone; false after an error box when the file could not be written.
 bool SaveMonitorRows(UserInterface& ui, const std::string& fileName, const MonitorRows& rows);
 
 }  // namespace lumenor

@@ -157,7 +157,7 @@ void TMainForm::FormActivate() {
     FirstRun = false;
     AppSettings& st = session_->Settings;
     PageControl->setCurrentIndex(ParametersPage);
-    LoadIni(session_->Files.IniName, st, [this] { Page1->SetMainMode(); });
+    const std::string refused = LoadIni(session_->Files.IniName, st, [this] { Page1->SetMainMode(); });
     ApplyRunPort();
     ApplyRunMeter();
     if (st.PortPath.empty() && st.ComPort >= 0 && st.ComPort < TStatusStrip::PortEntries)
@@ -166,6 +166,7 @@ void TMainForm::FormActivate() {
     Status->RefreshPortHints(st.PortDevices);
     for (int i = 0; i < FilledPages; ++i) Pages[i]->UpdatePage();
     UpdateAccessLevel();
+    if (!refused.empty()) ui_->Note(refused);
     // Centred on the screen the window opens on.
     if (const QScreen* screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
 }

@@ -1,4 +1,5 @@
-// While a line is written the log keeps other writers out but never readers.
+// While a line is written the log keeps nobody out: another program appending its own lines is
+// never made to wait, nor is this one by it.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -17,24 +18,22 @@ HANDLE OpenOther(const std::string& name, DWORD access) {
                          nullptr, OPEN_EXISTING, 0, nullptr);
 }
 
-TEST(LogFile, HeldForWritingIsReadableButNotWritableByOthers) {
+TEST(LogFile, HeldForWritingKeepsNeitherReadersNorWritersOut) {
     test::TempDir dir;
     const std::string name = dir.File("lumenor.log");
-    std::FILE* log = OpenLogForAppend(name);
+    LogRefusal refusal = LogRefusal::None;
+    std::FILE* log = OpenLogForAppend(name, 1024, refusal);
     ASSERT_NE(log, nullptr);
 
-    const HANDLE reader = OpenOther(name, GENERIC_READ);
-    EXPECT_NE(reader, INVALID_HANDLE_VALUE);
-    if (reader != INVALID_HANDLE_VALUE) ::CloseHandle(reader);
-    const HANDLE writer = OpenOther(name, GENERIC_WRITE);
-    EXPECT_EQ(writer, INVALID_HANDLE_VALUE);
-    EXPECT_EQ(::GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
-    if (writer != INVALID_HANDLE_VALUE) ::CloseHandle(writer);
-
+    for (const DWORD access : {DWORD{GENERIC_READ}, DWORD{GENERIC_WRITE}}) {
+        const HANDLE other = OpenOther(name, access);
+        EXPECT_NE(other, INVALID_HANDLE_VALUE) << access;
+        if (other != INVALID_HANDLE_VALUE) ::CloseHandle(other);
+    }
+    std::FILE* second = OpenLogForAppend(name, 1024, refusal);
+    EXPECT_NE(second, nullptr);
+    if (second) std::fclose(second);
     std::fclose(log);
-    const HANDLE after = OpenOther(name, GENERIC_WRITE);
-    EXPECT_NE(after, INVALID_HANDLE_VALUE);  // closed: the next writer gets in
-    if (after != INVALID_HANDLE_VALUE) ::CloseHandle(after);
 }
 
 }  // namespace

@@ -47,6 +47,7 @@ TEST(SerialListTest, CommaListTakesSerialNumbersAndRefusesTheWholeListForOneBadE
         {"-5", {}, "позиция 1: \"-5\""},
         {"+5", {}, "позиция 1: \"+5\""},
         {"1001,,1002", {}, "позиция 2: \"\""},
+        {"1001,\x1B[31m", {}, "позиция 2: \"\\x1B[31m\""},
         {"1001,", {}, "позиция 2: \"\""},
         {"1001,1002,1001", {}, "позиция 3: номер 1001 повторяет позиция 1"},
         {"", {}, "Список серийных номеров пуст"},
@@ -65,6 +66,9 @@ TEST(SerialListTest, FileTextTakesOneSerialNumberALineSkippingBlankAndCommentLin
         {"1001\n# x\n1002\n1001\n", {}, "строка 4: номер 1001 повторяет строка 1"},
         {"1001,1002\n", {}, "строка 1: \"1001,1002\""},
         {"# nothing here\n\n", {}, "пуст"},
+        // A terminal would obey these (a title set, the screen cleared) if they were echoed as they stand.
+        {"1001\n\x1B]0;owned\x07\x1B[2J\x7F\n", {}, "строка 2: \"\\x1B]0;owned\\x07\\x1B[2J\\x7F\" не серийный номер"},
+        {"1001\n\xC2\x9B" "31m\xFF\n", {}, "строка 2: \"\\xC2\\x9B31m\\xFF\""},
     };
     ExpectLists(cases, ParseSerialLines);
 }

@@ -198,6 +198,9 @@ TEST(TemplateFile, BrokenFilesAreRefusedAndChangeNothing) {
         {"change word beyond 16 bits", ok + primary + "SWDatesCount=1\r\nSWDatesWin1=70000\r\n" + week,
          "SWDatesWin1=70000"},
         {"primary flag no number", ok + "[Primary]\r\nValid=yes\r\n" + week, "Valid=yes"},
+        // The value is quoted in the note: a terminal must not obey what it holds.
+        {"value with escape sequences", ok + "[Primary]\r\nValid=\x1B[2J\x1B]0;x\x07\r\n" + week,
+         "Valid=\\x1B[2J\\x1B]0;x\\x07: ожидается"},
         // A holiday date the meter's date word cannot carry would be written as another date.
         {"holiday month past 15", ok + week + "CelebCount=1\r\nCDay1=5\r\nCMonth1=17\r\nCZoneCount1=0\r\n",
          "CMonth1=17"},

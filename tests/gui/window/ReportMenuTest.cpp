@@ -50,29 +50,41 @@ TEST_F(ReportMenuTest, DialogThenFileThenReadOut) {
     EXPECT_EQ(ReadFile(file).rfind("\xC8", 0), 0u) << "the report, in code page 1251, with its default suffix";
 }
 
-// A full disk under the exchange log: the read-out and a page's read each end with one clear box,
-// the port closed and the window enabled again, and no report file.
+// A log that cannot be written (its folder gone), or one refused before anything is sent (a device
+// at its name): the read-out and a page's read each end with one clear box, the port closed and the
+// window enabled again, and no report file.
 TEST_F(ReportMenuTest, LogThatCannotBeWrittenEndsTheOperationWithOneBox) {
     Open();
-    form->GetSession().Link.SetLogName("/dev/full");
-    const std::string file = dir.File("meter.txt");
-    Answer<TSaveTextDlg>([&](TSaveTextDlg& d) {
-        Answer<QFileDialog>([&](QFileDialog& f) {
-            f.selectFile(QString::fromStdString(file));
-            static_cast<QDialog&>(f).accept();
+    const struct {
+        std::string log;
+        std::string box;
+    } cases[] = {
+        {dir.File("gone/lumenor.log"), "Ошибка: Ошибка записи файла журнала " + dir.File("gone/lumenor.log") + ": "},
+        {"/dev/full", "Файл журнала /dev/full не открыт: это не обычный файл"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.log);
+        boxes.clear();
+        form->GetSession().Link.SetLogName(c.log);
+        const std::string file = dir.File("meter.txt");
+        Answer<TSaveTextDlg>([&](TSaveTextDlg& d) {
+            Answer<QFileDialog>([&](QFileDialog& f) {
+                f.selectFile(QString::fromStdString(file));
+                static_cast<QDialog&>(f).accept();
+            });
+            d.OKBtn->click();
         });
-        d.OKBtn->click();
-    });
-    form->Menu.SaveText->trigger();
-    Click("ReadBtn3");
+        form->Menu.SaveText->trigger();
+        Click("ReadBtn3");
 
-    ASSERT_EQ(boxes.size(), 2u);
-    for (const std::string& box : boxes) EXPECT_EQ(box.rfind("Ошибка: Ошибка записи файла журнала /dev/full: ", 0), 0u) << box;
-    EXPECT_FALSE(std::filesystem::exists(file));
-    EXPECT_TRUE(form->isEnabled());
-    EXPECT_FALSE(form->Ui().WaitDialog().isVisible());
-    EXPECT_FALSE(form->GetSession().Link.IsOpen());
-    EXPECT_FALSE(form->GetSession().Settings.Starting);
+        ASSERT_EQ(boxes.size(), 2u);
+        for (const std::string& box : boxes) EXPECT_EQ(box.rfind(c.box, 0), 0u) << box;
+        EXPECT_FALSE(std::filesystem::exists(file));
+        EXPECT_TRUE(form->isEnabled());
+        EXPECT_FALSE(form->Ui().WaitDialog().isVisible());
+        EXPECT_FALSE(form->GetSession().Link.IsOpen());
+        EXPECT_FALSE(form->GetSession().Settings.Starting);
+    }
 }
 
 TEST_F(ReportMenuTest, CancelledDialogSendsNothing) {
