@@ -79,7 +79,12 @@ bool MeterLink::Start() {
 }
 
 bool MeterLink::Stop() {
-    if (PortOpen()) TakeLateBytes();
+    // The close runs on every way out of an operation, unwinding included: a log that cannot be
+    // written (told by the exchanges before) costs these bytes only, never the close.
+    try {
+        if (PortOpen()) TakeLateBytes();
+    } catch (const LogError&) {
+    }
     ClosePort(CommData);
     return true;
 }

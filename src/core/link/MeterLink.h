@@ -37,7 +37,7 @@ public:
     // Opens the chosen port for one operation; false (after its message) when it cannot.
     bool Start();
     // Logs what has arrived since the last exchange (without waiting for more), then closes the
-    // port; always true.
+    // port; always true, and never throws.
     bool Stop();
 
     // One request to request.Target and its answer. Done when a complete, correctly summed answer

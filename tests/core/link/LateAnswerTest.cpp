@@ -32,6 +32,11 @@ public:
     void Logged(const LoggedBytes& logged) override {
         Seen.push_back(std::string(logged.Request ? "sent " : "received ") + LogBytesText(logged.Bytes, logged.Mask));
     }
+    // The next answers come late again.
+    void AnswerLate(int answers) {
+        left_ = answers;
+        sim_.PauseReading(true);
+    }
     void Ended(const ExchangeResult&) override {
         if (left_ == 0) return;
         AnswerNow();
@@ -124,7 +129,8 @@ TEST_F(LateAnswerTest, BytesAfterTheLimitAreLoggedBeforeThePurgeAndAWholeAnswerC
 }
 
 // The last try's answer is still in the port when the operation closes it: taken then, in a group
-// of its own, and counted; a new operation counts afresh.
+// of its own, and counted; a new operation counts afresh. A log that cannot be written then does
+// not keep the port open.
 TEST_F(LateAnswerTest, AnswerLeftInThePortIsLoggedAtTheClose) {
     StartSim();
     session->Settings.MaxTimeout = LimitMs;
@@ -142,6 +148,16 @@ TEST_F(LateAnswerTest, AnswerLeftInThePortIsLoggedAtTheClose) {
     EXPECT_THAT(shape[2], HasSubstr(CheckAnswer));
     session->Link.ForgetLateAnswers();
     EXPECT_EQ(session->Link.Late().Count, 0);
+
+    // The close runs as an operation unwinds: a log that can no longer be written costs the late
+    // bytes, never the close.
+    ASSERT_TRUE(session->Link.Start());
+    meter.AnswerLate(1);
+    EXPECT_FALSE(Check());
+    std::filesystem::remove(dir.File("lumenor.log"));
+    std::filesystem::create_directory(dir.File("lumenor.log"));
+    EXPECT_NO_THROW(session->Link.Stop());
+    EXPECT_FALSE(session->Link.IsOpen());
 }
 
 // An echo of a request that carries the access code, among the late bytes: masked as in an answer
