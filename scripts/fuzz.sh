@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-30}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(FrameDecoderFuzz AnswersFuzz TextFilesFuzz LineMonitorFuzz)
+[ ${#targets[@]} -eq 0 ] && targets=(FrameDecoderFuzz AnswersFuzz TextFilesFuzz LineMonitorFuzz LogReaderFuzz SerialListFuzz)
 
 cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMENOR_FUZZ=ON \
       -DLUMENOR_WERROR=ON > /dev/null
@@ -18,11 +18,15 @@ cmake --build build-fuzz -j"$(nproc 2>/dev/null || echo 2)" --target "${targets[
 # it (50 holidays and 12 months of three days, every day split into 48 half-hour zones, 50 summer
 # time dates, every primary value at its widest) measures about 227 KB, so 256 KiB takes it whole;
 # the answers target reads a command byte and at most 250 data bytes; the decoder target sees
-# twice what one exchange ever reads (1024 bytes), and so does the monitor target.
+# twice what one exchange ever reads (1024 bytes), and so does the monitor target; a log line of a
+# full receive buffer is about 3 KB, so the log reader gets room for a few of them; a serial list
+# of a few hundred meters fits in 4 KiB.
 max_len() {
   case "$1" in
     TextFilesFuzz) echo 262144 ;;
     FrameDecoderFuzz|LineMonitorFuzz) echo 2048 ;;
+    LogReaderFuzz) echo 16384 ;;
+    SerialListFuzz) echo 4096 ;;
     *) echo 600 ;;
   esac
 }

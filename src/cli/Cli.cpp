@@ -192,6 +192,7 @@ int RunCli(const std::vector<std::string>& args, const std::string& programPath,
     ConsoleUi ui(err, options.Yes, console.ErrIsTerminal);
     Session session(ui, DeriveProgramFiles(MainPathOf(programPath) + "lumenor"));
     if (const std::string refused = LoadIni(session.Files.IniName, session.Settings); !refused.empty()) ui.Note(refused);
+    session.Limits = {"--timeout MS", "--erase-timeout MS", false};  // the file is only read here
     if (!ApplyOptions(options, session, ui, err)) return ExitRefused;
     CommandContext context{session, ui, out, options.Arguments, options, input};
     try {

@@ -5,6 +5,7 @@
 #include "Cli.h"
 #include "ConsoleUi.h"
 #include "Terminal.h"
+#include "base/CoreDumps.h"
 #include "base/Paths.h"
 
 namespace {
@@ -12,6 +13,7 @@ void OnInterrupt(int) { lumenor::cli::ConsoleUi::InterruptRequested = true; }
 }  // namespace
 
 int main(int argc, char** argv) {
+    lumenor::SwitchOffCoreDumps();  // before any password is read
     std::signal(SIGINT, OnInterrupt);
     lumenor::cli::PrepareConsole();
     const std::vector<std::string> args = lumenor::cli::ProgramArguments(argc, argv);

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "PtyServer.h"
+#include "base/CoreDumps.h"
 #include "base/Paths.h"
 #include "window/DisplayProbe.h"
 #include "window/MainForm.h"
@@ -63,6 +64,7 @@ void TellDemoLine(lumenor::sim::PtySimulator& demo) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    lumenor::SwitchOffCoreDumps();  // its dialogs take passwords
     const lumenor::StartOptions options = lumenor::ParseStartOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (options.Help) {
         std::cout << lumenor::StartUsage;

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/prctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -67,11 +68,14 @@ void PtyServer::Serve(const std::atomic<bool>& stop) {
     // every answer late by that much, which is the simulation's error and no real line's.
     if (pace_.Paced()) ::prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
     std::uint8_t buffer[256];
+    serving_ = true;
     while (!stop.load() && master_ >= 0) {
         if (paused_.load()) {
+            pauseSeen_ = true;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
             continue;
         }
+        pauseSeen_ = false;
         pollfd p{master_, POLLIN, 0};
         if (::poll(&p, 1, 20) <= 0 || !(p.revents & POLLIN)) continue;
         const ssize_t n = ::read(master_, buffer, sizeof buffer);
@@ -85,6 +89,18 @@ void PtyServer::Serve(const std::atomic<bool>& stop) {
         FeedAll(buffer, static_cast<std::size_t>(n));
         p.fd = master_;
     }
+    serving_ = false;
+}
+
+void PtyServer::PauseReading(bool paused) {
+    paused_ = paused;
+    // The loop may be waiting on the line right now and would read what comes meanwhile.
+    while (paused && serving_.load() && !pauseSeen_.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+std::size_t PtyServer::UnreadByProgram() const {
+    int count = 0;
+    return slave_ >= 0 && ::ioctl(slave_, FIONREAD, &count) == 0 && count > 0 ? static_cast<std::size_t>(count) : 0;
 }
 
 void PtyServer::FeedAll(const std::uint8_t* bytes, std::size_t count) {
@@ -119,6 +135,7 @@ void PtyServer::Feed(std::uint8_t byte, LineClock::time_point arrived) {
     }
     pending_.clear();
     Answer(writes, arrived);
+    ++handled_;
     if (line_.LineGone()) CloseLine();
 }
 

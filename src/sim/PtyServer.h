@@ -27,7 +27,12 @@ public:
     void Serve(const std::atomic<bool>& stop);
     std::mutex& MeterLock() { return lock_; }
     // While paused, bytes stay on the line unread, as bytes still in flight on a slow line would.
-    void PauseReading(bool paused) { paused_ = paused; }
+    // A pause takes hold before this returns: no byte written after it is read until reading resumes.
+    void PauseReading(bool paused);
+    // Bytes the meters wrote that the program has not read yet.
+    std::size_t UnreadByProgram() const;
+    // Requests whose answer (if any) has been written whole.
+    std::uint64_t RequestsHandled() const { return handled_.load(); }
     const LinePace& Pace() const { return pace_; }
     // What crossed the line so far; another thread may read it at any time.
     LineCounts Counts() const;
@@ -51,9 +56,10 @@ private:
     std::string path_;
     std::vector<std::uint8_t> pending_;
     std::atomic<bool> paused_{false};
+    std::atomic<bool> serving_{false}, pauseSeen_{false};
     LinePace pace_;
     LineSchedule schedule_;
-    std::atomic<std::uint64_t> bytesIn_{0}, bytesOut_{0}, answers_{0};
+    std::atomic<std::uint64_t> bytesIn_{0}, bytesOut_{0}, answers_{0}, handled_{0};
     std::atomic<LineClock::rep> firstIn_{0}, lastOut_{0};  // clock ticks; 0 for none
 };
 
@@ -73,6 +79,8 @@ public:
     const std::string& DevicePath() const { return server_.DevicePath(); }
     std::mutex& MeterLock() { return server_.MeterLock(); }
     void PauseReading(bool paused) { server_.PauseReading(paused); }
+    std::size_t UnreadByProgram() const { return server_.UnreadByProgram(); }
+    std::uint64_t RequestsHandled() const { return server_.RequestsHandled(); }
     LineCounts Counts() const { return server_.Counts(); }
     void ResetFirstIn() { server_.ResetFirstIn(); }
     const LinePace& Pace() const { return server_.Pace(); }

@@ -119,6 +119,16 @@ TEST_F(CliPasswordsTest, TerminalAsksWithoutEcho) {
     EXPECT_TRUE(typed.Echoes()) << "the terminal gets its echo back";
 }
 
+// A crash while a password is held must leave no core file holding it.
+TEST_F(CliPasswordsTest, NoCoreDumpWhileAPasswordIsRead) {
+    TerminalProcess typed(BuiltProgram("lumenor-cli"), {"--port", dir.File("ttyNone"), "--log", dir.File("exchange.log"),
+                                                        "--password", "-", "check"});
+    ASSERT_TRUE(typed.WaitFor("--password: ")) << typed.Screen();
+    EXPECT_EQ(ProcessLimit(typed.Pid(), "Max core file size"), "Max core file size 0 0 bytes");
+    typed.Type("\x03");
+    EXPECT_EQ(typed.Wait(), 2) << typed.Screen();
+}
+
 TEST_F(CliPasswordsTest, TerminalRefusesDifferentEntriesAndCtrlCWithTheEchoBack) {
     struct Case {
         std::vector<std::pair<std::string, std::string>> dialogue;  // prompt, keys typed

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cerrno>
 #include <cstdio>
+#include <fstream>
 #include <memory>
 #include <string_view>
 #include <stdexcept>
@@ -74,6 +75,19 @@ int Wait(pid_t pid) {
 std::string BuiltProgram(const std::string& name) { return std::string(LUMENOR_BIN_DIR) + "/" + name; }
 
 std::string SimStateFile(const std::string& name) { return std::string(LUMENOR_SIM_STATES_DIR) + "/" + name; }
+
+std::string ProcessLimit(pid_t pid, const std::string& name) {
+    std::ifstream limits("/proc/" + std::to_string(pid) + "/limits");
+    for (std::string line; std::getline(limits, line);) {
+        if (!line.starts_with(name)) continue;
+        std::string squeezed;
+        for (const char c : line)
+            if (c != ' ' || (!squeezed.empty() && squeezed.back() != ' ')) squeezed += c;
+        while (!squeezed.empty() && squeezed.back() == ' ') squeezed.pop_back();
+        return squeezed;
+    }
+    return {};
+}
 
 ProcessResult RunProgram(const std::string& program, const std::vector<std::string>& args,
                          const ProcessInput& input) {

@@ -29,6 +29,10 @@ struct ProcessInput {
 ProcessResult RunProgram(const std::string& program, const std::vector<std::string>& args,
                          const ProcessInput& input = {});
 
+// The line of /proc/PID/limits that starts with name ("Max core file size"), its blanks squeezed
+// to one: "Max core file size 0 0 bytes"; empty when there is none.
+std::string ProcessLimit(pid_t pid, const std::string& name);
+
 // lumenor-sim in the background; the device path is its first output line.
 class SimProcess {
 public:
@@ -77,6 +81,7 @@ public:
     // Reads the rest of the output and the exit status.
     const ProcessResult& Wait();
     const ProcessResult& Output() const { return result_; }
+    pid_t Pid() const { return pid_; }
 
 private:
     bool WaitFor(const std::string& stream, const std::string& text);

@@ -26,6 +26,7 @@ public:
     int Wait();
     // Everything the terminal has shown so far.
     const std::string& Screen() const { return screen_; }
+    pid_t Pid() const { return pid_; }
 
 private:
     bool ReadSome();

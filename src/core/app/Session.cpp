@@ -99,6 +99,8 @@ bool Session::OpenForOperation() {
     OperationStarted = true;
     LastFailure.reset();
     AccessRefused = false;
+    onMeterFailed_ = false;
+    Link.ForgetLateAnswers();
     if (portHeld_) return Link.IsOpen() && !Link.PortLost();
     // An invalid address field counts as a port that did not open: its message has been shown.
     const bool addressOk = ReadAddressField();
@@ -121,10 +123,12 @@ bool Session::ReadAddressField() {
 
 void Session::CloseAfterOperation() {
     if (!portHeld_) {
-        Link.Stop();
+        Link.Stop();  // an answer to the last try that came after its limit is logged and counted now
         Settings.Starting = false;
         Ui.EnableOnStop();
     }
+    if (onMeterFailed_) NoteLateAnswers();
+    onMeterFailed_ = false;
     if (PendingNotice.empty()) return;
     Ui.Note(PendingNotice);
     PendingNotice.clear();
@@ -143,7 +147,28 @@ void Session::ReleasePort() {
     CloseAfterOperation();
 }
 
+void Session::NoteLateAnswers() {
+    const MeterLink::LateAnswers& late = Link.Late();
+    if (late.Count == 0) return;
+    const CommandInfo* info = FindCommand(late.Code);
+    const bool erase = info && info->Wait == AnswerWait::Erase;
+    const std::string& option = erase ? Limits.Erase : Limits.Answer;
+    std::string text = "счетчик отвечает позже предела ожидания ответа " + std::to_string(late.LimitMs) +
+                       " мс (поздних ответов: " + std::to_string(late.Count) + "); предел задает ";
+    if (!option.empty()) text += option + " или ";
+    text += std::string("ключ ") + (erase ? "EraseTimeout" : "Timeout") + " в разделе [" + SettingsSection +
+            "] файла настроек " + Files.IniName;
+    if (Limits.FileWrittenOnExit) text += " (программа перезаписывает файл при выходе: правьте его, когда она закрыта)";
+    Ui.Note(text);
+}
+
 bool Session::RunOnMeter(const PageSteps& steps, const std::function<void()>& refresh, bool openAccess) {
+    const bool done = StepsOnMeter(steps, refresh, openAccess);
+    if (!done) onMeterFailed_ = true;
+    return done;
+}
+
+bool Session::StepsOnMeter(const PageSteps& steps, const std::function<void()>& refresh, bool openAccess) {
     Finally closeWait([this] { Ui.StopWaitDialog(); });
     const AddressingMode mode = Target ? ModeOf(*Target) : Settings.MainMode;
     OperationContext c{*this, Target ? *Target : FirstTarget(mode, Settings.MainSerialNumber, Settings.MainSystemNumber)};

@@ -110,9 +110,22 @@ public:
     std::optional<ExchangeResult> LastFailure;
     bool AccessRefused = false;
     std::string PendingNotice;
+    // How this front end lets the person raise the answer limits besides the settings file (the
+    // command line's options, "--timeout MS"), and whether it writes its settings over the file as
+    // it ends (the window does): the note on late answers says so.
+    struct LimitHints {
+        std::string Answer;
+        std::string Erase;
+        bool FileWrittenOnExit = true;
+    } Limits;
 
 private:
     bool portHeld_ = false;
+    bool onMeterFailed_ = false;  // the steps on the meter of this operation failed
+    // An operation that failed while the meter's answers came after the limit: which setting
+    // raises it. Nothing when no late answer was seen.
+    void NoteLateAnswers();
+    bool StepsOnMeter(const PageSteps& steps, const std::function<void()>& refresh, bool openAccess);
     // Reads the address field of the addressing mode into the settings; false (message shown)
     // when it holds no valid address.
     bool ReadAddressField();

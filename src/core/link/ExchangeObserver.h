@@ -11,7 +11,9 @@
 namespace lumenor {
 
 struct LoggedBytes {
-    bool Request;                          // else the bytes received while an answer was awaited
+    // Else received bytes: those that came while an answer was awaited, or, after an exchange has
+    // ended, those that came since (taken before the next request's purge or the close).
+    bool Request;
     std::span<const std::uint8_t> Bytes;   // as on the wire
     // How each byte is shown, a LogMask per byte (base/ExchangeLog.h); bytes past its end are shown.
     std::span<const std::uint8_t> Mask;

@@ -86,14 +86,58 @@ bool MeterLink::Start() {
 }
 
 bool MeterLink::Stop() {
+    // The close runs on every way out of an operation, unwinding included: a log that cannot be
+    // written (told by the exchanges before) costs these bytes only, never the close.
+    try {
+        if (PortOpen()) TakeLateBytes();
+    } catch (const LogError&) {
+    }
     ClosePort(CommData);
     return true;
+}
+
+void MeterLink::ForgetLateAnswers() {
+    late_ = {};
+    unanswered_.reset();
+}
+
+void MeterLink::TakeLateBytes() {
+    std::vector<std::uint8_t> late;
+    std::size_t waiting = 0;
+    std::uint8_t byte = 0;
+    // Bounded like a receive: a line that floods on is purged as before.
+    while (late.size() < ReceiveLimit && BytesWaiting(CommData, waiting) && waiting > 0 &&
+           ReadPortByte(CommData, byte))
+        late.push_back(byte);
+    if (!late.empty()) {
+        if (!groupBegun_) Log(true, {}, {});
+        Log(false, AnswerLabel, late, EchoLogMask(late, sentRequest_, sentRequestMask_));
+        if (unanswered_ && HoldsLateAnswer(late)) late_ = {late_.Count + 1, unanswered_->Code, unanswered_->LimitMs};
+    }
+    unanswered_.reset();
+}
+
+bool MeterLink::HoldsLateAnswer(std::span<const std::uint8_t> late) const {
+    const Unanswered& u = *unanswered_;
+    // The answer may have begun within the limit: its first bytes are in the wait's buffer.
+    std::vector<std::uint8_t> bytes(Mass.begin(), Mass.begin() + static_cast<std::ptrdiff_t>(u.Received));
+    Answer a;
+    for (const std::uint8_t b : late) {
+        bytes.push_back(b);
+        const std::uint32_t result = CheckInBuffer(bytes, a.DataLength, a.Bytes, a.Length);
+        // The answer or the meter's refusal (its command code with the error bit).
+        if (StateOf(result) == Complete && (a.At(CommandPos) & 0x7F) == u.Code &&
+            AnswerAddressFits(u.Target, u.Code, u.Data, a.Address()))
+            return true;
+    }
+    return false;
 }
 
 void MeterLink::Log(bool emptyLine, std::string_view label, std::span<const std::uint8_t> bytes,
                     std::span<const std::uint8_t> hidden) {
     const TDateTime stamp = ui_.CurrentTime();
     AppendLog(logName_, emptyLine, label, bytes, stamp, hidden);
+    groupBegun_ = emptyLine;
     if (observer_ && !emptyLine) observer_->Logged({label == RequestLabel, bytes, hidden, stamp});
 }
 
@@ -117,6 +161,7 @@ int MeterLink::WriteBoundMs(std::size_t bytes, int limitMs) const {
 }
 
 bool MeterLink::WriteBytes(std::span<const std::uint8_t> bytes, int limitMs) {
+    TakeLateBytes();
     PurgePort(CommData);
     // A wedged adapter must not hold the operation: every wait on the port is bounded, and the
     // wait dialog's button (or Ctrl+C) is looked at between its slices.
@@ -201,7 +246,11 @@ ExchangeResult MeterLink::ReceiveAnswer(const ExchangeRequest& request, Answer& 
         Log(false, AnswerLabel, bytes, EchoLogMask(bytes, sentRequest_, sentRequestMask_));
     }
     if (done) return {ExchangeOutcome::Done, request.Code};
-    return Failure(request.Code, result);
+    const ExchangeResult failure = Failure(request.Code, result);
+    if (failure.Outcome == ExchangeOutcome::NoAnswer)
+        unanswered_ = Unanswered{request.Code, {request.Data.begin(), request.Data.end()}, request.Target,
+                                 request.TimeoutMs, received};
+    return failure;
 }
 
 ExchangeResult MeterLink::Failure(std::uint8_t code, std::uint32_t decoderResult) const {

@@ -6,6 +6,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -36,7 +37,8 @@ public:
     // Opens the chosen port for one operation; false (after its message) when it cannot, or when
     // the exchange log would refuse its lines (nothing is sent then).
     bool Start();
-    // Closes the port; always true.
+    // Logs what has arrived since the last exchange (without waiting for more), then closes the
+    // port; always true, and never throws.
     bool Stop();
 
     // One request to request.Target and its answer. Done when a complete, correctly summed answer
@@ -67,8 +69,37 @@ public:
     // Shown every request and answer line after it is logged; nullptr for none. Not owned.
     void SetObserver(ExchangeObserver* observer) { observer_ = observer; }
 
+    // Answers that came whole, but only after their request's time limit: found among the bytes
+    // that arrived after an exchange had ended unanswered, taken off the port before the next
+    // request's purge or the close.
+    struct LateAnswers {
+        int Count = 0;
+        std::uint8_t Code = 0;  // the command and the time limit of the last of them
+        int LimitMs = 0;
+    };
+    const LateAnswers& Late() const { return late_; }
+    // A new operation counts afresh; bytes still to come for an earlier one's request are logged
+    // but not counted.
+    void ForgetLateAnswers();
+
 private:
+    // A request that the time limit left unanswered, and how many bytes its wait had received.
+    struct Unanswered {
+        std::uint8_t Code = 0;
+        std::vector<std::uint8_t> Data;
+        MeterTarget Target;
+        int LimitMs = 0;
+        std::size_t Received = 0;
+    };
+
     bool PortOpen() const { return CommData.IsOpen() && !CommData.HungUp; }
+    // What has arrived since the last exchange, taken without waiting and logged as received
+    // bytes (an echo of the last request among them masked as in the answer line), in a group of
+    // lines of their own unless an exchange's group has just begun. Unseen, a purge or the close
+    // would discard them: the answer of a meter that answers after the limit among them.
+    void TakeLateBytes();
+    // Whether an answer to the unanswered request ends among its wait's bytes followed by these.
+    bool HoldsLateAnswer(std::span<const std::uint8_t> late) const;
     void Log(bool emptyLine, std::string_view label, std::span<const std::uint8_t> bytes,
              std::span<const std::uint8_t> hidden = {});
     // Purges, writes one byte per write and waits until the last byte has left the port, all within
@@ -105,6 +136,9 @@ private:
     // bytes is logged the same way.
     std::vector<std::uint8_t> sentRequest_;
     std::vector<std::uint8_t> sentRequestMask_;
+    std::optional<Unanswered> unanswered_;
+    LateAnswers late_;
+    bool groupBegun_ = false;  // the last line logged was an exchange's empty line
 };
 
 // elapsed × 100 ÷ limit rounded to the nearest integer, halves to even.

@@ -11,6 +11,7 @@
 
 #include "dialogs/AboutDlg.h"
 #include "support/Process.h"
+#include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 #include "window/DisplayProbe.h"
 
@@ -59,6 +60,15 @@ TEST(LaunchArguments, NoBoxWhereNobodyCouldAnswerIt) {
     // An offscreen platform would show the box to no one and wait for ever.
     const ProcessResult r = RunProgram(BuiltProgram("lumenor"), {"--bogus"}, {{}, {"QT_QPA_PLATFORM=offscreen"}});
     EXPECT_EQ(r.ExitCode, 2);
+}
+
+// Its dialogs take passwords: a crash must leave no core file holding one.
+TEST(LaunchArguments, TheWindowRunsWithoutCoreDumps) {
+    ScopedEnv painted("LUMENOR_REPORT_FIRST_PAINT", "1");
+    ScopedEnv offscreen("QT_QPA_PLATFORM", "offscreen");
+    BackgroundProcess window(BuiltProgram("lumenor"), {});
+    ASSERT_TRUE(window.WaitForOut("painted")) << window.Output().Err;
+    EXPECT_EQ(ProcessLimit(window.Pid(), "Max core file size"), "Max core file size 0 0 bytes");
 }
 
 // A unix socket that takes connections, standing in for a display server.
