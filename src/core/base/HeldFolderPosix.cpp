@@ -41,20 +41,6 @@ constexpr int NewFileFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXE
 
 }  // namespace
 
-HeldFolder::~HeldFolder() { Close(); }
-
-HeldFolder::HeldFolder(HeldFolder&& other) noexcept
-    : path_(std::move(other.path_)), native_(std::exchange(other.native_, -1)) {}
-
-HeldFolder& HeldFolder::operator=(HeldFolder&& other) noexcept {
-    if (this != &other) {
-        Close();
-        path_ = std::move(other.path_);
-        native_ = std::exchange(other.native_, -1);
-    }
-    return *this;
-}
-
 void HeldFolder::Close() {
     if (native_ != -1) ::close(static_cast<int>(native_));
     native_ = -1;

@@ -52,20 +52,6 @@ std::string ProbeName() {
 
 }  // namespace
 
-HeldFolder::~HeldFolder() { Close(); }
-
-HeldFolder::HeldFolder(HeldFolder&& other) noexcept
-    : path_(std::move(other.path_)), native_(std::exchange(other.native_, -1)) {}
-
-HeldFolder& HeldFolder::operator=(HeldFolder&& other) noexcept {
-    if (this != &other) {
-        Close();
-        path_ = std::move(other.path_);
-        native_ = std::exchange(other.native_, -1);
-    }
-    return *this;
-}
-
 void HeldFolder::Close() {
     if (native_ != -1) ::CloseHandle(Handle(native_));
     native_ = -1;
