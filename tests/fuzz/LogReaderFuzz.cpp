@@ -1,6 +1,7 @@
 // Arbitrary text as an exchange log, line by line as the reader takes it. Every line read as a log
 // line reads back the same once the log has written it again; and fed to the monitor the way the
-// log decoder feeds it, every byte of the entries comes out in exactly one row, in order.
+// log decoder feeds it, every byte of the entries comes out in exactly one row, in order (a byte
+// the monitor hides as a secret reads '*').
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -41,8 +42,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     MonitorFeed feed;
     FeedOutput out;
     std::vector<std::uint8_t> logged, shown;
+    std::vector<bool> hidden;
     const auto give = [&] {
-        for (const MonitorRow& row : out.Rows) shown.insert(shown.end(), row.Frame.Bytes.begin(), row.Frame.Bytes.end());
+        for (const MonitorRow& row : out.Rows) {
+            const FrameDescription& f = row.Frame;
+            Check(f.Mask.empty() || f.Mask.size() == f.Bytes.size());
+            shown.insert(shown.end(), f.Bytes.begin(), f.Bytes.end());
+            for (std::size_t i = 0; i < f.Bytes.size(); ++i) hidden.push_back(i < f.Mask.size() && f.Mask[i] != LogShown);
+        }
         out = {};
     };
     LogEntry entry;
@@ -66,6 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     feed.Ended(ExchangeOutcome::NoAnswer, out);
     feed.Flush(out);
     give();
-    Check(shown == logged);
+    Check(shown.size() == logged.size());
+    for (std::size_t i = 0; i < shown.size(); ++i) Check(shown[i] == (hidden[i] ? 0x2A : logged[i]));
     return 0;
 }
