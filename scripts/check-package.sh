@@ -50,11 +50,13 @@ echo "== Files of an installed program go to the per-user folder"
 if [ "$(id -u)" -eq 0 ] && id nobody >/dev/null 2>&1; then
     home=$work/home
     mkdir -p "$home" && chown nobody "$home" && chmod 755 "$work"
-    as_nobody() { setpriv --reuid=nobody --regid=nogroup --clear-groups env HOME="$home" XDG_DATA_HOME= "$@"; }
+    nobody=(setpriv --reuid=nobody --regid=nogroup --clear-groups env HOME="$home" XDG_DATA_HOME=)
+    as_nobody() { "${nobody[@]}" "$@"; }
     ls -A "$usr/bin" >"$work/bin-before.txt"
-    as_nobody "$usr/bin/lumenor-sim" >"$work/sim.out" 2>&1 &
+    # exec: the background job is the simulator itself, so the kill below ends it.
+    (exec "${nobody[@]}" "$usr/bin/lumenor-sim") >"$work/sim.out" 2>&1 &
     sim_pid=$!
-    trap 'kill "$sim_pid" 2>/dev/null || true; rm -rf "$work"' EXIT
+    trap 'kill "$sim_pid" 2>/dev/null || true; wait "$sim_pid" 2>/dev/null || true; rm -rf "$work"' EXIT
     for _ in $(seq 100); do [ -s "$work/sim.out" ] && break; sleep 0.1; done
     as_nobody "$usr/bin/lumenor-cli" --port "$(head -n1 "$work/sim.out")" check \
         || fail "the unpacked lumenor-cli did not read the unpacked simulated meter"
