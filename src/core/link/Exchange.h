@@ -10,6 +10,9 @@
 
 namespace lumenor {
 
+// The highest serial or system number a meter can be given and addressed by.
+inline constexpr std::uint32_t HighestAddress = 4294967294u;
+
 // The meter a request goes to: a frame kind (by serial or by system number) and the address.
 struct MeterTarget {
     std::uint8_t Kind = KindSerial;
