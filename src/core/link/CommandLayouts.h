@@ -5,6 +5,7 @@
 
 #include "link/EventNames.h"
 #include "link/FieldLayout.h"
+#include "link/ValueNames.h"
 
 namespace lumenor::layouts {
 
@@ -12,26 +13,12 @@ using enum FieldKind;
 using Names = std::string_view;
 
 inline constexpr Names SpeedNames[] = {"9600 бод", "4800 бод", "2400 бод", "2400 бод"};
-inline constexpr Names WeekdayNames[] = {"Понедельник", "Вторник", "Среда", "Четверг",
-                                         "Пятница", "Суббота", "Воскресенье"};
 inline constexpr Names TariffMaskNames[] = {"тариф 1", "тариф 2", "тариф 3", "тариф 4",
                                             "тариф 5", "тариф 6", "тариф 7", "тариф 8"};
 inline constexpr Names SumMaskNames[] = {"сумма", "", "", "", "", "", "", "есть ещё месяцы"};
-// Bits 18 to 22 (tariff and speed) are fields of their own.
-inline constexpr Names StateNames[] = {
-    "Крышка корпуса снята", "Клеммная крышка снята", "технологическая перемычка установлена",
-    "Стирание данных разрешено", "Включен однотарифный режим", "включен штрафной режим",
-    "батарейка разряжена или отсутствует", "Отключение при перенапряжении", "Штрафной режим по лимиту энергии",
-    "Отключение по лимиту энергии", "Штрафной режим по лимиту мощности", "Ограничение по лимиту мощности",
-    "Отключение по лимиту мощности", "реле отключено, превышен лимит мощности нагрузки",
-    "реле отключено, превышен лимит потребления электроэнергии", "реле отключено, высокое сетевое напряжение",
-    "неисправность внешнего ПЗУ при чтении", "неисправность внешнего ПЗУ при записи", "", "", "", "", "",
-    "восьмитарифный режим", "Реле отключено",
-};
-inline constexpr Names RelayModeNames[] = {
-    "Отключение при перенапряжении", "Штрафной режим по лимиту энергии", "Отключение по лимиту энергии",
-    "Штрафной режим по лимиту мощности", "Ограничение по лимиту мощности", "Отключение по лимиту мощности",
-};
+// The setup's relay modes are the state word's bits 7 to 12.
+inline constexpr Names RelayModeNames[] = {StateBitNames[7],  StateBitNames[8],  StateBitNames[9],
+                                           StateBitNames[10], StateBitNames[11], StateBitNames[12]};
 inline constexpr Names RelayNames[] = {"отключить нагрузку", "", "", "", "", "включить нагрузку"};
 inline constexpr Names GroupCheckNames[] = {"бит 0", "пароль уровня 1 совпадает"};
 
@@ -86,11 +73,11 @@ inline constexpr FieldSpec Clock[] = {
 };
 inline constexpr FieldSpec State[] = {
     {"Текущая мощность нагрузки", 0, 2, Number, "Вт"},
-    {"Текущее сетевое напряжение", 2, 2, Number, "В", 0.1, 1},
+    {"Текущее сетевое напряжение", 2, 2, Number, "В", VoltageUnit, 1},
     {"Остаток лимита энергии", 4, 2, Number, "кВт*ч"},
-    {"Остаток паузы реле", 6, 2, Number, "с", 0.02, 2},
+    {"Остаток паузы реле", 6, 2, Number, "с", RelayPauseUnit, 2},
     {"Остаток времени откл. нагрузки", 8, 2, Number, "с"},
-    {"Состояние", 10, 4, Flags, {}, 1, 0, StateNames},
+    {"Состояние", 10, 4, Flags, {}, 1, 0, StateBitNames},
     {"Текущий тариф", 10, 4, Number, {}, 1, 0, {}, {}, 18, 3, 1},
     {"Скорость RS-485", 10, 4, Enum, {}, 1, 0, SpeedNames, {}, 21, 2},
 };
