@@ -1,6 +1,7 @@
 #pragma once
 // The data field of every command's request and answer, field by field, named as the pages and
-// the report name the values. Only the command table includes this file.
+// the report name the values. The command table holds them; the meter commands read their answers'
+// fields through the named ones, so a field's place is written here alone.
 #include <string_view>
 
 #include "link/EventNames.h"
@@ -25,15 +26,17 @@ inline constexpr Names GroupCheckNames[] = {"бит 0", "пароль уровн
 // ---- Identification and access ----
 inline constexpr FieldSpec AccessLevel[] = {{"Уровень доступа", 0, 1}};
 inline constexpr FieldSpec Challenge[] = {{"Код запроса", 0, 8, Bytes}};
-inline constexpr FieldSpec Ids[] = {
-    {"Версия аппаратной части", 0, 2, Hex},
-    {"Имя встроенного ПО", 2, 4, Hex},
-    {"Версия встроенного ПО", 6, 2, Hex},
-    {"КС встроенного ПО", 8, 4, Hex},
-    {"Дата производства", 12, 3, Date},
-    {"Серийный номер", 15, 4},
-    {"Системный номер", 19, 4},
-};
+namespace ids {
+inline constexpr FieldSpec VerHard{"Версия аппаратной части", 0, 2, Hex};
+inline constexpr FieldSpec NameSoft{"Имя встроенного ПО", 2, 4, Hex};
+inline constexpr FieldSpec VerSoft{"Версия встроенного ПО", 6, 2, Hex};
+inline constexpr FieldSpec FirmwareCrc{"КС встроенного ПО", 8, 4, Hex};
+inline constexpr FieldSpec ProductDate{"Дата производства", 12, 3, Date};
+inline constexpr FieldSpec SerialNumber{"Серийный номер", 15, 4};
+inline constexpr FieldSpec SystemNumber{"Системный номер", 19, 4};
+}  // namespace ids
+inline constexpr FieldSpec Ids[] = {ids::VerHard,     ids::NameSoft,     ids::VerSoft,     ids::FirmwareCrc,
+                                    ids::ProductDate, ids::SerialNumber, ids::SystemNumber};
 inline constexpr FieldSpec Open[] = {{"Уровень доступа", 0, 1}, {"Код доступа", 1, 4, Hex}};
 inline constexpr FieldSpec OpenAnswer[] = {{"Открытый уровень доступа", 0, 1}};
 inline constexpr FieldSpec GroupAddress[] = {{"Групповой адрес", 0, 2}};
@@ -45,15 +48,15 @@ inline constexpr FieldSpec GroupCheck[] = {
 inline constexpr FieldSpec GroupCheckAnswer[] = {{"Совпадения", 0, 1, Flags, {}, 1, 0, GroupCheckNames}};
 
 // ---- Readings, archives, event log, clock, state, constants ----
-inline constexpr FieldSpec Masks[] = {
-    {"Маска тарифов", 0, 1, Flags, {}, 1, 0, TariffMaskNames},
-    {"Маска суммы", 1, 1, Flags, {}, 1, 0, SumMaskNames},
-};
-inline constexpr FieldSpec Readings[] = {
-    Masks[0], Masks[1], {"Показания", 2, 0, RequestedRegisters, "кВт*ч"}};
+inline constexpr FieldSpec TariffMask{"Маска тарифов", 0, 1, Flags, {}, 1, 0, TariffMaskNames};
+inline constexpr FieldSpec SumMask{"Маска суммы", 1, 1, Flags, {}, 1, 0, SumMaskNames};
+inline constexpr FieldSpec Masks[] = {TariffMask, SumMask};
+inline constexpr FieldSpec Registers{"Показания", 2, 0, RequestedRegisters, "кВт*ч"};
+inline constexpr FieldSpec Readings[] = {TariffMask, SumMask, Registers};
 inline constexpr FieldSpec MonthsRequest[] = {
-    Masks[0], Masks[1], {"Начальный месяц", 2, 2, MonthYear}, {"Конечный месяц", 4, 2, MonthYear}};
-inline constexpr FieldSpec Months[] = {Masks[0], Masks[1], {"Месяц", 2, 0, MonthRegisters, "кВт*ч"}};
+    TariffMask, SumMask, {"Начальный месяц", 2, 2, MonthYear}, {"Конечный месяц", 4, 2, MonthYear}};
+inline constexpr FieldSpec MonthEntries{"Месяц", 2, 0, MonthRegisters, "кВт*ч"};
+inline constexpr FieldSpec Months[] = {TariffMask, SumMask, MonthEntries};
 inline constexpr FieldSpec SlicesRequest[] = {{"Начало", 0, 5, HalfHourStart}, {"Число срезов", 5, 1}};
 inline constexpr FieldSpec Slices[] = {{"Начало", 0, 0, HalfHourSeries, "Вт*ч"}};
 inline constexpr FieldSpec EventRequest[] = {
@@ -61,48 +64,58 @@ inline constexpr FieldSpec EventRequest[] = {
     {"Начало периода", 1, 4, PackedDateTime},
     {"Конец периода", 5, 4, PackedDateTime},
 };
-inline constexpr FieldSpec Events[] = {
-    {"Статус", 0, 1, Hex},
-    {"Событие", 1, 1, Enum, {}, 1, 0, EventNamesByType},
-    {"Размер записи", 2, 1, Number, "байт"},
-    {"Запись", 3, 0, EventRecords},
-};
-inline constexpr FieldSpec Clock[] = {
-    {"Дата и время", 0, 6, ClockDateTime},
-    {"День недели", 6, 1, Enum, {}, 1, 0, WeekdayNames},
-};
+namespace events {
+inline constexpr FieldSpec Status{"Статус", 0, 1, Hex};
+inline constexpr FieldSpec Event{"Событие", 1, 1, Enum, {}, 1, 0, EventNamesByType};
+inline constexpr FieldSpec RecordSize{"Размер записи", 2, 1, Number, "байт"};
+inline constexpr FieldSpec Records{"Запись", 3, 0, EventRecords};
+}  // namespace events
+inline constexpr FieldSpec Events[] = {events::Status, events::Event, events::RecordSize, events::Records};
+namespace clock {
+inline constexpr FieldSpec DateTime{"Дата и время", 0, 6, ClockDateTime};
+inline constexpr FieldSpec Weekday{"День недели", 6, 1, Enum, {}, 1, 0, WeekdayNames};
+}  // namespace clock
+inline constexpr FieldSpec Clock[] = {clock::DateTime, clock::Weekday};
+namespace state {
+inline constexpr FieldSpec LoadPower{"Текущая мощность нагрузки", 0, 2, Number, "Вт"};
+inline constexpr FieldSpec Voltage{"Текущее сетевое напряжение", 2, 2, Number, "В", VoltageUnit, 1};
+inline constexpr FieldSpec EnergyLeft{"Остаток лимита энергии", 4, 2, Number, "кВт*ч"};
+inline constexpr FieldSpec RelayPause{"Остаток паузы реле", 6, 2, Number, "с", RelayPauseUnit, 2};
+inline constexpr FieldSpec TimeOffLeft{"Остаток времени откл. нагрузки", 8, 2, Number, "с"};
+inline constexpr FieldSpec Bits{"Состояние", 10, 4, Flags, {}, 1, 0, StateBitNames};
+}  // namespace state
 inline constexpr FieldSpec State[] = {
-    {"Текущая мощность нагрузки", 0, 2, Number, "Вт"},
-    {"Текущее сетевое напряжение", 2, 2, Number, "В", VoltageUnit, 1},
-    {"Остаток лимита энергии", 4, 2, Number, "кВт*ч"},
-    {"Остаток паузы реле", 6, 2, Number, "с", RelayPauseUnit, 2},
-    {"Остаток времени откл. нагрузки", 8, 2, Number, "с"},
-    {"Состояние", 10, 4, Flags, {}, 1, 0, StateBitNames},
+    state::LoadPower, state::Voltage, state::EnergyLeft, state::RelayPause, state::TimeOffLeft, state::Bits,
     {"Текущий тариф", 10, 4, Number, {}, 1, 0, {}, {}, 18, 3, 1},
     {"Скорость RS-485", 10, 4, Enum, {}, 1, 0, SpeedNames, {}, 21, 2},
 };
+namespace metro {
+inline constexpr FieldSpec ConstClock{"const_clock", 0, 6, Hex};
+inline constexpr FieldSpec PhaseCorr{"c_PHASECORR1", 6, 2, Hex};
+inline constexpr FieldSpec GainCorr{"c_GAINCORR1", 8, 2, Hex};
+inline constexpr FieldSpec PowerOffset{"c_POFFSET1", 10, 4, Hex};
+inline constexpr FieldSpec StartCurrent{"c_STARTCURR", 14, 4, Hex};
+inline constexpr FieldSpec CorrComp{"c_CORRCOMP", 18, 2, Hex};
+inline constexpr FieldSpec Kv{"kv1_10_2power32", 20, 4, Hex};
+inline constexpr FieldSpec ClockCalibrated{"Дата калибровки часов", 24, 6, ClockDateTime};
+inline constexpr FieldSpec MetroCalibrated{"Дата калиб. метр. хар-к", 30, 6, ClockDateTime};
+}  // namespace metro
 inline constexpr FieldSpec MetroConsts[] = {
-    {"const_clock", 0, 6, Hex},
-    {"c_PHASECORR1", 6, 2, Hex},
-    {"c_GAINCORR1", 8, 2, Hex},
-    {"c_POFFSET1", 10, 4, Hex},
-    {"c_STARTCURR", 14, 4, Hex},
-    {"c_CORRCOMP", 18, 2, Hex},
-    {"kv1_10_2power32", 20, 4, Hex},
-    {"Дата калибровки часов", 24, 6, ClockDateTime},
-    {"Дата калиб. метр. хар-к", 30, 6, ClockDateTime},
+    metro::ConstClock, metro::PhaseCorr,       metro::GainCorr,       metro::PowerOffset, metro::StartCurrent,
+    metro::CorrComp,   metro::Kv,              metro::ClockCalibrated, metro::MetroCalibrated,
 };
-inline constexpr FieldSpec Limits[] = {
-    {"Лимит мощности", 0, 2, Number, "Вт"},
-    {"Лимит энергии", 2, 2, Number, "кВт*ч"},
-    {"Длительность ограничения", 4, 2, Number, "с"},
-    {"Штрафной тариф", 6, 1},
-};
-inline constexpr FieldSpec Years[] = {
-    {"Первый год", 0, 1, Number, {}, 1, 0, {}, {}, 0, 0, 2000},
-    {"Последний год", 1, 1, Number, {}, 1, 0, {}, {}, 0, 0, 2000},
-};
-inline constexpr FieldSpec YearTable[] = {Years[0], Years[1], {"Год", 2, 0, YearDates}};
+namespace limits {
+inline constexpr FieldSpec Power{"Лимит мощности", 0, 2, Number, "Вт"};
+inline constexpr FieldSpec Energy{"Лимит энергии", 2, 2, Number, "кВт*ч"};
+inline constexpr FieldSpec TimeOff{"Длительность ограничения", 4, 2, Number, "с"};
+inline constexpr FieldSpec FineTariff{"Штрафной тариф", 6, 1};
+}  // namespace limits
+inline constexpr FieldSpec Limits[] = {limits::Power, limits::Energy, limits::TimeOff, limits::FineTariff};
+inline constexpr FieldSpec FirstYear{"Первый год", 0, 1, Number, {}, 1, 0, {}, {}, 0, 0, 2000};
+inline constexpr FieldSpec LastYear{"Последний год", 1, 1, Number, {}, 1, 0, {}, {}, 0, 0, 2000};
+inline constexpr FieldSpec Years[] = {FirstYear, LastYear};
+inline constexpr FieldSpec YearDateList{"Год", 2, 0, YearDates};
+inline constexpr FieldSpec YearTable[] = {FirstYear, LastYear, YearDateList};
 
 // ---- Clock and configuration ----
 inline constexpr FieldSpec SetupItems[] = {
