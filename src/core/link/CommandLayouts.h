@@ -132,14 +132,15 @@ inline constexpr FieldSpec Relay[] = {{"Реле", 0, 1, Enum, {}, 1, 0, RelayNa
 inline constexpr FieldSpec HolidayItem[] = {{"", 0, 2, HolidayDate}};
 inline constexpr FieldSpec HolidayDates[] = {{"Праздник", 0, 40, Repeated, {}, 1, 0, {}, HolidayItem}};
 inline constexpr FieldSpec HolidayNumber[] = {{"Номер праздника", 0, 1}};
-inline constexpr FieldSpec HolidayTariffs[] = {HolidayNumber[0], {"Тарифы", 1, 18, TariffZones}};
+inline constexpr FieldSpec HolidayZones{"Тарифы", 1, 18, TariffZones};
+inline constexpr FieldSpec HolidayTariffs[] = {HolidayNumber[0], HolidayZones};
 inline constexpr FieldSpec Month[] = {{"Месяц", 0, 1}};
-inline constexpr FieldSpec MonthTariffs[] = {
-    Month[0],
-    {"Будние дни", 1, 18, TariffZones},
-    {"Суббота", 19, 18, TariffZones},
-    {"Воскресенье", 37, 18, TariffZones},
-};
+namespace week {
+inline constexpr FieldSpec Workdays{"Будние дни", 1, 18, TariffZones};
+inline constexpr FieldSpec Saturday{"Суббота", 19, 18, TariffZones};
+inline constexpr FieldSpec Sunday{"Воскресенье", 37, 18, TariffZones};
+}  // namespace week
+inline constexpr FieldSpec MonthTariffs[] = {Month[0], week::Workdays, week::Saturday, week::Sunday};
 inline constexpr FieldSpec HolidayWrite[] = {
     HolidayNumber[0], {"Дата праздника", 1, 2, HolidayDate}, {"Тарифы", 3, 18, TariffZones}};
 inline constexpr FieldSpec ReserveHolidayWrite[] = {

@@ -8,6 +8,7 @@
 
 #include "core/meter/CommandFixture.h"
 #include "link/CommandTable.h"
+#include "meter/Encodings.h"
 
 namespace lumenor::test {
 namespace {
@@ -34,16 +35,32 @@ std::uint64_t Le(const std::array<Byte, N>& bytes) {
     return v;
 }
 
-std::uint64_t FieldValue(std::uint8_t code, std::string_view name, const WireBytes& data) {
-    for (const FieldSpec& f : FindCommand(code)->Answer) {
-        if (f.Name != name) continue;
-        const std::size_t size = f.Size ? f.Size : 4;  // a field to the data's end: its first register
-        std::uint64_t v = 0;
-        for (std::size_t i = size; i-- > 0;) v = v << 8 | data.at(f.Offset + i);
-        return v;
-    }
+const FieldSpec& AnswerField(std::uint8_t code, std::string_view name) {
+    for (const FieldSpec& f : FindCommand(code)->Answer)
+        if (f.Name == name) return f;
     ADD_FAILURE() << "no answer field " << name;
-    return 0;
+    static const FieldSpec none;
+    return none;
+}
+
+std::uint64_t FieldValue(std::uint8_t code, std::string_view name, const WireBytes& data) {
+    const FieldSpec& f = AnswerField(code, name);
+    const std::size_t size = f.Size ? f.Size : 4;  // a field to the data's end: its first register
+    std::uint64_t v = 0;
+    for (std::size_t i = size; i-- > 0;) v = v << 8 | data.at(f.Offset + i);
+    return v;
+}
+
+WireBytes Counting(std::size_t size) {
+    WireBytes data(size);
+    for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<std::uint8_t>(i + 1);
+    return data;
+}
+
+// The 18 bytes of a tariff zones field as they travel.
+WireBytes ZoneBytes(std::uint8_t code, std::string_view name, const WireBytes& data) {
+    const auto at = data.begin() + static_cast<std::ptrdiff_t>(AnswerField(code, name).Offset);
+    return WireBytes(at, at + 18);
 }
 
 const Case Cases[] = {
@@ -143,11 +160,46 @@ TEST_F(AnswerLayoutTest, EveryValueComesFromItsLayoutField) {
     StartOpen();
     for (const Case& c : Cases) {
         SCOPED_TRACE(FindCommand(c.Code)->Name);
-        WireBytes data(c.DataSize);
-        for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<std::uint8_t>(i + 1);
+        const WireBytes data = Counting(c.DataSize);
         AnswerNext(c.Code, data);
         for (const Taken& taken : c.Run(Commands(), target))
             EXPECT_EQ(taken.Value, FieldValue(c.Code, taken.Field, data)) << taken.Field;
+    }
+}
+
+// Every packing of 18 bytes unpacks to 48 tariffs that pack back to it, so a zones field read at the
+// wrong place shows in its packed bytes.
+TEST_F(AnswerLayoutTest, TariffTablesComeFromTheirLayoutFields) {
+    StartOpen();
+    auto packed = [](const std::array<Byte, 48>& tariffs) {
+        const auto p = PackTariffSlots(tariffs);
+        return WireBytes(p.begin(), p.end());
+    };
+
+    const WireBytes month = Counting(55);
+    AnswerNext(Cmd::ReadCounterWorkTarif, month);
+    TCounterWorkTarif week;
+    ASSERT_TRUE(Commands().ReadCounterWorkTarif(target, 1, week));
+    EXPECT_EQ(week.Month, FieldValue(Cmd::ReadCounterWorkTarif, "Месяц", month));
+    EXPECT_EQ(packed(week.Work), ZoneBytes(Cmd::ReadCounterWorkTarif, "Будние дни", month));
+    EXPECT_EQ(packed(week.Sat), ZoneBytes(Cmd::ReadCounterWorkTarif, "Суббота", month));
+    EXPECT_EQ(packed(week.Sun), ZoneBytes(Cmd::ReadCounterWorkTarif, "Воскресенье", month));
+
+    const WireBytes holiday = Counting(19);
+    AnswerNext(Cmd::ReadCounterCelebTarif, holiday);
+    TCounterCelebTarif day;
+    ASSERT_TRUE(Commands().ReadCounterCelebTarif(target, 1, day));
+    EXPECT_EQ(day.DayNum, FieldValue(Cmd::ReadCounterCelebTarif, "Номер праздника", holiday));
+    EXPECT_EQ(packed(day.Celeb), ZoneBytes(Cmd::ReadCounterCelebTarif, "Тарифы", holiday));
+
+    const WireBytes dates = Counting(40);
+    AnswerNext(Cmd::ReadCounterCelebDates, dates);
+    TCounterCelebDates list;
+    ASSERT_TRUE(Commands().ReadCounterCelebDates(target, list));
+    const FieldSpec& field = AnswerField(Cmd::ReadCounterCelebDates, "Праздник");
+    for (std::size_t i = 0; i < list.Items.size(); ++i) {
+        const std::size_t at = field.Offset + field.Items[0].Size * i;
+        EXPECT_EQ(list.Items[i], dates[at] | dates[at + 1] << 8) << "holiday " << i + 1;
     }
 }
 
