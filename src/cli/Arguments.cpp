@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "base/Numbers.h"
+#include "link/LineSettings.h"
 #include "meter/Encodings.h"
 
 namespace lumenor::cli {
@@ -63,7 +64,10 @@ std::optional<SummerWinterRow> ParseDateRow(const std::string& text) {
     return SummerWinterRow{year, word(*summer), word(*winter)};
 }
 
-int SpeedIndex(const std::string& baud) { return baud == "2400" ? 0 : baud == "4800" ? 1 : baud == "9600" ? 2 : -1; }
+int SpeedIndex(const std::string& baud) {
+    std::int32_t value = 0;
+    return ParseInt32(baud, value) && std::to_string(value) == baud ? LineSpeedIndex(value) : -1;
+}
 
 ChangeChoice ChoiceOf(const DayMonthHour& c) {
     if (!c.Enabled) return {};

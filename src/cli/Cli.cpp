@@ -10,6 +10,8 @@
 #include "base/ExchangeLog.h"
 #include "base/Numbers.h"
 #include "base/FieldValidation.h"
+#include "link/Exchange.h"
+#include "link/LineSettings.h"
 
 namespace lumenor::cli {
 namespace {
@@ -101,7 +103,7 @@ bool ApplyOptions(const GlobalOptions& o, Session& s, ConsoleUi& ui, std::ostrea
     }
     if (o.Speed) {
         std::int32_t baud = 0;
-        if (!ParseInt32(*o.Speed, baud) || (baud != 2400 && baud != 4800 && baud != 9600))
+        if (!ParseInt32(*o.Speed, baud) || LineSpeedIndex(baud) < 0)
             return Refuse(err, "--speed must be 2400, 4800 or 9600"), false;
         st.ComSpeed = baud;
     }
@@ -109,13 +111,13 @@ bool ApplyOptions(const GlobalOptions& o, Session& s, ConsoleUi& ui, std::ostrea
     st.MainMode = AddressingMode::Discovered;
     if (o.Serial) {
         TextField field(*o.Serial);
-        if (!GetEditValueDWORD_Ex(ui, field, "Серийный номер", true, 0, 4294967294u, st.MainSerialNumber, false))
+        if (!GetEditValueDWORD_Ex(ui, field, "Серийный номер", true, 0, HighestAddress, st.MainSerialNumber, false))
             return false;
         st.MainMode = AddressingMode::SerialNumber;
     }
     if (o.System) {
         TextField field(*o.System);
-        if (!GetEditValueDWORD_Ex(ui, field, "Системный номер", true, 0, 4294967294u, st.MainSystemNumber, false))
+        if (!GetEditValueDWORD_Ex(ui, field, "Системный номер", true, 0, HighestAddress, st.MainSystemNumber, false))
             return false;
         st.MainMode = AddressingMode::SystemNumber;
     }

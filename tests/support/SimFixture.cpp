@@ -1,5 +1,7 @@
 #include "support/SimFixture.h"
 
+#include "support/ProgramFilesIn.h"
+
 namespace lumenor::test {
 
 void SimFixture::StartLine(std::vector<sim::SimState> states, bool openPort) {
@@ -7,13 +9,7 @@ void SimFixture::StartLine(std::vector<sim::SimState> states, bool openPort) {
     for (const auto& [code, tryNumber, fault] : faults) simulator->Meter().AddFault(code, tryNumber, fault);
     std::string error;
     ASSERT_TRUE(simulator->Start(error)) << error;
-    ProgramFiles files;
-    files.MainPath = dir.Path().string() + "/";
-    files.MainName = "lumenor";
-    files.IniName = dir.File("lumenor.ini");
-    files.LogName = dir.File("lumenor.log");
-    files.TemplateName = dir.File("lumenor.dat");
-    session = std::make_unique<Session>(ui, files);
+    session = std::make_unique<Session>(ui, ProgramFilesIn(dir));
     session->Settings.PortPath = simulator->DevicePath();
     session->Settings.MaxTimeout = 1000;  // generous: a loaded machine must not fail a good answer
     if (openPort) {

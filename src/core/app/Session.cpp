@@ -5,6 +5,7 @@
 #include "base/FieldValidation.h"
 #include "link/CommandTable.h"
 #include "link/DeviceErrors.h"
+#include "link/Exchange.h"
 #include "meter/Crc32.h"
 
 namespace lumenor {
@@ -12,7 +13,6 @@ namespace {
 
 constexpr std::uint32_t PauseBetweenTries = 200;
 constexpr std::uint32_t GroupPause = 100;
-constexpr std::uint32_t MaxAddress = 4294967294u;
 
 // Runs its action on every way out of a scope, exceptions included.
 template <typename F>
@@ -113,10 +113,10 @@ bool Session::OpenForOperation() {
 bool Session::ReadAddressField() {
     if (Target) return true;  // a meter named by whoever set it is not the fields' meter
     if (Settings.MainMode == AddressingMode::SerialNumber && SerialField)
-        return GetEditValueDWORD_Ex(Ui, *SerialField, "Серийный номер", true, 0, MaxAddress, Settings.MainSerialNumber,
+        return GetEditValueDWORD_Ex(Ui, *SerialField, "Серийный номер", true, 0, HighestAddress, Settings.MainSerialNumber,
                                     false);
     if (Settings.MainMode == AddressingMode::SystemNumber && SystemField)
-        return GetEditValueDWORD_Ex(Ui, *SystemField, "Системный номер", true, 0, MaxAddress, Settings.MainSystemNumber,
+        return GetEditValueDWORD_Ex(Ui, *SystemField, "Системный номер", true, 0, HighestAddress, Settings.MainSystemNumber,
                                     false);
     return true;
 }

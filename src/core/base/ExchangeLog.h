@@ -20,6 +20,14 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Which way a logged line's bytes went: to the meters or from the line.
+enum class LogDirection : std::uint8_t { Request, Answer };
+
+// The label of a line of that direction, which the log's readers look for.
+constexpr std::string_view LogLabel(LogDirection direction) {
+    return direction == LogDirection::Request ? "Запрос:" : "Ответ:";
+}
+
 // "dd.mm.yyyy hh:nn:ss." followed by the milliseconds without leading zeros.
 std::string LogTimeStamp(TDateTime stamp);
 

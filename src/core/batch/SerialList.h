@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "link/Exchange.h"
+
 namespace lumenor {
 
 // The largest list file read: a line carries tens of meters, and a million serial numbers would
@@ -16,7 +18,7 @@ inline constexpr std::uintmax_t MaxSerialListFileSize = 1024 * 1024;
 // Serial numbers a list may hold. 0 is left out: a request to it is answered by whichever meter
 // hears it, so it could never name one meter of the list.
 inline constexpr std::uint32_t FirstListSerial = 1;
-inline constexpr std::uint32_t LastListSerial = 4294967294u;
+inline constexpr std::uint32_t LastListSerial = HighestAddress;
 
 // Each entry between commas, blanks around it trimmed. Empty with error set (naming the entry and
 // its position) when an entry is not a serial number or repeats one, or when the list is empty.

@@ -6,9 +6,13 @@
 #include <cstdint>
 #include <span>
 
+#include "link/FieldLayout.h"
 #include "link/FrameCodec.h"
 
 namespace lumenor {
+
+// The highest serial or system number a meter can be given and addressed by.
+inline constexpr std::uint32_t HighestAddress = 4294967294u;
 
 // The meter a request goes to: a frame kind (by serial or by system number) and the address.
 struct MeterTarget {
@@ -48,6 +52,11 @@ struct Answer {
     std::uint16_t Word(std::size_t dataPos) const;
     std::uint32_t Dword(std::size_t dataPos) const;
     std::uint64_t Value(std::size_t dataPos, std::size_t size) const;
+    // A field of the command's answer layout, as the number its bytes hold.
+    template <typename T>
+    T Field(const FieldSpec& f) const {
+        return static_cast<T>(Value(f.Offset, f.Size));
+    }
 };
 
 enum class ExchangeOutcome : std::uint8_t {

@@ -2,10 +2,21 @@
 // What the link needs of the line: the port and its speed, and how long an answer may take. The
 // session's settings record extends it with the rest.
 #include <cstdint>
+#include <iterator>
 #include <map>
 #include <string>
 
 namespace lumenor {
+
+// The speeds a meter's line runs at, in the order of the pages' speed lists.
+inline constexpr int LineSpeeds[] = {2400, 4800, 9600};
+
+// The speed's place in LineSpeeds; -1 for any other.
+constexpr int LineSpeedIndex(int baud) {
+    for (int i = 0; i < static_cast<int>(std::size(LineSpeeds)); ++i)
+        if (LineSpeeds[i] == baud) return i;
+    return -1;
+}
 
 struct LineSettings {
     int ComPort = 1;            // 0 = no port

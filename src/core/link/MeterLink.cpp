@@ -13,8 +13,6 @@
 namespace lumenor {
 namespace {
 
-constexpr char RequestLabel[] = "Запрос:";
-constexpr char AnswerLabel[] = "Ответ:";
 constexpr char PortLostNote[] = ": порт отключен";
 constexpr char PortStuckNote[] = ": порт не передает данные";
 // Beyond the line time of the bytes, what a USB adapter or a busy machine may add to a write.
@@ -111,7 +109,7 @@ void MeterLink::TakeLateBytes() {
         late.push_back(byte);
     if (!late.empty()) {
         if (!groupBegun_) Log(true, {}, {});
-        Log(false, AnswerLabel, late, EchoLogMask(late, sentRequest_, sentRequestMask_));
+        Log(false, LogDirection::Answer, late, EchoLogMask(late, sentRequest_, sentRequestMask_));
         if (unanswered_ && HoldsLateAnswer(late)) late_ = {late_.Count + 1, unanswered_->Code, unanswered_->LimitMs};
     }
     unanswered_.reset();
@@ -133,12 +131,12 @@ bool MeterLink::HoldsLateAnswer(std::span<const std::uint8_t> late) const {
     return false;
 }
 
-void MeterLink::Log(bool emptyLine, std::string_view label, std::span<const std::uint8_t> bytes,
+void MeterLink::Log(bool emptyLine, LogDirection direction, std::span<const std::uint8_t> bytes,
                     std::span<const std::uint8_t> hidden) {
     const TDateTime stamp = ui_.CurrentTime();
-    AppendLog(logName_, emptyLine, label, bytes, stamp, hidden);
+    AppendLog(logName_, emptyLine, LogLabel(direction), bytes, stamp, hidden);
     groupBegun_ = emptyLine;
-    if (observer_ && !emptyLine) observer_->Logged({label == RequestLabel, bytes, hidden, stamp});
+    if (observer_ && !emptyLine) observer_->Logged({direction == LogDirection::Request, bytes, hidden, stamp});
 }
 
 bool MeterLink::SendRequest(std::uint8_t kind, std::uint32_t address, std::uint8_t code,
@@ -150,7 +148,7 @@ bool MeterLink::SendRequest(std::uint8_t kind, std::uint32_t address, std::uint8
     const bool sent = WriteBytes(encoded, limitMs);
     sentRequestMask_ = RequestLogMask(code, data.size(), origins);
     sentRequest_ = std::move(encoded);
-    Log(false, RequestLabel, sentRequest_, sentRequestMask_);
+    Log(false, LogDirection::Request, sentRequest_, sentRequestMask_);
     return sent;
 }
 
@@ -243,7 +241,7 @@ ExchangeResult MeterLink::ReceiveAnswer(const ExchangeRequest& request, Answer& 
     } while (!done && elapsed < limit);
     if (received > 0) {
         const std::span<const std::uint8_t> bytes(Mass.data(), received);
-        Log(false, AnswerLabel, bytes, EchoLogMask(bytes, sentRequest_, sentRequestMask_));
+        Log(false, LogDirection::Answer, bytes, EchoLogMask(bytes, sentRequest_, sentRequestMask_));
     }
     if (done) return {ExchangeOutcome::Done, request.Code};
     const ExchangeResult failure = Failure(request.Code, result);
@@ -300,7 +298,7 @@ bool MeterLink::SendGroup(std::uint16_t groupAddress, std::uint8_t code, std::sp
 bool MeterLink::SendRaw(std::span<const std::uint8_t> bytes) {
     if (!PortOpen()) return false;
     const bool sent = WriteBytes(bytes, line_.MaxTimeout);
-    Log(false, RequestLabel, bytes);
+    Log(false, LogDirection::Request, bytes);
     if (!sent) NoteLostPort();
     return sent;
 }

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/ExchangeLog.h"
 #include "base/UserInterface.h"
 #include "link/Comm.h"
 #include "link/Exchange.h"
@@ -100,7 +101,7 @@ private:
     void TakeLateBytes();
     // Whether an answer to the unanswered request ends among its wait's bytes followed by these.
     bool HoldsLateAnswer(std::span<const std::uint8_t> late) const;
-    void Log(bool emptyLine, std::string_view label, std::span<const std::uint8_t> bytes,
+    void Log(bool emptyLine, LogDirection direction, std::span<const std::uint8_t> bytes,
              std::span<const std::uint8_t> hidden = {});
     // Purges, writes one byte per write and waits until the last byte has left the port, all within
     // limitMs plus the bytes' own time on the line. False when the port did not take them in time

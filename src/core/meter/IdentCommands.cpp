@@ -1,8 +1,11 @@
 // Identification and access: check, open and close access, identification, group address.
+#include "link/CommandLayouts.h"
 #include "meter/Meter.h"
 #include "meter/WireBytes.h"
 
 namespace lumenor {
+
+namespace ids = layouts::ids;
 
 ExchangeResult Meter::CheckCounter(const MeterTarget& target, Byte accessLevel, Challenge& challenge,
                                    Cardinal& serial) {
@@ -11,7 +14,7 @@ ExchangeResult Meter::CheckCounter(const MeterTarget& target, Byte accessLevel, 
     const ExchangeResult r = Command(Cmd::CheckCounter, data, target, answer);
     if (!r) return r;
     serial = answer.Address();
-    for (std::size_t i = 0; i < challenge.size(); ++i) challenge[i] = answer.Byte(i);
+    for (std::size_t i = 0; i < challenge.size(); ++i) challenge[i] = answer.Byte(layouts::Challenge[0].Offset + i);
     return r;
 }
 
@@ -21,13 +24,14 @@ ExchangeResult Meter::ReadCounterIds(const MeterTarget& target, Word& VerHard, C
     Answer a;
     const ExchangeResult r = Command(Cmd::ReadCounterIds, {}, target, a);
     if (!r) return r;
-    VerHard = a.Word(0);
-    NameSoft = a.Dword(2);
-    VerSoft = a.Word(6);
-    Firmware_CRC = a.Dword(8);
-    ProductDate = EncodeDate(a.Byte(12) + 2000, a.Byte(13), a.Byte(14));  // 0 for an impossible date
-    SerialNumber = a.Dword(15);
-    SystemNumber = a.Dword(19);
+    VerHard = a.Field<Word>(ids::VerHard);
+    NameSoft = a.Field<Cardinal>(ids::NameSoft);
+    VerSoft = a.Field<Word>(ids::VerSoft);
+    Firmware_CRC = a.Field<Cardinal>(ids::FirmwareCrc);
+    const std::size_t made = ids::ProductDate.Offset;  // year - 2000, month, day
+    ProductDate = EncodeDate(a.Byte(made) + 2000, a.Byte(made + 1), a.Byte(made + 2));  // 0 for an impossible date
+    SerialNumber = a.Field<Cardinal>(ids::SerialNumber);
+    SystemNumber = a.Field<Cardinal>(ids::SystemNumber);
     return r;
 }
 
@@ -38,7 +42,7 @@ ExchangeResult Meter::OpenCounter(const MeterTarget& target, Byte accLevel, Card
     Answer a;
     const ExchangeResult r = Command(Cmd::OpenCounter, data, target, a);
     if (!r) return r;
-    resLevel = a.Byte(0);
+    resLevel = a.Field<Byte>(layouts::OpenAnswer[0]);
     return r;
 }
 
@@ -51,7 +55,7 @@ ExchangeResult Meter::ReadGroupAddressCounter(const MeterTarget& target, Word& g
     Answer a;
     const ExchangeResult r = Command(Cmd::ReadGroupAddressCounter, {}, target, a);
     if (!r) return r;
-    gAddr = a.Word(0);
+    gAddr = a.Field<Word>(layouts::GroupAddress[0]);
     return r;
 }
 
@@ -65,7 +69,7 @@ ExchangeResult Meter::CheckGroupAddressPassword(const MeterTarget& target, Word 
     Answer a;
     const ExchangeResult r = Command(Cmd::CheckGroupAddressPassword, data, target, a);
     if (!r) return r;
-    res = a.Byte(0);
+    res = a.Field<Byte>(layouts::GroupCheckAnswer[0]);
     return r;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 
+#include "link/CommandLayouts.h"
 #include "meter/Encodings.h"
 #include "meter/Meter.h"
 #include "meter/WireBytes.h"
@@ -46,10 +47,10 @@ ExchangeResult Meter::ReadCounterReadings(const MeterTarget& target, Byte Status
     Answer a;
     const ExchangeResult r = Command(Cmd::ReadCounterReadings, data, target, a);
     if (!r) return r;
-    ResData.Status1 = a.Byte(0);
-    ResData.Status2 = a.Byte(1);
+    ResData.Status1 = a.Field<Byte>(layouts::TariffMask);
+    ResData.Status2 = a.Field<Byte>(layouts::SumMask);
     // The registers follow the requested mask, not the answered one.
-    std::size_t pos = 2;
+    std::size_t pos = layouts::Registers.Offset;
     for (int i = 0; i < 8; ++i) {
         if (!(Status1 >> i & 1)) continue;
         ResData.Cntr[i] = a.Dword(pos);
@@ -71,12 +72,13 @@ ExchangeResult Meter::ReadCounterReadingsPrevMonths(const MeterTarget& target, B
     if (!r) return r;
     const std::size_t n = a.DataLength;
     if (n <= 1) return r;
-    ResData.Status1 = a.Byte(0);
-    ResData.Status2 = a.Byte(1);
+    ResData.Status1 = a.Field<Byte>(layouts::TariffMask);
+    ResData.Status2 = a.Field<Byte>(layouts::SumMask);
     const std::size_t entrySize = 2 + 4 * static_cast<std::size_t>(RegistersPerEntry(ResData.Status1, ResData.Status2));
-    const std::size_t entries = (n - 2) / entrySize;
+    const std::size_t first = layouts::MonthEntries.Offset;
+    const std::size_t entries = (n - first) / entrySize;
     for (std::size_t e = 0; e < entries && ResData.Count < TCounterReadingsMonths::Capacity; ++e)
-        ResData.Items[ResData.Count++] = MonthEntry(a, 2 + e * entrySize, ResData.Status1, ResData.Status2);
+        ResData.Items[ResData.Count++] = MonthEntry(a, first + e * entrySize, ResData.Status1, ResData.Status2);
     return r;
 }
 
@@ -116,11 +118,12 @@ ExchangeResult Meter::ReadCounterEventLog(const MeterTarget& target, Byte Event,
     if (!r) return r;
     const std::size_t n = a.DataLength;
     if (n <= 2) return r;
-    ELog.Status = a.Byte(0);
-    ELog.Event = a.Byte(1);
-    ELog.RecSize = a.Byte(2);
-    const std::size_t size = std::min<std::size_t>(n - 3, TCounterEventLog::Capacity);
-    for (std::size_t i = 0; i < size; ++i) ELog.Data[i] = a.Byte(3 + i);
+    ELog.Status = a.Field<Byte>(layouts::events::Status);
+    ELog.Event = a.Field<Byte>(layouts::events::Event);
+    ELog.RecSize = a.Field<Byte>(layouts::events::RecordSize);
+    const std::size_t first = layouts::events::Records.Offset;
+    const std::size_t size = std::min<std::size_t>(n - first, TCounterEventLog::Capacity);
+    for (std::size_t i = 0; i < size; ++i) ELog.Data[i] = a.Byte(first + i);
     ELog.DataSize = static_cast<int>(size);
     return r;
 }
@@ -129,7 +132,9 @@ ExchangeResult Meter::ReadCounterDateTime(const MeterTarget& target, TCounterDat
     Answer a;
     const ExchangeResult r = Command(Cmd::ReadCounterDateTime, {}, target, a);
     if (!r) return r;
-    CDT = {a.Byte(0), a.Byte(1), a.Byte(2), a.Byte(3), a.Byte(4), a.Byte(5), a.Byte(6)};
+    const std::size_t at = layouts::clock::DateTime.Offset;  // second, minute, hour, year - 2000, month, day
+    CDT = {a.Byte(at),     a.Byte(at + 1), a.Byte(at + 2),           a.Byte(at + 3),
+           a.Byte(at + 4), a.Byte(at + 5), a.Field<Byte>(layouts::clock::Weekday)};
     return r;
 }
 
@@ -138,12 +143,12 @@ ExchangeResult Meter::ReadCounterState(const MeterTarget& target, Cardinal& Stat
     Answer a;
     const ExchangeResult r = Command(Cmd::ReadCounterState, {}, target, a);
     if (!r) return r;
-    LoadPwr = a.Word(0);
-    Voltage = a.Word(2);
-    RemPwrLimit = a.Word(4);
-    RemRelay = a.Word(6);
-    RemTimeOff = a.Word(8);
-    StateBits = a.Dword(10);
+    LoadPwr = a.Field<Word>(layouts::state::LoadPower);
+    Voltage = a.Field<Word>(layouts::state::Voltage);
+    RemPwrLimit = a.Field<Word>(layouts::state::EnergyLeft);
+    RemRelay = a.Field<Word>(layouts::state::RelayPause);
+    RemTimeOff = a.Field<Word>(layouts::state::TimeOffLeft);
+    StateBits = a.Field<Cardinal>(layouts::state::Bits);
     return r;
 }
 
@@ -151,16 +156,16 @@ ExchangeResult Meter::ReadCounterMetroConsts(const MeterTarget& target, TCounter
     Answer a;
     const ExchangeResult r = Command(Cmd::ReadCounterMetroConsts, {}, target, a);
     if (!r) return r;
-    CMC.const_clock = static_cast<std::int64_t>(a.Value(0, 6));
-    CMC.c_PHASECORR1 = a.Word(6);
-    CMC.c_GAINCORR1 = a.Word(8);
-    CMC.c_POFFSET1 = a.Dword(10);
-    CMC.c_STARTCURR = a.Dword(14);
-    CMC.c_CORRCOMP = a.Word(18);
-    CMC.kv1_10_2power32 = a.Dword(20);
+    CMC.const_clock = a.Field<std::int64_t>(layouts::metro::ConstClock);
+    CMC.c_PHASECORR1 = a.Field<Word>(layouts::metro::PhaseCorr);
+    CMC.c_GAINCORR1 = a.Field<Word>(layouts::metro::GainCorr);
+    CMC.c_POFFSET1 = a.Field<Cardinal>(layouts::metro::PowerOffset);
+    CMC.c_STARTCURR = a.Field<Cardinal>(layouts::metro::StartCurrent);
+    CMC.c_CORRCOMP = a.Field<Word>(layouts::metro::CorrComp);
+    CMC.kv1_10_2power32 = a.Field<Cardinal>(layouts::metro::Kv);
     for (std::size_t i = 0; i < 6; ++i) {
-        CMC.ClockCalibDT[i] = a.Byte(24 + i);
-        CMC.MetroCalibDT[i] = a.Byte(30 + i);
+        CMC.ClockCalibDT[i] = a.Byte(layouts::metro::ClockCalibrated.Offset + i);
+        CMC.MetroCalibDT[i] = a.Byte(layouts::metro::MetroCalibrated.Offset + i);
     }
     return r;
 }
@@ -170,10 +175,10 @@ ExchangeResult Meter::ReadCounterVars(const MeterTarget& target, Word& LimPwr, W
     Answer a;
     const ExchangeResult r = Command(Cmd::ReadCounterVars, {}, target, a);
     if (!r) return r;
-    LimPwr = a.Word(0);
-    LimEng = a.Word(2);
-    TimeOff = a.Word(4);
-    FineTarif = a.Byte(6);
+    LimPwr = a.Field<Word>(layouts::limits::Power);
+    LimEng = a.Field<Word>(layouts::limits::Energy);
+    TimeOff = a.Field<Word>(layouts::limits::TimeOff);
+    FineTarif = a.Field<Byte>(layouts::limits::FineTariff);
     return r;
 }
 
@@ -184,9 +189,9 @@ ExchangeResult Meter::ReadCounterSummerWinterDates(const MeterTarget& target, By
     Answer a;
     const ExchangeResult r = Command(Cmd::ReadCounterSummerWinterDates, data, target, a);
     if (!r) return r;
-    Year1 = a.Byte(0);
-    Year2 = a.Byte(1);
-    std::size_t pos = 2;
+    Year1 = a.Field<Byte>(layouts::FirstYear);  // minus 2000, as it travels
+    Year2 = a.Field<Byte>(layouts::LastYear);
+    std::size_t pos = layouts::YearDateList.Offset;
     for (int y = Year1; y <= Year2 && SWDates.Count < TCounterSummerWinterDates::Capacity; ++y, pos += 4)
         SWDates.Items[SWDates.Count++] = {y, a.Word(pos), a.Word(pos + 2)};
     return r;

@@ -1,5 +1,6 @@
 // The tariff tables: holiday dates, holiday tariffs and month tariffs, primary and reserve. A day's
 // 48 half-hour tariffs travel packed into 18 bytes.
+#include "link/CommandLayouts.h"
 #include "meter/Encodings.h"
 #include "meter/Meter.h"
 #include "meter/WireBytes.h"
@@ -9,9 +10,9 @@ namespace {
 
 constexpr Byte ReserveFillMonth = 0xFF;  // the reserve record that is sent as all 0xFF
 
-std::array<Byte, 48> UnpackAt(const Answer& a, std::size_t pos) {
+std::array<Byte, 48> Unpacked(const Answer& a, const FieldSpec& zones) {
     std::array<std::uint8_t, 18> packed;
-    for (std::size_t i = 0; i < packed.size(); ++i) packed[i] = a.Byte(pos + i);
+    for (std::size_t i = 0; i < packed.size(); ++i) packed[i] = a.Byte(zones.Offset + i);
     return UnpackTariffSlots(packed);
 }
 
@@ -27,7 +28,9 @@ ExchangeResult Meter::ReadCounterCelebDates(const MeterTarget& target, TCounterC
     Answer a;
     const ExchangeResult r = Command(Cmd::ReadCounterCelebDates, {}, target, a);
     if (!r) return r;
-    for (std::size_t i = 0; i < CDates.Items.size(); ++i) CDates.Items[i] = a.Word(2 * i);
+    const FieldSpec& dates = layouts::HolidayDates[0];
+    const std::size_t size = dates.Items[0].Size;
+    for (std::size_t i = 0; i < CDates.Items.size(); ++i) CDates.Items[i] = a.Word(dates.Offset + size * i);
     return r;
 }
 
@@ -37,8 +40,8 @@ ExchangeResult Meter::ReadCounterCelebTarif(const MeterTarget& target, Byte DayN
     Answer a;
     const ExchangeResult r = Command(Cmd::ReadCounterCelebTarif, data, target, a);
     if (!r) return r;
-    CTarif.DayNum = a.Byte(0);
-    CTarif.Celeb = UnpackAt(a, 1);
+    CTarif.DayNum = a.Field<Byte>(layouts::HolidayNumber[0]);
+    CTarif.Celeb = Unpacked(a, layouts::HolidayZones);
     return r;
 }
 
@@ -48,10 +51,10 @@ ExchangeResult Meter::ReadCounterWorkTarif(const MeterTarget& target, Byte Month
     Answer a;
     const ExchangeResult r = Command(Cmd::ReadCounterWorkTarif, data, target, a);
     if (!r) return r;
-    WTarif.Month = a.Byte(0);
-    WTarif.Work = UnpackAt(a, 1);
-    WTarif.Sat = UnpackAt(a, 19);
-    WTarif.Sun = UnpackAt(a, 37);
+    WTarif.Month = a.Field<Byte>(layouts::Month[0]);
+    WTarif.Work = Unpacked(a, layouts::week::Workdays);
+    WTarif.Sat = Unpacked(a, layouts::week::Saturday);
+    WTarif.Sun = Unpacked(a, layouts::week::Sunday);
     return r;
 }
 

@@ -16,8 +16,6 @@ namespace lumenor {
 namespace {
 
 constexpr std::string_view Bom = "\xEF\xBB\xBF";
-constexpr std::string_view SentLabel = "Запрос:";
-constexpr std::string_view ReceivedLabel = "Ответ:";
 constexpr std::uint8_t MaskedByte = 0x2A;
 
 // A number of minDigits to maxDigits digits at the start of the text.
@@ -168,9 +166,10 @@ LogLineKind ParseLogLine(std::string_view line, LogEntry& entry) {
     if (line.find_first_not_of(" \t") == std::string_view::npos) return LogLineKind::Blank;
     std::string_view stamp, label;
     if (!TakeField(line, stamp) || !TakeField(line, label)) return LogLineKind::Skipped;
-    if (label != SentLabel && label != ReceivedLabel) return LogLineKind::Skipped;
+    const bool sent = label == LogLabel(LogDirection::Request);
+    if (!sent && label != LogLabel(LogDirection::Answer)) return LogLineKind::Skipped;
     if (!ParseStamp(stamp, entry.Time) || !ParseBytes(line, entry.Bytes, entry.Mask)) return LogLineKind::Skipped;
-    entry.Sent = label == SentLabel;
+    entry.Sent = sent;
     return LogLineKind::Entry;
 }
 

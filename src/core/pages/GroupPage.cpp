@@ -1,12 +1,12 @@
 #include "pages/GroupPage.h"
 
+#include "link/LineSettings.h"
 #include "meter/Encodings.h"
 #include "pages/SetupPage.h"
 
 namespace lumenor {
 namespace {
 
-constexpr int SpeedChoices[] = {2400, 4800, 9600};
 constexpr std::uint32_t GroupPause = 100;
 
 struct Shared {
@@ -82,7 +82,7 @@ bool CorrectGroupClock(GroupFields f, Session& s) {
 bool WriteGroupSpeed(GroupFields f, Session& s, int speedIndex) {
     Shared g;
     if (speedIndex < 0 || speedIndex > 2 || !ReadShared(f, s, g)) return false;
-    const int baud = SpeedChoices[speedIndex];
+    const int baud = LineSpeeds[speedIndex];
     return s.RunGroupOperation("Установка скорости обмена...", [&] {
         s.Commands.WriteGroupUartSpeed(g.Address, g.Password, *CodeFromSpeed(baud));
         // The meters talk at the new speed from now on; changed before the window is enabled

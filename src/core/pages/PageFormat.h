@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <string>
 
+#include "link/ValueNames.h"
+
 namespace lumenor {
 
 inline std::string TwoDigits(int v) {
@@ -19,11 +21,12 @@ inline int KeptRow(int previous, int rows) {
     return previous >= 0 && previous < rows ? previous : 0;
 }
 
-// A check box that shows one bit of the state word.
+// A check box that shows one bit of the state word, captioned with the bit's name.
 struct StateBox {
     const char* Control;
-    const char* Caption;
     std::uint32_t Bit;
+    const char* Tail = " ";  // most of the captions end in a blank
+    std::string Caption() const { return std::string(StateBitName(Bit)) + Tail; }
 };
 
 }  // namespace lumenor

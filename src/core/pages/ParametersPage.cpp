@@ -22,14 +22,10 @@ std::string CalibrationStamp(const std::array<Byte, 6>& b) {
 int FullYear(int year) { return year < 100 ? year + 2000 : year; }
 
 constexpr StateBox StateBoxes[] = {
-    {"CB3_2", "Отключение по лимиту мощности", StateBit::RelayOffOnPowerLimit},
-    {"CB3_3", "Ограничение по лимиту мощности ", StateBit::RestrictOnPowerLimit},
-    {"CB3_4", "Штрафной режим по лимиту мощности ", StateBit::PenaltyOnPowerLimit},
-    {"CB3_5", "Отключение по лимиту энергии ", StateBit::RelayOffOnEnergyLimit},
-    {"CB3_6", "Штрафной режим по лимиту энергии ", StateBit::PenaltyOnEnergyLimit},
-    {"CB3_7", "Отключение при перенапряжении ", StateBit::RelayOffOnOvervoltage},
-    {"CB3_8", "Стирание данных разрешено ", StateBit::EraseAllowed},
-    {"CB3_9", "Включен однотарифный режим ", StateBit::SingleTariff},
+    {"CB3_2", StateBit::RelayOffOnPowerLimit, ""},  {"CB3_3", StateBit::RestrictOnPowerLimit},
+    {"CB3_4", StateBit::PenaltyOnPowerLimit},       {"CB3_5", StateBit::RelayOffOnEnergyLimit},
+    {"CB3_6", StateBit::PenaltyOnEnergyLimit},      {"CB3_7", StateBit::RelayOffOnOvervoltage},
+    {"CB3_8", StateBit::EraseAllowed},              {"CB3_9", StateBit::SingleTariff},
 };
 
 void AddIdentification(PageView& v, const TInfoData& d) {
@@ -55,7 +51,7 @@ void AddLimitsAndState(PageView& v, const TInfoData& d) {
     if (d.Valid3) speed += std::to_string(SpeedFromCode(StateSpeedCode(d.StateBits))) + " бод";
     v.Label("Label20", speed);
     v.Check("CB3_1", "Летнее/зимнее время", false, false);
-    for (const StateBox& box : StateBoxes) v.Check(box.Control, box.Caption, d.Valid3 && (d.StateBits & box.Bit));
+    for (const StateBox& box : StateBoxes) v.Check(box.Control, box.Caption(), d.Valid3 && (d.StateBits & box.Bit));
 }
 
 void AddConstants(PageView& v, const TInfoData& d) {

@@ -9,18 +9,17 @@
 namespace lumenor {
 namespace {
 
-constexpr const char* WeekDays[] = {"Понедельник", "Вторник", "Среда", "Четверг", "Пятница", "Суббота", "Воскресенье"};
-
 constexpr StateBox StateBoxes[] = {
-    {"CB4_1", "технологическая перемычка установлена ", StateBit::JumperFitted},
-    {"CB4_2", "включен штрафной режим ", StateBit::PenaltyMode},
-    {"CB4_3", "батарейка разряжена или отсутствует ", StateBit::BatteryLow},
-    {"CB4_4", "реле отключено, превышен лимит мощности нагрузки ", StateBit::OffByPowerLimit},
-    {"CB4_5", "реле отключено, превышен лимит потребления электроэнергии ", StateBit::OffByEnergyLimit},
-    {"CB4_6", "реле отключено, высокое сетевое напряжение ", StateBit::OffByHighVoltage},
-    {"CB4_7", "неисправность внешнего ПЗУ при чтении ", StateBit::MemoryReadFault},
-    {"CB4_8", "неисправность внешнего ПЗУ при записи ", StateBit::MemoryWriteFault},
+    {"CB4_1", StateBit::JumperFitted},     {"CB4_2", StateBit::PenaltyMode},
+    {"CB4_3", StateBit::BatteryLow},       {"CB4_4", StateBit::OffByPowerLimit},
+    {"CB4_5", StateBit::OffByEnergyLimit}, {"CB4_6", StateBit::OffByHighVoltage},
+    {"CB4_7", StateBit::MemoryReadFault},  {"CB4_8", StateBit::MemoryWriteFault},
 };
+
+// The bit's name while it is set, else nothing.
+std::string SetBitText(std::uint32_t stateBits, std::uint32_t bit) {
+    return stateBits & bit ? std::string(StateBitName(bit)) : std::string();
+}
 
 
 void FillLabels(Page4View& p) {
@@ -39,7 +38,7 @@ void FillClock(Page4View& p, const TVariablesData& v) {
     const int year = v.i_year < 100 ? v.i_year + 2000 : v.i_year;
     p.Grid[1][1] = TwoDigits(v.i_day) + "." + TwoDigits(v.i_month) + "." + std::to_string(year);
     p.Grid[2][1] = TwoDigits(v.i_hour) + ":" + TwoDigits(v.i_minute) + ":" + TwoDigits(v.i_second);
-    p.Grid[3][1] = v.i_day_of_week < 7 ? WeekDays[v.i_day_of_week] : "";
+    p.Grid[3][1] = v.i_day_of_week < 7 ? std::string(WeekdayNames[v.i_day_of_week]) : "";
 }
 
 void FillRegisters(Page4View& p, const TVariablesData& v) {
@@ -61,16 +60,16 @@ void FillState(Page4View& p, const TVariablesData& v) {
     const bool ok = v.Valid3;
     if (ok) {
         p.Grid[14][1] = std::to_string(v.LoadPwr);
-        p.Grid[15][1] = FormatFloat("0.0", v.Voltage * 0.1);
-        p.Grid[16][1] = v.StateBits & StateBit::RelayDisconnected ? "Реле отключено" : "";
-        p.Grid[17][1] = v.StateBits & StateBit::CaseCoverOpen ? "Крышка корпуса снята" : "";
-        p.Grid[18][1] = v.StateBits & StateBit::TerminalCoverOpen ? "Клеммная крышка снята" : "";
+        p.Grid[15][1] = FormatFloat("0.0", v.Voltage * VoltageUnit);
+        p.Grid[16][1] = SetBitText(v.StateBits, StateBit::RelayDisconnected);
+        p.Grid[17][1] = SetBitText(v.StateBits, StateBit::CaseCoverOpen);
+        p.Grid[18][1] = SetBitText(v.StateBits, StateBit::TerminalCoverOpen);
     }
-    for (const StateBox& box : StateBoxes) p.Items.Check(box.Control, box.Caption, ok && (v.StateBits & box.Bit));
+    for (const StateBox& box : StateBoxes) p.Items.Check(box.Control, box.Caption(), ok && (v.StateBits & box.Bit));
     auto text = [&](std::string s) { return ok ? s : std::string(); };
     p.Items.Field("Edit4_1", "Текущий тариф", text(std::to_string(CurrentTariff(v.StateBits))));
     p.Items.Field("Edit4_2", "Остаток лимита энергии, кВт*ч", text(std::to_string(v.RemPwrLimit)));
-    p.Items.Field("Edit4_3", "Остаток паузы реле, с", text(FormatFloat("0.0#", v.RemRelay * 0.02)));
+    p.Items.Field("Edit4_3", "Остаток паузы реле, с", text(FormatFloat("0.0#", v.RemRelay * RelayPauseUnit)));
     p.Items.Items.back().Visible = false;
     p.Items.Field("Edit4_4", "Остаток времени откл. нагрузки", text(FormatDateTime("hh:nn:ss", v.RemTimeOff / 86400.0)));
 }

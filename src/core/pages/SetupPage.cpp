@@ -1,12 +1,12 @@
 #include "pages/SetupPage.h"
 
+#include "link/LineSettings.h"
 #include "meter/Encodings.h"
 
 namespace lumenor {
 namespace {
 
 constexpr char SetupVarsStep[] = "Записать переменные для настройки режимов работы счетчика...";
-constexpr int SpeedChoices[] = {2400, 4800, 9600};
 
 // An operation with one step of the page, closing and the redraw.
 bool OneStep(Session& s, std::string_view text, const std::function<ExchangeResult(const MeterTarget&)>& command, const Refresh& refresh) {
@@ -92,7 +92,7 @@ bool WriteLimits(Session& s, EditField& power, EditField& energy, EditField& tar
 bool WriteMeterSpeed(Session& s, int speedIndex, const Refresh& refresh) {
     if (speedIndex < 0 || speedIndex > 2) return false;
     TSetupData& d = s.Records->SetupData;
-    d.ComSpeed = SpeedChoices[speedIndex];
+    d.ComSpeed = LineSpeeds[speedIndex];
     d.Valid3 = true;
     if (refresh) refresh();
     return SetupVars(s, 4, 0, 0, *CodeFromSpeed(d.ComSpeed), refresh);
@@ -230,7 +230,7 @@ Page2View UpdatePage2View(const TSetupData& d) {
     if (d.Valid3) {
         v.SpeedIndex = -1;
         for (int i = 0; i < 3; ++i)
-            if (SpeedChoices[i] == d.ComSpeed) v.SpeedIndex = i;
+            if (LineSpeeds[i] == d.ComSpeed) v.SpeedIndex = i;
     }
     v.Dates = SummerWinterListRows(d.SWDates);
     return v;

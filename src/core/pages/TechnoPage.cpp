@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "base/NumberFormat.h"
+#include "link/Exchange.h"
 #include "pages/Calibration.h"
 
 namespace lumenor {
@@ -10,7 +11,6 @@ namespace {
 
 constexpr char ReadConstsStep[] = "Считать метрологические константы счетчика...";
 constexpr char WriteConstsStep[] = "Записать константы для настройки метрологических характеристик...";
-constexpr std::uint32_t LastSerial = 4294967294u;
 
 namespace Selector {
 constexpr Byte Clock = 0x01, Phase = 0x02, Gain = 0x04, LowCurrent = 0x28, Voltage = 0x40;
@@ -126,14 +126,14 @@ bool SetMeterConstant(Session& s, bool high) {
                    [&](const MeterTarget& a) { return s.Commands.HighConstModeOffCounter(a); }, StepsEnd::Close);
 }
 
-std::string NextSerialText(Cardinal written) { return written == LastSerial ? "" : std::to_string(written + 1); }
+std::string NextSerialText(Cardinal written) { return written == HighestAddress ? "" : std::to_string(written + 1); }
 
 std::string SystemNumberFromSerial(Cardinal written) { return std::to_string(written % 10000); }
 
 bool WriteProduction(Session& s, EditField& serialField, TDateTime productionDate,
                      const std::function<void(Cardinal)>& written) {
     Cardinal serial = 0;
-    if (!GetEditValueDWORD(s.Ui, serialField, "Серийный номер", true, 0, LastSerial, serial)) return false;
+    if (!GetEditValueDWORD(s.Ui, serialField, "Серийный номер", true, 0, HighestAddress, serial)) return false;
     const TDateTime date = DateOf(productionDate);
     if (date == 0) {
         s.Ui.ShowError("Введите дату производства");

@@ -4,6 +4,7 @@
 
 #include "base/Hex.h"
 #include "base/NumberFormat.h"
+#include "link/ValueNames.h"
 #include "meter/Encodings.h"
 #include "pages/PageFormat.h"
 #include "pages/ParametersPage.h"
@@ -18,21 +19,11 @@ std::string HexPair(std::uint32_t v) {
     return WordToHex(static_cast<Word>(v >> 16)) + " " + WordToHex(static_cast<Word>(v));
 }
 
-struct FlagLine {
-    std::uint32_t Bit;
-    const char* Text;
-};
-
-// The setup flags in the order the report lists them.
-constexpr FlagLine ParameterFlags[] = {
-    {StateBit::RelayOffOnPowerLimit, "Отключение по лимиту мощности"},
-    {StateBit::RestrictOnPowerLimit, "Ограничение по лимиту мощности"},
-    {StateBit::PenaltyOnPowerLimit, "Штрафной режим по лимиту мощности"},
-    {StateBit::RelayOffOnEnergyLimit, "Отключение по лимиту энергии"},
-    {StateBit::PenaltyOnEnergyLimit, "Штрафной режим по лимиту энергии"},
-    {StateBit::RelayOffOnOvervoltage, "Отключение при перенапряжении"},
-    {StateBit::EraseAllowed, "Стирание данных разрешено"},
-    {StateBit::SingleTariff, "Включен однотарифный режим"},
+// The setup flags in the order the report lists them, each by its name.
+constexpr std::uint32_t ParameterFlags[] = {
+    StateBit::RelayOffOnPowerLimit,  StateBit::RestrictOnPowerLimit,  StateBit::PenaltyOnPowerLimit,
+    StateBit::RelayOffOnEnergyLimit, StateBit::PenaltyOnEnergyLimit, StateBit::RelayOffOnOvervoltage,
+    StateBit::EraseAllowed,          StateBit::SingleTariff,
 };
 
 // Six bytes: second, minute, hour, year - 2000, month, day.
@@ -82,8 +73,8 @@ void AddVariablesLines(ReportLines& out, const TInfoData& d) {
 
 void AddParametersLines(ReportLines& out, const TInfoData& d) {
     out.insert(out.end(), {"", "Параметры счетчика", "Летнее/зимнее время"});
-    for (const FlagLine& flag : ParameterFlags)
-        if (d.StateBits & flag.Bit) out.push_back(flag.Text);
+    for (const std::uint32_t bit : ParameterFlags)
+        if (d.StateBits & bit) out.emplace_back(StateBitName(bit));
     out.push_back("Скорость RS-485: \t" + std::to_string(SpeedFromCode(StateSpeedCode(d.StateBits))) +
                   " бод");
 }

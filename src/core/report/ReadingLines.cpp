@@ -1,21 +1,22 @@
 // Clock, energy registers and state as the report lists them.
 #include "base/NumberFormat.h"
+#include "link/ValueNames.h"
 #include "meter/Encodings.h"
 #include "report/ReportLines.h"
 
 namespace lumenor {
 namespace {
 
+// The bit's name follows its label after a TAB, only while the bit is set.
 struct StateLine {
     const char* Label;
     std::uint32_t Bit;
-    const char* Text;  // after a TAB, only while the bit is set
 };
 
 constexpr StateLine StateLines[] = {
-    {"Состояние нагрузки: ", StateBit::RelayDisconnected, "Реле отключено"},
-    {"Состояние датчика вскрытия корпуса: ", StateBit::CaseCoverOpen, "Крышка корпуса снята"},
-    {"Состояние датчика вскрытия клеммной крышки: ", StateBit::TerminalCoverOpen, "Клеммная крышка снята"},
+    {"Состояние нагрузки: ", StateBit::RelayDisconnected},
+    {"Состояние датчика вскрытия корпуса: ", StateBit::CaseCoverOpen},
+    {"Состояние датчика вскрытия клеммной крышки: ", StateBit::TerminalCoverOpen},
 };
 
 }  // namespace
@@ -44,9 +45,9 @@ void AddRegisterLines(ReportLines& out, const TVariablesData& v) {
 void AddStateLines(ReportLines& out, const TVariablesData& v) {
     out.insert(out.end(), {"", "Состояние счетчика"});
     out.push_back("Текущая мощность нагрузки, Вт: \t" + std::to_string(v.LoadPwr));
-    out.push_back("Текущее сетевое напряжение, В: \t" + FormatFloat("0.0", v.Voltage * 0.1));
+    out.push_back("Текущее сетевое напряжение, В: \t" + FormatFloat("0.0", v.Voltage * VoltageUnit));
     for (const StateLine& s : StateLines)
-        out.push_back(std::string(s.Label) + ((v.StateBits & s.Bit) ? "\t" + std::string(s.Text) : ""));
+        out.push_back(std::string(s.Label) + ((v.StateBits & s.Bit) ? "\t" + std::string(StateBitName(s.Bit)) : ""));
 }
 
 }  // namespace lumenor

@@ -9,6 +9,7 @@
 #include "base/IniFile.h"
 #include "base/Numbers.h"
 #include "base/PrintableText.h"
+#include "link/LineSettings.h"
 #include "tariff/TemplateFile.h"
 #include "tariff/TemplatePassword.h"
 
@@ -108,8 +109,7 @@ void ReadPrimary(Reader& r, TSetupData& setup, LoadedPrimaryFields& fields) {
     setup.FineTarif = LimitFrom(r.Text("TimeOff"));  // the key names are crossed over
     setup.TimeOff = LimitFrom(r.Text("FineTarif"));
     setup.Valid2 = setup.Valid3 = true;
-    static constexpr int Speeds[] = {2400, 4800, 9600};
-    if (const auto index = r.Int("ComSpeed", IntMin, IntMax); index >= 0 && index <= 2) setup.ComSpeed = Speeds[index];
+    if (const auto index = r.Int("ComSpeed", IntMin, IntMax); index >= 0 && index <= 2) setup.ComSpeed = LineSpeeds[index];
     std::int64_t number = 0;
     if (ParseInt64(r.Text("SystemNumber"), number) && number >= 0 && number <= 0xFFFFFFFF) {
         setup.SystemNumber = static_cast<Cardinal>(number);

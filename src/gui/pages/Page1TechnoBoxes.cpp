@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "controls/BeDateTime.h"
+#include "link/Exchange.h"
 #include "pages/FieldRows.h"
 #include "pages/Guarded.h"
 #include "pages/PageViewApply.h"
@@ -17,8 +18,6 @@
 
 namespace lumenor {
 namespace {
-
-constexpr Cardinal LastSerial = 4294967294u;
 
 void AddButtonRow(QBoxLayout* box, QPushButton* button) {
     auto* row = new QHBoxLayout;
@@ -174,7 +173,7 @@ void TTechnoBoxes::ConnectButtons() {
 void TTechnoBoxes::Run(const std::function<void()>& operation) { Guarded(S.Ui, operation); }
 
 void TTechnoBoxes::ProductionWritten(Cardinal serial) {
-    if (serial == LastSerial) return;  // no next meter can follow the last possible number
+    if (serial == HighestAddress) return;  // no next meter can follow the last possible number
     Edit1_7->setText(QString::fromStdString(NextSerialText(serial)));
     // The setup page's field, wherever the window has put that page.
     if (auto* system = window()->findChild<QLineEdit*>(QStringLiteral("Edit2_2")))

@@ -17,6 +17,7 @@
 #include "meter/Encodings.h"
 #include "pages/FieldRows.h"
 #include "pages/Guarded.h"
+#include "pages/PageFormat.h"
 #include "pages/ListViewSetup.h"
 #include "pages/ParametersPage.h"
 #include "pages/SetupPage.h"
@@ -27,17 +28,11 @@ namespace {
 constexpr int YearColumn = 1, SummerColumn = 2, WinterColumn = 3;
 constexpr int FieldWidth = 100;
 
-struct RelayCaption {
-    const char* Name;
-    const char* Caption;
-};
-constexpr RelayCaption RelayBoxes[RelayModeBoxes::Count] = {
-    {"CB2_1", "Отключение по лимиту мощности"},
-    {"CB2_2", "Ограничение по лимиту мощности "},
-    {"CB2_3", "Штрафной режим по лимиту мощности "},
-    {"CB2_4", "Отключение по лимиту энергии "},
-    {"CB2_5", "Штрафной режим по лимиту энергии "},
-    {"CB2_6", "Отключение при перенапряжении "},
+// The relay modes are named as the state word's bits that show them.
+constexpr StateBox RelayBoxes[RelayModeBoxes::Count] = {
+    {"CB2_1", StateBit::RelayOffOnPowerLimit, ""},  {"CB2_2", StateBit::RestrictOnPowerLimit},
+    {"CB2_3", StateBit::PenaltyOnPowerLimit},       {"CB2_4", StateBit::RelayOffOnEnergyLimit},
+    {"CB2_5", StateBit::PenaltyOnEnergyLimit},      {"CB2_6", StateBit::RelayOffOnOvervoltage},
 };
 
 QLineEdit* PasswordField(QFormLayout* form, const char* name, const QString& caption) {
@@ -188,8 +183,8 @@ QGroupBox* TPage2Setup::BuildRelayBox(QWidget* parent) {
     auto* box = new QVBoxLayout(relay);
     box->setSpacing(0);
     for (int i = 0; i < RelayModeBoxes::Count; ++i) {
-        const QString caption = QString::fromUtf8(RelayBoxes[i].Caption);
-        CB2[i] = MakeCheck(RelayBoxes[i].Name, caption, relay);
+        const QString caption = QString::fromStdString(RelayBoxes[i].Caption());
+        CB2[i] = MakeCheck(RelayBoxes[i].Control, caption, relay);
         CB2[i]->setAccessibleName(caption);
         box->addWidget(CB2[i]);
         connect(CB2[i], &QCheckBox::clicked, this, [this, i] { RelayBoxClick(i); });

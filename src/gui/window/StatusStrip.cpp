@@ -4,12 +4,11 @@
 #include <QLabel>
 #include <iterator>
 
+#include "link/LineSettings.h"
 #include "link/PortNames.h"
 
 namespace lumenor {
 namespace {
-
-constexpr int SpeedEntries[] = {2400, 4800, 9600};
 
 QLabel* CaptionFor(const QString& caption, QWidget* buddy, QWidget* parent) {
     auto* label = new QLabel(caption, parent);
@@ -48,7 +47,7 @@ TStatusStrip::TStatusStrip(QWidget* parent)
     ComCombo->setMaxVisibleItems(PortEntries);
     ComCombo->setMinimumWidth(150);
     ComCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    for (int baud : SpeedEntries) SpeedCombo->addItem(QStringLiteral("%1 бит/с").arg(baud));
+    for (int baud : LineSpeeds) SpeedCombo->addItem(QStringLiteral("%1 бит/с").arg(baud));
     SpeedCombo->setCurrentIndex(2);
     AccessLabel->setMinimumWidth(170);
 
@@ -81,12 +80,12 @@ void TStatusStrip::ShowRunDevice(const QString& device) {
 }
 
 void TStatusStrip::ShowSpeed(int baud) {
-    for (int i = 0; i < static_cast<int>(std::size(SpeedEntries)); ++i)
-        if (SpeedEntries[i] == baud) SpeedCombo->setCurrentIndex(i);
+    for (int i = 0; i < static_cast<int>(std::size(LineSpeeds)); ++i)
+        if (LineSpeeds[i] == baud) SpeedCombo->setCurrentIndex(i);
 }
 
 int TStatusStrip::SpeedOfEntry(int index) {
-    return index >= 0 && index < static_cast<int>(std::size(SpeedEntries)) ? SpeedEntries[index] : 0;
+    return index >= 0 && index < static_cast<int>(std::size(LineSpeeds)) ? LineSpeeds[index] : 0;
 }
 
 }  // namespace lumenor

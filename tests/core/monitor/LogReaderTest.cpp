@@ -65,6 +65,16 @@ TEST(LogReader, TheLogsOwnLinesGiveBackWhatWasLogged) {
     }
 }
 
+// The writer and the reader share the labels: a line of either direction reads back as written.
+TEST(LogReader, EachDirectionsLineReadsBackInItsDirection) {
+    for (const LogDirection direction : {LogDirection::Request, LogDirection::Answer}) {
+        const std::string line = LogLine(false, LogLabel(direction), BytesOf("F7 8C"), 0);
+        LogEntry e;
+        ASSERT_EQ(ParseLogLine(std::string_view(line).substr(0, line.size() - 2), e), LogLineKind::Entry) << line;
+        EXPECT_EQ(e.Sent, direction == LogDirection::Request) << line;
+    }
+}
+
 TEST(LogReader, LinesThatAreNoLogLinesAreSkipped) {
     const struct {
         std::string line;

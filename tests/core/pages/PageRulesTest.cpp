@@ -133,6 +133,48 @@ TEST(Page3, TextsFromTheRecord) {
     EXPECT_FALSE(Page3View(d)["CB3_2"].Checked);
 }
 
+// The state boxes of pages 3 and 4 are captioned with their bits' names, blanks and all, and each
+// shows its own bit alone.
+TEST(StateBoxes, EachIsCaptionedAndCheckedByItsOwnBit) {
+    const struct {
+        const char* control;
+        std::uint32_t bit;
+        const char* caption;
+    } cases[] = {
+        {"CB3_2", StateBit::RelayOffOnPowerLimit, "Отключение по лимиту мощности"},
+        {"CB3_3", StateBit::RestrictOnPowerLimit, "Ограничение по лимиту мощности "},
+        {"CB3_4", StateBit::PenaltyOnPowerLimit, "Штрафной режим по лимиту мощности "},
+        {"CB3_5", StateBit::RelayOffOnEnergyLimit, "Отключение по лимиту энергии "},
+        {"CB3_6", StateBit::PenaltyOnEnergyLimit, "Штрафной режим по лимиту энергии "},
+        {"CB3_7", StateBit::RelayOffOnOvervoltage, "Отключение при перенапряжении "},
+        {"CB3_8", StateBit::EraseAllowed, "Стирание данных разрешено "},
+        {"CB3_9", StateBit::SingleTariff, "Включен однотарифный режим "},
+        {"CB4_1", StateBit::JumperFitted, "технологическая перемычка установлена "},
+        {"CB4_2", StateBit::PenaltyMode, "включен штрафной режим "},
+        {"CB4_3", StateBit::BatteryLow, "батарейка разряжена или отсутствует "},
+        {"CB4_4", StateBit::OffByPowerLimit, "реле отключено, превышен лимит мощности нагрузки "},
+        {"CB4_5", StateBit::OffByEnergyLimit, "реле отключено, превышен лимит потребления электроэнергии "},
+        {"CB4_6", StateBit::OffByHighVoltage, "реле отключено, высокое сетевое напряжение "},
+        {"CB4_7", StateBit::MemoryReadFault, "неисправность внешнего ПЗУ при чтении "},
+        {"CB4_8", StateBit::MemoryWriteFault, "неисправность внешнего ПЗУ при записи "},
+    };
+    for (const auto& c : cases) {
+        TInfoData info;
+        info.Valid3 = true;
+        info.StateBits = c.bit;
+        TVariablesData vars;
+        vars.Valid3 = true;
+        vars.StateBits = c.bit;
+        const PageView page3 = Page3View(info), page4 = UpdatePage4View(vars).Items;
+        const PageView& page = c.control[2] == '3' ? page3 : page4;
+        EXPECT_EQ(page[c.control].Caption, c.caption);
+        for (const auto& other : cases) {
+            const PageView& shown = other.control[2] == '3' ? page3 : page4;
+            EXPECT_EQ(shown[other.control].Checked, other.bit == c.bit) << c.control << " set, " << other.control;
+        }
+    }
+}
+
 TEST(Page4, GreyRowsFollowTheTariffCount) {
     TVariablesData v;
     v.Valid2 = true;

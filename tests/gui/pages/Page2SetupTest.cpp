@@ -46,6 +46,10 @@ TEST(Page2Setup, StartsWithItsColumnsFieldsAndTheTwoDefaultDateRows) {
               "Edit2_8,Edit2_9,Edit2_10,Edit2_11,WriteBtn2_4,CB2_1,CB2_2,CB2_3,CB2_4,CB2_5,CB2_6,WriteBtn2_12,"
               "WriteBtn2_7,WriteBtn2_8,ListView2,AddBtn2,DelBtn2,WriteBtn2_9,BeDate2,SetDTBtn6,BeTime2,SaveBtn6,"
               "SaveCurDTBtn6,WriteBtn2_10,WriteBtn2_11,WriteBtn2_14");
+    const char* relayCaptions[] = {"Отключение по лимиту мощности", "Ограничение по лимиту мощности ",
+                                   "Штрафной режим по лимиту мощности ", "Отключение по лимиту энергии ",
+                                   "Штрафной режим по лимиту энергии ", "Отключение при перенапряжении "};
+    for (int i = 0; i < RelayModeBoxes::Count; ++i) EXPECT_EQ(page->CB2[i]->text().toStdString(), relayCaptions[i]);
     EXPECT_TRUE(host.SaveShot("page2-setup.png"));
 }
 

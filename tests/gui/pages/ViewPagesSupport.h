@@ -13,6 +13,7 @@
 #include "app/Session.h"
 #include "controls/BeDateTime.h"
 #include "controls/BeListView.h"
+#include "support/ProgramFilesIn.h"
 #include "support/RecordingUi.h"
 #include "support/TempDir.h"
 #include "gui/TestOutput.h"
@@ -25,16 +26,6 @@ public:
     TDateTime Clock = EncodeDateTime(2014, 3, 10, 12, 0, 0);
 };
 
-inline ProgramFiles FilesIn(const TempDir& dir) {
-    ProgramFiles files;
-    files.MainPath = dir.Path().string() + "/";
-    files.MainName = "lumenor";
-    files.IniName = dir.File("lumenor.ini");
-    files.LogName = dir.File("lumenor.log");
-    files.TemplateName = dir.File("lumenor.dat");
-    return files;
-}
-
 // The room the page control gets in the window: the fixed client area less the menu, the status
 // strip and the margins, rounded down.
 inline constexpr int PageAreaWidth = 896;
@@ -42,7 +33,7 @@ inline constexpr int PageAreaHeight = 476;
 
 class PageHost {
 public:
-    PageHost() : session(ui, FilesIn(dir)) { tabs.resize(PageAreaWidth, PageAreaHeight); }
+    PageHost() : session(ui, ProgramFilesIn(dir)) { tabs.resize(PageAreaWidth, PageAreaHeight); }
 
     template <class TPageClass>
     TPageClass* Add(const QString& caption) {

@@ -2,18 +2,13 @@
 
 #include <QAbstractButton>
 
+#include "support/ProgramFilesIn.h"
 #include "support/RequestCodes.h"
 
 namespace lumenor::test {
 
 void MainFormFixture::Open(bool withMeter, int meters) {
-    ProgramFiles files;
-    files.MainPath = dir.Path().string() + "/";
-    files.MainName = "lumenor";
-    files.IniName = dir.File("lumenor.ini");
-    files.LogName = dir.File("lumenor.log");
-    files.TemplateName = dir.File("lumenor.dat");
-    form = std::make_unique<TMainForm>(files);
+    form = std::make_unique<TMainForm>(ProgramFilesIn(dir));
     form->Ui().Present = [this](const MessageBoxRequest& r) {
         boxes.push_back(r.Text.toStdString());
         return answerYes;
