@@ -16,8 +16,8 @@ bool IsComName(std::string_view text) {
 }  // namespace
 
 std::optional<LineAddress> ParseLineAddress(std::string_view text) {
+    // Neither names a device: a path ends at its first NUL.
     if (text.empty() || text.find('\0') != std::string_view::npos) return std::nullopt;
-    if (text.find("://") != std::string_view::npos) return std::nullopt;
     LineAddress address;
     address.Text = std::string(text);
     if (IsComName(text)) {

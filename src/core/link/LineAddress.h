@@ -1,6 +1,7 @@
 #pragma once
 // What the person chose as the line, parsed once: "COMn" (any case) or a device path. Further kinds
-// (network gateways, a modem to dial) each get a LineKind of their own.
+// (network gateways as "kind://host:port", a modem to dial) each get a LineKind of their own here;
+// until then such a text is a device path like any other, and fails to open as one.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,8 +17,7 @@ struct LineAddress {
     bool Numbered = false;  // "COMn" rather than a device path
 };
 
-// The address the text stands for; nothing for junk: an empty text, a NUL byte, or a "kind://" form
-// this program does not carry.
+// The address the text stands for; nothing for junk: an empty text or one with a NUL byte.
 std::optional<LineAddress> ParseLineAddress(std::string_view text);
 
 }  // namespace lumenor

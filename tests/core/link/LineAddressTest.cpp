@@ -1,5 +1,5 @@
 // What the person chose as the line, parsed once: numbered ports in any case, device paths as they
-// stand, and nothing for text that names no line this program carries.
+// stand, and nothing for text that cannot name a device.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -29,8 +29,8 @@ TEST(LineAddress, NumberedPortsAndPathsAreSerialLinesAndJunkIsRefused) {
         {"\\\\.\\COM3", true, false, 0},
         {"", false, false, 0},
         {"/dev/tty\0S0"s, false, false, 0},
-        {"tcp://10.0.0.1:4001", false, false, 0},  // not carried yet
-        {"junk://x", false, false, 0},
+        {"tcp://10.0.0.1:4001", true, false, 0},  // not carried yet: a path that will not open
+        {"\0"s, false, false, 0},
     };
     for (const auto& c : cases) {
         const std::optional<LineAddress> a = ParseLineAddress(c.Text);
