@@ -152,13 +152,14 @@ bool SerialLine::Take(std::vector<std::uint8_t>& into, std::size_t most) {
     into.insert(into.end(), pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(fromPending));
     pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(fromPending));
     most -= fromPending;
-    if (most == 0 || fromPending > 0) return true;
-    // With the port's read time-outs a read returns at once with what has arrived.
+    if (most == 0) return true;
+    // With the port's read time-outs a read returns at once with what has arrived: the rest of a
+    // burst whose first byte the wait took comes with it.
     std::uint8_t chunk[256];
     DWORD got = 0;
     if (!::ReadFile(Win(handle_), chunk, static_cast<DWORD>(std::min(most, sizeof chunk)), &got, nullptr)) {
         if (IsGoneError(::GetLastError())) hungUp_ = true;
-        return false;
+        return fromPending > 0;
     }
     into.insert(into.end(), chunk, chunk + got);
     return true;
