@@ -5,7 +5,6 @@
 
 #include "base/ExchangeLog.h"
 #include "base/PrintableText.h"
-#include "link/BoundedCall.h"
 #include "link/CommandTable.h"
 #include "link/LineFactory.h"
 #include "link/PortNames.h"
