@@ -16,6 +16,7 @@
 #include "BenchQuietUi.h"
 #include "PtyServer.h"
 #include "app/Session.h"
+#include "link/Line.h"
 
 namespace lumenor::bench {
 
@@ -33,7 +34,7 @@ inline double PeakMemoryMb() {
     return usage.ru_maxrss / 1024.0;
 }
 
-inline void NoWait(TCommData&, int, int) {}
+inline void NoWait(Line&, int, int) {}
 
 inline std::string TempFolder() {
     const auto dir = std::filesystem::temp_directory_path() / ("lumenor-bench-" + std::to_string(::getpid()));

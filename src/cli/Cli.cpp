@@ -12,6 +12,7 @@
 #include "base/FieldValidation.h"
 #include "link/Exchange.h"
 #include "link/LineSettings.h"
+#include "link/LineAddress.h"
 
 namespace lumenor::cli {
 namespace {
@@ -86,17 +87,13 @@ bool ReadPositive(const std::optional<std::string>& text, int minimum, int& fiel
     return true;
 }
 
-bool IsComName(const std::string& port) {
-    return port.size() > 3 && (port[0] | 0x20) == 'c' && (port[1] | 0x20) == 'o' && (port[2] | 0x20) == 'm' &&
-           port.find_first_not_of("0123456789", 3) == std::string::npos && port.size() <= 9;
-}
-
 // Applies the global options over the settings; false (message shown) when one is refused.
 bool ApplyOptions(const GlobalOptions& o, Session& s, ConsoleUi& ui, std::ostream& err) {
     AppSettings& st = s.Settings;
     if (o.Port) {
-        if (IsComName(*o.Port)) {
-            st.ComPort = std::stoi(o.Port->substr(3));
+        // "COM0" numbers no port, as in the settings.
+        if (const auto address = ParseLineAddress(*o.Port); address && address->Numbered) {
+            st.ComPort = address->ComNumber;
         } else {
             st.PortPath = *o.Port;
         }

@@ -11,7 +11,6 @@
 #include "CliCommands.h"
 #include "CsvWriter.h"
 #include "base/Numbers.h"
-#include "link/Comm.h"
 #include "link/LineListener.h"
 #include "link/PortNames.h"
 #include "monitor/LogDecoder.h"

@@ -1,11 +1,11 @@
-// The port functions of the core, implemented without a device: writes are collected, and when a
-// request is complete (drained) its answer is queued for reading.
+// The line of the core, implemented without a device: when a request is sent whole, its answer is
+// queued for reading.
 #include "FuzzPort.h"
 
 #include <deque>
 
-#include "link/Comm.h"
 #include "link/FrameCodec.h"
+#include "link/LineFactory.h"
 
 namespace lumenor {
 namespace {
@@ -35,34 +35,46 @@ namespace fuzz {
 void SetAnswerData(std::vector<std::uint8_t> data) { answerData = std::move(data); }
 }  // namespace fuzz
 
-std::string ResolvePortDevice(const std::string& name, const std::map<int, std::string>&) { return name; }
+namespace {
 
-bool OpenPort(TCommData& port) {
-    port.Handle = 1;
-    written.clear();
-    incoming.clear();
-    return true;
-}
-void ClosePort(TCommData& port) { port.Handle = -1; }
-void PurgePort(TCommData&) { incoming.clear(); }
-bool WritePort(TCommData&, std::span<const std::uint8_t> bytes, int, const KeepWaiting&) {
-    written.insert(written.end(), bytes.begin(), bytes.end());
-    return true;
-}
-bool DrainPort(TCommData&, int, const KeepWaiting&) {
-    AnswerRequest();
-    return true;
-}
-bool BytesWaiting(TCommData&, std::size_t& count) {
-    count = incoming.size();
-    return true;
-}
-bool ReadPortByte(TCommData&, std::uint8_t& byte) {
-    if (incoming.empty()) return false;
-    byte = incoming.front();
-    incoming.pop_front();
-    return true;
-}
-void WaitForInput(TCommData&, int, int) {}
+class FuzzLine final : public Line {
+public:
+    bool Open(const LineWait&) override {
+        open_ = true;
+        written.clear();
+        incoming.clear();
+        return true;
+    }
+    void Close() override { open_ = false; }
+    bool IsOpen() const override { return open_; }
+    void Discard() override { incoming.clear(); }
+    std::optional<TimePoint> Send(std::span<const std::uint8_t> request, int, const LineWait&) override {
+        written.insert(written.end(), request.begin(), request.end());
+        AnswerRequest();
+        return std::chrono::steady_clock::now();
+    }
+    bool Take(std::vector<std::uint8_t>& into, std::size_t most) override {
+        for (; most > 0 && !incoming.empty(); --most) {
+            into.push_back(incoming.front());
+            incoming.pop_front();
+        }
+        return true;
+    }
+    void WaitForInput(int, int) override {}
+    bool Lost() const override { return false; }
+    std::string LostReason() const override { return {}; }
+    PortResult Result() const override { return PortResult::Ok; }
+    const std::string& LastError() const override { return none_; }
+    LineTiming Timing() const override { return {}; }
+
+private:
+    bool open_ = false;
+    std::string none_;
+};
+
+}  // namespace
+
+// Every address makes the line without a device.
+std::unique_ptr<Line> MakeLine(const LineAddress&, const LineSettings&) { return std::make_unique<FuzzLine>(); }
 
 }  // namespace lumenor

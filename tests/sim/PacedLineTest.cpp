@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "PtyServer.h"
-#include "link/Comm.h"
+#include "link/Line.h"
 #include "link/MeterLink.h"
 #include "meter/Meter.h"
 #include "support/RecordingUi.h"
@@ -71,9 +71,9 @@ TEST(QuietSleep, TimeSinceTheLastByteCountsAgainstIt) {
     MeterLink link(settings, ui, "/dev/null");
     std::vector<int> sleeps;
     quietSleeps = &sleeps;
-    link.SetWaitForBytes([](TCommData& port, int timeoutMs, int quietMicros) {
+    link.SetWaitForBytes([](Line& line, int timeoutMs, int quietMicros) {
         quietSleeps->push_back(quietMicros);
-        WaitForInput(port, timeoutMs, quietMicros);
+        line.WaitForInput(timeoutMs, quietMicros);
     });
     Meter meter(link);
     ASSERT_TRUE(link.Start());

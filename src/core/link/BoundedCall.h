@@ -4,9 +4,13 @@
 #include <chrono>
 #include <functional>
 
-#include "link/Comm.h"
-
 namespace lumenor {
+
+// A wait that does not complete at once (a write to a wedged adapter, a drain, a connection) runs in
+// slices of this length and calls a KeepWaiting between them: it handles the person's input and
+// returns false to give up.
+constexpr int PortWaitSliceMs = 20;
+using KeepWaiting = std::function<bool()>;
 
 // Runs call on a worker and waits for it up to timeoutMs, calling keepWaiting between slices. True
 // when it returned in time. Otherwise release runs (it should make the call return: discard the

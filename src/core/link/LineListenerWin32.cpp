@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "base/WideText.h"
-#include "link/Comm.h"
+#include "link/LineRate.h"
 #include "link/LineListener.h"
 #include "link/Win32Line.h"
 

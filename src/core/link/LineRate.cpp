@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "link/Comm.h"
+#include "link/LineRate.h"
 
 namespace lumenor {
 

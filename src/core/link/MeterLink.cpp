@@ -5,18 +5,16 @@
 
 #include "base/ExchangeLog.h"
 #include "base/PrintableText.h"
-#include "link/BoundedCall.h"
 #include "link/CommandTable.h"
+#include "link/LineFactory.h"
 #include "link/PortNames.h"
 #include "link/SecretFields.h"
 
 namespace lumenor {
 namespace {
 
-constexpr char PortLostNote[] = ": порт отключен";
-constexpr char PortStuckNote[] = ": порт не передает данные";
-// Beyond the line time of the bytes, what a USB adapter or a busy machine may add to a write.
-constexpr int WriteSlackMs = 250;
+// Why a chosen name makes no line, for the note under the box of a port that cannot be opened.
+constexpr char RefusedAddressNote[] = ": адрес линии не распознан";
 
 }  // namespace
 
@@ -58,7 +56,16 @@ bool AnswerAddressFits(const MeterTarget& target, std::uint8_t code, std::span<c
 MeterLink::MeterLink(const LineSettings& line, UserInterface& ui, std::string logName)
     : line_(line), ui_(ui), logName_(std::move(logName)) {}
 
-MeterLink::~MeterLink() { ClosePort(CommData); }
+MeterLink::~MeterLink() = default;
+
+void MeterLink::WaitOnLine(lumenor::Line& line, int timeoutMs, int quietMicros) {
+    line.WaitForInput(timeoutMs, quietMicros);
+}
+
+void MeterLink::UseLine(std::unique_ptr<lumenor::Line> line) {
+    carrier_ = std::move(line);
+    lineHandedIn_ = carrier_ != nullptr;
+}
 
 bool MeterLink::Start() {
     const std::string name = ChosenPortName(line_);
@@ -69,15 +76,15 @@ bool MeterLink::Start() {
         return false;
     }
     Mass.fill(0);
-    CommData.HungUp = false;
-    CommData.ComPort = name;
-    CommData.Device = ResolvePortDevice(name, line_.PortDevices);
-    CommData.ComSpeed = line_.ComSpeed;
-    if (!OpenPort(CommData)) {
+    inHand_.clear();
+    const std::optional<LineAddress> address = ParseLineAddress(name);
+    if (!lineHandedIn_) carrier_ = address ? MakeLine(*address, line_) : nullptr;
+    const LineWait wait{[this] { return KeepWaitingOnPerson(); }, [this] { return ui_.Cancelled(); }};
+    if (!carrier_ || !carrier_->Open(wait)) {
         ui_.Beep();
         // The device may come from the settings file: its bytes are shown, never obeyed by a terminal.
         ui_.ShowError("Ошибка инициализации порта " + PrintableText(name));
-        ui_.Note(PrintableText(CommData.LastError));
+        ui_.Note(PrintableText(carrier_ ? carrier_->LastError() : name + RefusedAddressNote));
         return false;
     }
     return true;
@@ -90,7 +97,7 @@ bool MeterLink::Stop() {
         if (PortOpen()) TakeLateBytes();
     } catch (const LogError&) {
     }
-    ClosePort(CommData);
+    if (carrier_) carrier_->Close();
     return true;
 }
 
@@ -104,9 +111,7 @@ void MeterLink::TakeLateBytes() {
     std::size_t waiting = 0;
     std::uint8_t byte = 0;
     // Bounded like a receive: a line that floods on is purged as before.
-    while (late.size() < ReceiveLimit && BytesWaiting(CommData, waiting) && waiting > 0 &&
-           ReadPortByte(CommData, byte))
-        late.push_back(byte);
+    while (late.size() < ReceiveLimit && TakeByte(byte, waiting)) late.push_back(byte);
     if (!late.empty()) {
         if (!groupBegun_) Log(true, {}, {});
         Log(false, LogDirection::Answer, late, EchoLogMask(late, sentRequest_, sentRequestMask_));
@@ -152,35 +157,34 @@ bool MeterLink::SendRequest(std::uint8_t kind, std::uint32_t address, std::uint8
     return sent;
 }
 
-int MeterLink::WriteBoundMs(std::size_t bytes, int limitMs) const {
-    const auto bitsPerSecond = static_cast<std::size_t>(LineBaudRate(CommData.ComSpeed));
-    const auto lineMs = static_cast<int>((bytes * 10 * 1000 + bitsPerSecond - 1) / bitsPerSecond);  // 10 bits a byte
-    return std::max(limitMs, 0) + lineMs + WriteSlackMs;
+bool MeterLink::TakeByte(std::uint8_t& byte, std::size_t& inHand) {
+    if (inHand_.empty() && !carrier_->Take(inHand_, ReceiveLimit)) return false;
+    inHand = inHand_.size();
+    if (inHand_.empty()) return false;
+    byte = inHand_.front();
+    inHand_.erase(inHand_.begin());
+    return true;
+}
+
+void MeterLink::Discard() {
+    inHand_.clear();
+    carrier_->Discard();
+}
+
+bool MeterLink::KeepWaitingOnPerson() {
+    if (ui_.WaitVisible()) ui_.ProcessEvents();
+    return !ui_.Cancelled();
 }
 
 bool MeterLink::WriteBytes(std::span<const std::uint8_t> bytes, int limitMs) {
     TakeLateBytes();
-    PurgePort(CommData);
-    // A wedged adapter must not hold the operation: every wait on the port is bounded, and the
+    Discard();
+    // A wedged adapter must not hold the operation: every wait on the line is bounded, and the
     // wait dialog's button (or Ctrl+C) is looked at between its slices.
-    const KeepWaiting keepWaiting = [this] {
-        if (ui_.WaitVisible()) ui_.ProcessEvents();
-        return !ui_.Cancelled();
-    };
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::milliseconds(WriteBoundMs(bytes.size(), limitMs));
-    bool sent = true;
-    for (std::size_t i = 0; sent && i < bytes.size(); ++i)
-        sent = WritePort(CommData, bytes.subspan(i, 1), MillisecondsLeft(deadline), keepWaiting);
-    // Only now are the bytes on the line: an answer's time limit starts after this, and a purge
-    // or close that follows cannot cut the request short.
-    sent = sent && DrainPort(CommData, MillisecondsLeft(deadline), keepWaiting);
-    if (!sent && !ui_.Cancelled() && !CommData.HungUp) {
-        // Bytes that do not leave in that time never will: the port is given up as a vanished one.
-        CommData.HungUp = true;
-        CommData.LastError = CommData.Device + PortStuckNote;
-    }
-    return sent;
+    const LineWait wait{[this] { return KeepWaitingOnPerson(); }, [this] { return ui_.Cancelled(); }};
+    // The answer's time limit starts when the line returns: a serial port returns once the bytes
+    // have left.
+    return carrier_->Send(bytes, limitMs, wait).has_value();
 }
 
 ExchangeResult MeterLink::Exchange(const ExchangeRequest& request, Answer& answer) {
@@ -211,7 +215,7 @@ ExchangeResult MeterLink::ReceiveAnswer(const ExchangeRequest& request, Answer& 
     do {
         std::size_t waiting = 0;
         bool gotByte = false;
-        if (BytesWaiting(CommData, waiting) && waiting > 0 && ReadPortByte(CommData, Mass[received])) {
+        if (TakeByte(Mass[received], waiting)) {
             lastByteTaken = std::chrono::steady_clock::now();
             gotByte = true;
             ++received;
@@ -226,7 +230,7 @@ ExchangeResult MeterLink::ReceiveAnswer(const ExchangeRequest& request, Answer& 
             }
         }
         if (received >= ReceiveLimit) break;
-        if (!gotByte && CommData.HungUp) break;  // nothing more can come
+        if (!gotByte && PortLost()) break;  // nothing more can come
         elapsed = ui_.TickCount() - start;
         if (ui_.WaitVisible()) {
             ui_.ProcessEvents();
@@ -236,7 +240,7 @@ ExchangeResult MeterLink::ReceiveAnswer(const ExchangeRequest& request, Answer& 
         // Having taken the last byte in hand, wait at once: the port wakes us for the next one, and
         // asking it again first would only cost a call per byte.
         if ((!gotByte || waiting <= 1) && !done && elapsed < limit)
-            waitForBytes_(CommData, static_cast<int>(std::min<std::uint32_t>(WaitSliceMs, limit - elapsed)),
+            waitForBytes_(*carrier_, static_cast<int>(std::min<std::uint32_t>(WaitSliceMs, limit - elapsed)),
                           QuietMicros(received, lastByteTaken));
     } while (!done && elapsed < limit);
     if (received > 0) {
@@ -254,7 +258,7 @@ ExchangeResult MeterLink::ReceiveAnswer(const ExchangeRequest& request, Answer& 
 ExchangeResult MeterLink::Failure(std::uint8_t code, std::uint32_t decoderResult) const {
     if (decoderResult > 0xFF)
         return {ExchangeOutcome::DeviceError, code, static_cast<std::uint16_t>(decoderResult >> 8)};
-    if (CommData.HungUp) return {ExchangeOutcome::PortLost, code};
+    if (PortLost()) return {ExchangeOutcome::PortLost, code};
     if (ui_.Cancelled()) return {ExchangeOutcome::Cancelled, code};
     return {ExchangeOutcome::NoAnswer, code};
 }
@@ -268,7 +272,7 @@ int MeterLink::QuietMicros(std::size_t received, std::chrono::steady_clock::time
     // The last of those bytes cannot come sooner than the others' time on the line after the
     // first; one more byte time is left over for an adapter that passes bytes on in bursts.
     if (least <= 2) return 0;
-    const auto bitsPerSecond = static_cast<std::size_t>(LineBaudRate(CommData.ComSpeed));
+    const auto bitsPerSecond = static_cast<std::size_t>(carrier_->Timing().BitsPerSecond);
     const auto quiet = static_cast<long long>((least - 2) * 10 * 1'000'000 / bitsPerSecond);  // 10 bits a byte
     const auto gone = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
                                                                             lastByteTaken).count();
@@ -276,11 +280,11 @@ int MeterLink::QuietMicros(std::size_t received, std::chrono::steady_clock::time
 }
 
 std::string MeterLink::LostPortNote() const {
-    return PrintableText(CommData.LastError.empty() ? CommData.Device + PortLostNote : CommData.LastError);
+    return carrier_ ? PrintableText(carrier_->LostReason()) : std::string();
 }
 
 void MeterLink::NoteLostPort() {
-    if (!CommData.HungUp) return;
+    if (!PortLost()) return;
     ui_.SetCancelled(true);
     ui_.Note(LostPortNote());
 }

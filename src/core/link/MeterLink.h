@@ -6,6 +6,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -14,9 +15,9 @@
 
 #include "base/ExchangeLog.h"
 #include "base/UserInterface.h"
-#include "link/Comm.h"
 #include "link/Exchange.h"
 #include "link/ExchangeObserver.h"
+#include "link/Line.h"
 #include "link/LineSettings.h"
 
 namespace lumenor {
@@ -27,8 +28,9 @@ public:
     // Longest sleep between looks at the wait dialog (its progress and button) while no byte comes;
     // a byte ends the sleep at once. Each look costs a wake-up, so they come no more often than needed.
     static constexpr int WaitSliceMs = 20;
-    // How the receive loop waits between polls when nothing arrived.
-    using WaitFunction = void (*)(TCommData& port, int timeoutMs, int quietMicros);
+    // How the receive loop waits between polls when nothing arrived; WaitOnLine unless swapped.
+    using WaitFunction = void (*)(lumenor::Line& line, int timeoutMs, int quietMicros);
+    static void WaitOnLine(lumenor::Line& line, int timeoutMs, int quietMicros);
 
     MeterLink(const LineSettings& line, UserInterface& ui, std::string logName);
     ~MeterLink();
@@ -36,8 +38,11 @@ public:
     MeterLink& operator=(const MeterLink&) = delete;
 
     // Opens the chosen port for one operation; false (after its message) when it cannot, or when
-    // the exchange log would refuse its lines (nothing is sent then).
+    // the exchange log would refuse its lines (nothing is sent then). The line is made afresh from
+    // the address the settings name (MakeLine), unless one was handed in.
     bool Start();
+    // A line to use instead of the one the settings name (a test's, say), for every operation.
+    void UseLine(std::unique_ptr<lumenor::Line> line);
     // Logs what has arrived since the last exchange (without waiting for more), then closes the
     // port; always true, and never throws.
     bool Stop();
@@ -51,14 +56,14 @@ public:
     // did not take the request (a lost port is noted).
     bool SendGroup(std::uint16_t groupAddress, std::uint8_t code, std::span<const std::uint8_t> data);
 
-    // Bytes that are no frame (the end of the clock calibration mode): purged, written one at a
-    // time and logged as a request. False when no port is open or the port did not take them.
+    // Bytes that are no frame (the end of the clock calibration mode): purged, written and
+    // logged as a request. False when no port is open or the port did not take them.
     bool SendRaw(std::span<const std::uint8_t> bytes);
 
-    bool IsOpen() const { return CommData.IsOpen(); }
+    bool IsOpen() const { return carrier_ && carrier_->IsOpen(); }
     // The port went away during this operation (an adapter pulled): every further command fails
     // at once, and the next operation meets the error of opening it.
-    bool PortLost() const { return CommData.HungUp; }
+    bool PortLost() const { return carrier_ && carrier_->Lost(); }
     // Why the port was given up, for a note to the person.
     std::string LostPortNote() const;
 
@@ -93,7 +98,15 @@ private:
         std::size_t Received = 0;
     };
 
-    bool PortOpen() const { return CommData.IsOpen() && !CommData.HungUp; }
+    bool PortOpen() const { return IsOpen() && !PortLost(); }
+    // The next received byte, and how many were in hand with it: taken off the line a burst at a
+    // time. False when none has arrived or the line cannot be read.
+    bool TakeByte(std::uint8_t& byte, std::size_t& inHand);
+    // Drops what was received, in hand and on the line.
+    void Discard();
+    // Between the slices of a wait on the line: the wait dialog's events; false once the person
+    // gave up.
+    bool KeepWaitingOnPerson();
     // What has arrived since the last exchange, taken without waiting and logged as received
     // bytes (an echo of the last request among them masked as in the answer line), in a group of
     // lines of their own unless an exchange's group has just begun. Unseen, a purge or the close
@@ -103,13 +116,10 @@ private:
     bool HoldsLateAnswer(std::span<const std::uint8_t> late) const;
     void Log(bool emptyLine, LogDirection direction, std::span<const std::uint8_t> bytes,
              std::span<const std::uint8_t> hidden = {});
-    // Purges, writes one byte per write and waits until the last byte has left the port, all within
-    // limitMs plus the bytes' own time on the line. False when the port did not take them in time
-    // (it is then given up as lost) or the person cancelled meanwhile.
+    // Purges and hands the whole request to the line, which sends it within limitMs plus the
+    // bytes' own time on the line. False when the line did not take them in time (it is then given
+    // up as lost) or the person cancelled meanwhile.
     bool WriteBytes(std::span<const std::uint8_t> bytes, int limitMs);
-    // How long the port may take over the bytes: the limit plus their time on the line, with room
-    // for an adapter's own delays.
-    int WriteBoundMs(std::size_t bytes, int limitMs) const;
     // Encodes, writes and logs the request; false as for WriteBytes.
     bool SendRequest(std::uint8_t kind, std::uint32_t address, std::uint8_t code,
                      std::span<const std::uint8_t> data, int limitMs);
@@ -129,9 +139,13 @@ private:
     const LineSettings& line_;
     UserInterface& ui_;
     std::string logName_;
-    TCommData CommData;
+    std::unique_ptr<lumenor::Line> carrier_;
+    bool lineHandedIn_ = false;
+    // Bytes taken off the line and not yet looked at: handed out before anything more is taken,
+    // dropped by a purge.
+    std::vector<std::uint8_t> inHand_;
     std::array<std::uint8_t, ReceiveLimit> Mass{};  // received bytes of the current exchange
-    WaitFunction waitForBytes_ = WaitForInput;
+    WaitFunction waitForBytes_ = WaitOnLine;
     ExchangeObserver* observer_ = nullptr;
     // The last request sent and how its log line hides secrets: an echo of it among the answer's
     // bytes is logged the same way.

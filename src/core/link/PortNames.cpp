@@ -1,11 +1,10 @@
 #include "link/PortNames.h"
 
-#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
 
-#include "link/Comm.h"
+#include "link/LineAddress.h"
 
 namespace lumenor {
 namespace {
@@ -21,10 +20,8 @@ std::string FirstLine(const std::filesystem::path& file) {
 }  // namespace
 
 int ComNameNumber(std::string_view name) {
-    if (name.size() < 4 || name.size() > 9) return 0;
-    if ((name[0] | 0x20) != 'c' || (name[1] | 0x20) != 'o' || (name[2] | 0x20) != 'm') return 0;
-    if (!std::all_of(name.begin() + 3, name.end(), [](char c) { return c >= '0' && c <= '9'; })) return 0;
-    return std::stoi(std::string(name.substr(3)));
+    const std::optional<LineAddress> address = ParseLineAddress(name);
+    return address ? address->ComNumber : 0;
 }
 
 std::string ChosenPortName(const LineSettings& line) {

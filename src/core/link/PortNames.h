@@ -11,6 +11,12 @@ namespace lumenor {
 // n for a name "COMn" (any case, n ≥ 1), else 0.
 int ComNameNumber(std::string_view name);
 
+// The device a port name stands for: a path is used as it is; "COMn" is looked up in the [Ports]
+// map, else on Windows it is the device \\.\COMn, and here the n-th of the serial devices present,
+// USB adapters first (ttyUSB*, then ttyACM*, each in number order), then the built-in ports ttyS0,
+// ttyS1, ... (PortDevicePosix.cpp, PortDeviceWin32.cpp).
+std::string ResolvePortDevice(const std::string& name, const std::map<int, std::string>& ports);
+
 // The name of the port the settings choose: the device path given, else "COMn"; empty for none.
 std::string ChosenPortName(const LineSettings& line);
 

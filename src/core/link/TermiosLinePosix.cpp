@@ -1,6 +1,6 @@
 #include <termios.h>
 
-#include "link/Comm.h"
+#include "link/LineRate.h"
 #include "link/TermiosLine.h"
 
 namespace lumenor {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "link/Comm.h"
+#include "link/LineRate.h"
 #include "link/FrameCodec.h"
 #include "monitor/FrameKinds.h"
 

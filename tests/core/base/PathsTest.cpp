@@ -10,7 +10,8 @@
 #include "base/FilePath.h"
 #include "base/IniFile.h"
 #include "base/Paths.h"
-#include "link/Comm.h"
+#include "link/LineRate.h"
+#include "link/PortNames.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 

@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdint>
 
-#include "link/Comm.h"
+#include "link/SerialLine.h"
 
 namespace lumenor {
 namespace {
@@ -19,21 +19,18 @@ TEST(LowLatency, RefusedByTheDriverTheOpenStillSucceedsAndThePortWorks) {
     ::close(slave);
 
     for (int round = 0; round < 2; ++round) {  // the second open sees whatever the first close left
-        TCommData port;
-        port.Device = name.data();
-        port.ComSpeed = 9600;
-        ASSERT_TRUE(OpenPort(port)) << port.LastError;
-        EXPECT_FALSE(port.LowLatencySet);
+        SerialLine port(name.data(), 9600);
+        ASSERT_TRUE(port.Open({})) << port.LastError();
+        EXPECT_FALSE(port.HoldsLowLatency());
         const std::uint8_t out[] = {0xF7, 0x8C};
-        const KeepWaiting never = [] { return false; };
-        EXPECT_TRUE(WritePort(port, out, 1000, never));
-        EXPECT_TRUE(DrainPort(port, 1000, never));
+        const LineWait never{[] { return false; }, [] { return false; }};
+        EXPECT_TRUE(port.Send(out, 1000, never));
         std::array<std::uint8_t, 4> seen{};
         ASSERT_EQ(::read(master, seen.data(), seen.size()), 2);
         EXPECT_EQ(seen[0], 0xF7);
-        ClosePort(port);
+        port.Close();
         EXPECT_FALSE(port.IsOpen());
-        EXPECT_FALSE(port.LowLatencySet);
+        EXPECT_FALSE(port.HoldsLowLatency());
     }
     ::close(master);
 }

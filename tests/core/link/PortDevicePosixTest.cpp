@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "link/Comm.h"
+#include "link/PortNames.h"
 
 namespace lumenor {
 namespace {

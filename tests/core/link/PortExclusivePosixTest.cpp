@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "link/Comm.h"
+#include "link/SerialLine.h"
 
 namespace lumenor::test {
 namespace {
@@ -22,19 +22,17 @@ TEST(PortExclusive, ABusyOpenLeavesTheHoldersExclusiveModeAndTheHoldersCloseEnds
     };
     if (exclusive() < 0) GTEST_SKIP() << "this kernel cannot tell a terminal's exclusive mode";
 
-    TCommData holder;
-    holder.Device = name;
-    ASSERT_TRUE(OpenPort(holder));
+    SerialLine holder(name, 9600);
+    ASSERT_TRUE(holder.Open({}));
     EXPECT_EQ(exclusive(), 1);
 
-    TCommData second;
-    second.Device = name;
-    EXPECT_FALSE(OpenPort(second));
-    EXPECT_EQ(second.LastResult, PortResult::Busy);
+    SerialLine second(name, 9600);
+    EXPECT_FALSE(second.Open({}));
+    EXPECT_EQ(second.Result(), PortResult::Busy);
     EXPECT_FALSE(second.IsOpen());
     EXPECT_EQ(exclusive(), 1) << "the failed open cleared the holder's exclusive mode";
 
-    ClosePort(holder);
+    holder.Close();
     EXPECT_EQ(exclusive(), 0) << "the holder gives its own exclusive mode back";
     ::close(slave);
     ::close(master);

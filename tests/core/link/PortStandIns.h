@@ -1,12 +1,15 @@
 #pragma once
-// Stand-ins for the C library's tcdrain, tcflush and ioctl, linked ahead of it into core_tests: a
+// Stand-ins for the C library's write, tcdrain, tcflush and ioctl, linked ahead of it into core_tests: a
 // pseudo-terminal has no transmit time, no driver that can wedge and no modem lines, so tests
 // watch and steer the serial layer's drains, discards and modem-line moves here. Each stand-in
 // then makes the real call.
+#include <cstddef>
 #include <functional>
 
 namespace lumenor::test {
 
+// Run first in every write to a terminal while set, with the number of bytes handed to it.
+extern std::function<void(std::size_t bytes)> BeforeTerminalWrite;
 // Run first in every tcdrain and tcflush while set; a test sets them and clears them again.
 extern std::function<void()> BeforeDrain;
 extern std::function<void(int queue)> BeforeFlush;

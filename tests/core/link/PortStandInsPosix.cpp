@@ -13,6 +13,7 @@
 
 namespace lumenor::test {
 
+std::function<void(std::size_t bytes)> BeforeTerminalWrite;
 std::function<void()> BeforeDrain;
 std::function<void(int queue)> BeforeFlush;
 std::function<void(unsigned long request, int lines)> BeforeModemLines;
@@ -47,6 +48,11 @@ void MakeDrainsStick(bool stick) {
 }  // namespace lumenor::test
 
 using namespace lumenor::test;
+
+extern "C" ssize_t write(int fd, const void* bytes, size_t count) {
+    if (BeforeTerminalWrite && ::isatty(fd)) BeforeTerminalWrite(count);
+    return static_cast<ssize_t>(::syscall(SYS_write, fd, bytes, count));
+}
 
 extern "C" int tcdrain(int fd) {
     if (BeforeDrain) BeforeDrain();

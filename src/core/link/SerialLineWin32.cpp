@@ -8,8 +8,8 @@
 
 #include "base/WideText.h"
 #include "link/BoundedCall.h"
-#include "link/Comm.h"
-#include "link/PortNames.h"
+#include "link/LineRate.h"
+#include "link/SerialLine.h"
 #include "link/Win32Line.h"
 
 namespace lumenor {
@@ -17,7 +17,7 @@ namespace {
 
 constexpr DWORD QueueSize = 65536;
 
-HANDLE Win(const TCommData& port) { return reinterpret_cast<HANDLE>(port.Handle); }
+HANDLE Win(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
 
 PortResult Classify(DWORD code) {
     switch (code) {
@@ -29,7 +29,7 @@ PortResult Classify(DWORD code) {
 }
 
 // A write returns after one slice with what the port took by then, so a wedged adapter cannot hold
-// it: WritePort writes the rest in further slices, up to its own time limit.
+// it: SerialLine::WritePort writes the rest in further slices, up to its own time limit.
 void SetTimeouts(HANDLE h, DWORD interval, DWORD multiplier, DWORD constant) {
     COMMTIMEOUTS t{};
     t.ReadIntervalTimeout = interval;
@@ -50,10 +50,6 @@ void ReadsReturnAtOnce(HANDLE h) { SetTimeouts(h, MAXDWORD, 0, 0); }
 
 // A port whose device went away (USB adapter unplugged) fails its reads with one of these; nothing
 // will come from it again. (The status query is not taken as a sign: some drivers cannot answer it.)
-bool NotedHangUp(TCommData& port, DWORD code) {
-    if (IsGoneError(code)) port.HungUp = true;
-    return false;
-}
 
 void ConfigureLine(HANDLE h, int baud) {
     DCB dcb{};
@@ -67,63 +63,61 @@ void ConfigureLine(HANDLE h, int baud) {
 
 }  // namespace
 
-std::string ResolvePortDevice(const std::string& name, const std::map<int, std::string>& ports) {
-    const int n = ComNameNumber(name);
-    if (n == 0) return name;
-    if (const auto it = ports.find(n); it != ports.end()) return it->second;
-    // The device namespace form also reaches ports numbered above 9.
-    return "\\\\.\\COM" + std::to_string(n);
+bool SerialLine::Fail(PortResult result, const std::string& why) {
+    result_ = result;
+    lastError_ = device_ + ": " + why;
+    return false;
 }
 
-bool OpenPort(TCommData& port) {
-    port.Handle = -1;
-    port.Pending.clear();
-    port.LastResult = PortResult::Ok;
-    port.LastError.clear();
-    const HANDLE h = ::CreateFileW(WideFromUtf8(port.Device).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+bool SerialLine::Open(const LineWait&) {
+    Close();
+    handle_ = -1;
+    hungUp_ = false;
+    pending_.clear();
+    result_ = PortResult::Ok;
+    lastError_.clear();
+    const HANDLE h = ::CreateFileW(WideFromUtf8(device_).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                                    OPEN_EXISTING, 0, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         const DWORD code = ::GetLastError();
-        port.LastResult = Classify(code);
-        port.LastError = port.Device + ": " + SystemMessage(code);
-        return false;
+        return Fail(Classify(code), SystemMessage(code));
     }
-    port.Handle = reinterpret_cast<std::intptr_t>(h);
+    handle_ = reinterpret_cast<std::intptr_t>(h);
     // Failures from here on are not fatal: a port that opened is used (a pseudo-terminal behind a
     // port, for one, has no modem lines).
     ::SetupComm(h, QueueSize, QueueSize);
     ::PurgeComm(h, PURGE_TXCLEAR);
     ::PurgeComm(h, PURGE_RXCLEAR);
-    ConfigureLine(h, LineBaudRate(port.ComSpeed));
+    ConfigureLine(h, LineBaudRate(speed_));
     ::EscapeCommFunction(h, CLRRTS);
     ::EscapeCommFunction(h, SETDTR);
     ReadsReturnAtOnce(h);
     return true;
 }
 
-void ClosePort(TCommData& port) {
-    if (port.Handle < 0) return;
-    const HANDLE h = Win(port);
+void SerialLine::Close() {
+    if (handle_ < 0) return;
+    const HANDLE h = Win(handle_);
     ::EscapeCommFunction(h, SETRTS);
     ::PurgeComm(h, PURGE_RXCLEAR);
     ::CloseHandle(h);
-    port.Handle = -1;
-    port.Pending.clear();
+    handle_ = -1;
+    pending_.clear();
 }
 
-void PurgePort(TCommData& port) {
-    if (port.Handle < 0) return;
+void SerialLine::Discard() {
+    if (handle_ < 0) return;
     // The transmit queue is left alone: every write is drained, so it holds nothing of ours, and
     // clearing it could only cut a request short.
-    port.Pending.clear();
-    ::PurgeComm(Win(port), PURGE_RXCLEAR);
+    pending_.clear();
+    ::PurgeComm(Win(handle_), PURGE_RXCLEAR);
     DWORD errors = 0;
-    ::ClearCommError(Win(port), &errors, nullptr);
+    ::ClearCommError(Win(handle_), &errors, nullptr);
 }
 
-bool WritePort(TCommData& port, std::span<const std::uint8_t> bytes, int timeoutMs, const KeepWaiting& keepWaiting) {
-    if (port.Handle < 0) return false;
-    const HANDLE h = Win(port);
+bool SerialLine::WritePort(std::span<const std::uint8_t> bytes, int timeoutMs, const KeepWaiting& keepWaiting) {
+    if (handle_ < 0) return false;
+    const HANDLE h = Win(handle_);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (!bytes.empty()) {
         DWORD written = 0;
@@ -133,7 +127,7 @@ bool WritePort(TCommData& port, std::span<const std::uint8_t> bytes, int timeout
             // Any other failure: the port no longer takes bytes at all (Wine reports a line
             // hung up under it so), and is given up as gone.
             if (code != ERROR_SEM_TIMEOUT && code != ERROR_TIMEOUT) {
-                port.HungUp = true;
+                hungUp_ = true;
                 return DiscardOutput(h);
             }
         }
@@ -144,45 +138,43 @@ bool WritePort(TCommData& port, std::span<const std::uint8_t> bytes, int timeout
     return true;
 }
 
-bool DrainPort(TCommData& port, int timeoutMs, const KeepWaiting& keepWaiting) {
-    if (port.Handle < 0) return false;
+bool SerialLine::DrainPort(int timeoutMs, const KeepWaiting& keepWaiting) {
+    if (handle_ < 0) return false;
     // The flush has no time-out of its own; purging the output it waits for ends it.
-    const HANDLE h = Win(port);
+    const HANDLE h = Win(handle_);
     return RunBounded([h] { ::FlushFileBuffers(h); }, timeoutMs, keepWaiting, [h] { DiscardOutput(h); });
 }
 
-bool BytesWaiting(TCommData& port, std::size_t& count) {
-    if (port.Handle < 0) return false;
-    DWORD errors = 0;
-    COMSTAT status{};
-    const bool queried = ::ClearCommError(Win(port), &errors, &status);
-    // A byte taken while waiting counts even where the driver cannot tell its queue.
-    count = port.Pending.size() + (queried ? status.cbInQue : 0);
-    return queried || !port.Pending.empty();
-}
-
-bool ReadPortByte(TCommData& port, std::uint8_t& byte) {
-    if (port.Handle < 0) return false;
-    if (!port.Pending.empty()) {
-        byte = port.Pending.front();
-        port.Pending.erase(port.Pending.begin());
-        return true;
-    }
+bool SerialLine::Take(std::vector<std::uint8_t>& into, std::size_t most) {
+    if (handle_ < 0) return false;
+    // A byte taken while waiting comes first.
+    const std::size_t fromPending = std::min(most, pending_.size());
+    into.insert(into.end(), pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(fromPending));
+    pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(fromPending));
+    most -= fromPending;
+    if (most == 0) return true;
+    // With the port's read time-outs a read returns at once with what has arrived: the rest of a
+    // burst whose first byte the wait took comes with it.
+    std::uint8_t chunk[256];
     DWORD got = 0;
-    if (!::ReadFile(Win(port), &byte, 1, &got, nullptr)) return NotedHangUp(port, ::GetLastError());
-    return got == 1;
+    if (!::ReadFile(Win(handle_), chunk, static_cast<DWORD>(std::min(most, sizeof chunk)), &got, nullptr)) {
+        if (IsGoneError(::GetLastError())) hungUp_ = true;
+        return fromPending > 0;
+    }
+    into.insert(into.end(), chunk, chunk + got);
+    return true;
 }
 
-void WaitForInput(TCommData& port, int timeoutMs, int /*quietMicros*/) {
+void SerialLine::WaitForInput(int timeoutMs, int /*quietMicros*/) {
     if (timeoutMs <= 0) return;
-    if (port.Handle < 0) {
+    if (handle_ < 0) {
         std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs));
         return;
     }
-    if (!port.Pending.empty()) return;
+    if (!pending_.empty()) return;
     // With these time-outs a read returns as soon as one byte arrives, or empty once the time is
-    // up. The byte it takes is kept for the next ReadPortByte.
-    const HANDLE h = Win(port);
+    // up. The byte it takes is kept for the next Take.
+    const HANDLE h = Win(handle_);
     SetTimeouts(h, MAXDWORD, MAXDWORD, static_cast<DWORD>(timeoutMs));
     std::uint8_t byte = 0;
     DWORD got = 0;
@@ -192,11 +184,11 @@ void WaitForInput(TCommData& port, int timeoutMs, int /*quietMicros*/) {
     ReadsReturnAtOnce(h);
     const auto limit = std::chrono::milliseconds(timeoutMs);
     if (ok && got == 1) {
-        port.Pending.push_back(byte);
+        pending_.push_back(byte);
     } else if (!ok) {
-        NotedHangUp(port, code);
+        if (IsGoneError(code)) hungUp_ = true;
         // A port that fails for another reason must not spin; a vanished one is not waited on.
-        if (!port.HungUp) std::this_thread::sleep_for(limit);
+        if (!hungUp_) std::this_thread::sleep_for(limit);
     } else if (const auto waited = std::chrono::steady_clock::now() - start; waited < limit / 2) {
         // An empty read that gave up long before its time (a driver that ignores the time-outs, a
         // line whose far end has gone) must not make the caller spin either.

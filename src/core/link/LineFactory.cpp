@@ -1,0 +1,17 @@
+#include "link/LineFactory.h"
+
+#include "link/PortNames.h"
+#include "link/SerialLine.h"
+
+namespace lumenor {
+
+std::unique_ptr<Line> MakeLine(const LineAddress& address, const LineSettings& settings) {
+    switch (address.Kind) {
+        case LineKind::Serial:
+            return std::make_unique<SerialLine>(ResolvePortDevice(address.Text, settings.PortDevices),
+                                                settings.ComSpeed);
+    }
+    return nullptr;
+}
+
+}  // namespace lumenor

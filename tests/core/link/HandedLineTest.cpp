@@ -1,0 +1,132 @@
+// The link over a line handed in rather than made from the settings: it opens that line for each
+// operation, says what the line says when it fails, and keeps bytes that come after an answer for
+// the log until the next request's purge.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "link/FrameCodec.h"
+#include "link/Line.h"
+#include "link/MeterLink.h"
+#include "support/RecordingUi.h"
+#include "support/TempDir.h"
+
+namespace lumenor::test {
+namespace {
+
+// A meter behind a line that answers every request at once, with extra bytes after the answer
+// when told; it can refuse to open or stop taking requests.
+struct ScriptedLine final : Line {
+    bool Open(const LineWait&) override {
+        lastError_ = Opens ? "" : "far end: refused";
+        open_ = Opens;
+        lost_ = false;
+        return Opens;
+    }
+    void Close() override { open_ = false; }
+    bool IsOpen() const override { return open_; }
+    void Discard() override { incoming_.clear(); }
+    std::optional<TimePoint> Send(std::span<const std::uint8_t> request, int, const LineWait&) override {
+        if (Stuck) {
+            lost_ = true;
+            return std::nullopt;
+        }
+        Requests.emplace_back(request.begin(), request.end());
+        std::vector<std::uint8_t> answer;
+        CheckOutBuffer(BuildPlainFrame(KindAnswer, 0, request[CommandPos], {}), 0, answer);
+        incoming_.insert(incoming_.end(), answer.begin(), answer.end());
+        incoming_.insert(incoming_.end(), After.begin(), After.end());
+        return std::chrono::steady_clock::now();
+    }
+    bool Take(std::vector<std::uint8_t>& into, std::size_t most) override {
+        for (; most > 0 && !incoming_.empty(); --most, incoming_.pop_front()) into.push_back(incoming_.front());
+        return open_;
+    }
+    void WaitForInput(int, int) override {}
+    bool Lost() const override { return lost_; }
+    std::string LostReason() const override { return "far end: gone"; }
+    PortResult Result() const override { return Opens ? PortResult::Ok : PortResult::Failed; }
+    const std::string& LastError() const override { return lastError_; }
+    LineTiming Timing() const override { return {}; }
+
+    bool Opens = true;
+    bool Stuck = false;
+    std::vector<std::uint8_t> After;
+    std::vector<std::vector<std::uint8_t>> Requests;
+
+private:
+    bool open_ = false;
+    bool lost_ = false;
+    std::string lastError_;
+    std::deque<std::uint8_t> incoming_;
+};
+
+class HandedLine : public ::testing::Test {
+protected:
+    HandedLine() {
+        settings_.ComPort = 3;
+        auto line = std::make_unique<ScriptedLine>();
+        line_ = line.get();
+        link_.UseLine(std::move(line));
+    }
+    ExchangeResult Exchange(std::uint8_t code) {
+        Answer answer;
+        return link_.Exchange(ExchangeRequest{code, {}, MeterTarget{}, 50}, answer);
+    }
+    // The log's lines by their labels; a line of the lone byte 55 with it.
+    std::vector<std::string> LoggedLines() const {
+        std::ifstream in(log_);
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);) {
+            const auto label = line.find('\t');
+            if (label == std::string::npos) continue;
+            const auto bytes = line.find('\t', label + 1);
+            const std::string text = line.substr(label + 1, bytes - label - 1);
+            lines.push_back(line.compare(bytes + 1, 3, "55 ") == 0 ? text + " 55" : text);
+        }
+        return lines;
+    }
+
+    TempDir dir_;
+    std::string log_ = dir_.File("lumenor.log");
+    LineSettings settings_;
+    RecordingUi ui_;
+    MeterLink link_{settings_, ui_, log_};
+    ScriptedLine* line_ = nullptr;
+};
+
+TEST_F(HandedLine, BytesAfterAnAnswerAreLoggedBeforeTheNextRequest) {
+    line_->After = {0x55};
+    ASSERT_TRUE(link_.Start());
+    EXPECT_TRUE(Exchange(0x01));
+    EXPECT_TRUE(Exchange(0x02));
+    link_.Stop();
+    ASSERT_EQ(line_->Requests.size(), 2u);
+    const std::vector<std::string> expected = {"Запрос:", "Ответ:", "Ответ: 55", "Запрос:", "Ответ:", "Ответ: 55"};
+    EXPECT_EQ(LoggedLines(), expected);
+}
+
+TEST_F(HandedLine, ALineThatWillNotOpenGetsThePortsBoxAndItsOwnWords) {
+    line_->Opens = false;
+    EXPECT_FALSE(link_.Start());
+    EXPECT_EQ(ui_.Boxes(), (std::vector<std::string>{"error: Ошибка инициализации порта COM3"}));
+    EXPECT_EQ(ui_.Notes, (std::vector<std::string>{"far end: refused"}));
+    line_->Opens = true;
+    EXPECT_TRUE(link_.Start()) << "the same line opens again for the next operation";
+}
+
+TEST_F(HandedLine, ALineThatStopsTakingRequestsIsLostWithItsReason) {
+    ASSERT_TRUE(link_.Start());
+    line_->Stuck = true;
+    EXPECT_EQ(Exchange(0x01).Outcome, ExchangeOutcome::PortLost);
+    EXPECT_TRUE(link_.PortLost());
+    EXPECT_EQ(link_.LostPortNote(), "far end: gone");
+    EXPECT_EQ(Exchange(0x02).Outcome, ExchangeOutcome::NoPort) << "nothing more is sent over a lost line";
+}
+
+}  // namespace
+}  // namespace lumenor::test
