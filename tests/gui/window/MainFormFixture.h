@@ -1,6 +1,7 @@
 #pragma once
-// The whole window offscreen, talking to a simulated meter on a pseudo-terminal; message boxes are
-// recorded instead of shown, so no test meets a modal loop.
+// The whole window offscreen, talking to simulated meters in memory (or, for a test that makes its
+// own, on a pseudo-terminal); message boxes are recorded instead of shown, so no test meets a
+// modal loop.
 #include <gtest/gtest.h>
 
 #include <QTest>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "MemoryLine.h"
 #include "PtyServer.h"
 #include "support/TempDir.h"
 #include "window/MainForm.h"
@@ -17,9 +19,14 @@ namespace lumenor::test {
 
 class MainFormFixture : public ::testing::Test {
 protected:
-    // Starts the simulator (unless withMeter is false) and opens the window on it. With more than
-    // one meter on the line, the window's run addresses the first, as the demonstration does.
+    // Makes the meters in memory (unless withMeter is false) and opens the window on them. With
+    // more than one meter on the line, the window's run addresses the first, as the demonstration
+    // does.
     void Open(bool withMeter = true, int meters = 1);
+    // The window, not yet shown, with its boxes recorded.
+    void MakeForm();
+    // The port the run uses for the meters in memory.
+    static constexpr char MemoryPort[] = "meters";
     void TearDown() override;
 
     template <typename W>
@@ -34,7 +41,8 @@ protected:
 
     TempDir dir;
     std::vector<std::pair<int, std::string>> faults;  // code, kind "silent"
-    std::unique_ptr<sim::PtySimulator> simulator;
+    std::unique_ptr<sim::MemorySimulator> meters;
+    std::unique_ptr<sim::PtySimulator> simulator;  // made by a test that needs a pseudo-terminal
     std::unique_ptr<TMainForm> form;
     std::vector<std::string> boxes;
     bool answerYes = false;

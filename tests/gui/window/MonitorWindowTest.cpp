@@ -38,12 +38,10 @@ protected:
     }
     // A fresh meter that stays silent at the first try of code.
     void RestartMeterSilentOnce(int code) {
-        simulator->Stop();
-        simulator = std::make_unique<sim::PtySimulator>();
-        simulator->Meter().AddFault(static_cast<std::uint8_t>(code), 1, sim::Fault{sim::FaultKind::Silent});
-        std::string error;
-        ASSERT_TRUE(simulator->Start(error)) << error;
-        form->GetSession().Settings.PortPath = simulator->DevicePath();
+        auto fresh = std::make_unique<sim::MemorySimulator>();
+        fresh->Meter().AddFault(static_cast<std::uint8_t>(code), 1, sim::Fault{sim::FaultKind::Silent});
+        form->GetSession().Link.SetLineMaker(fresh->LineMaker(MemoryPort));
+        meters = std::move(fresh);
     }
     const TMonitorModel& Model() const { return monitor->Model(); }
     QString Counter(const char* name) const { return monitor->findChild<QLabel*>(name)->text(); }
