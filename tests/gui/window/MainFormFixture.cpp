@@ -26,9 +26,14 @@ void MainFormFixture::Open(bool withMeter, int meterCount) {
     form->show();
 }
 
+void MainFormFixture::UseMeters(std::unique_ptr<sim::MemorySimulator> fresh) {
+    form->GetSession().Link.SetLineMaker(fresh->LineMaker(MemoryPort));
+    form->GetSession().Settings.PortPath = MemoryPort;
+    meters = std::move(fresh);
+}
+
 void MainFormFixture::TearDown() {
     form.reset();
-    if (simulator) simulator->Stop();
 }
 
 void MainFormFixture::Click(const char* name) {

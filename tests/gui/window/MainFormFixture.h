@@ -1,7 +1,6 @@
 #pragma once
-// The whole window offscreen, talking to simulated meters in memory (or, for a test that makes its
-// own, on a pseudo-terminal); message boxes are recorded instead of shown, so no test meets a
-// modal loop.
+// The whole window offscreen, talking to simulated meters in memory; message boxes are recorded
+// instead of shown, so no test meets a modal loop.
 #include <gtest/gtest.h>
 
 #include <QTest>
@@ -10,7 +9,6 @@
 #include <vector>
 
 #include "MemoryLine.h"
-#include "PtyServer.h"
 #include "support/TempDir.h"
 #include "window/MainForm.h"
 #include "window/QtUserInterface.h"
@@ -25,6 +23,8 @@ protected:
     void Open(bool withMeter = true, int meters = 1);
     // The window, not yet shown, with its boxes recorded.
     void MakeForm();
+    // The window's session reaches these meters from now on (the form made).
+    void UseMeters(std::unique_ptr<sim::MemorySimulator> fresh);
     // The port the run uses for the meters in memory.
     static constexpr char MemoryPort[] = "meters";
     void TearDown() override;
@@ -42,7 +42,6 @@ protected:
     TempDir dir;
     std::vector<std::pair<int, std::string>> faults;  // code, kind "silent"
     std::unique_ptr<sim::MemorySimulator> meters;
-    std::unique_ptr<sim::PtySimulator> simulator;  // made by a test that needs a pseudo-terminal
     std::unique_ptr<TMainForm> form;
     std::vector<std::string> boxes;
     bool answerYes = false;

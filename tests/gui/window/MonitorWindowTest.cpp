@@ -38,10 +38,8 @@ protected:
     }
     // A fresh meter that stays silent at the first try of code.
     void RestartMeterSilentOnce(int code) {
-        auto fresh = std::make_unique<sim::MemorySimulator>();
-        fresh->Meter().AddFault(static_cast<std::uint8_t>(code), 1, sim::Fault{sim::FaultKind::Silent});
-        form->GetSession().Link.SetLineMaker(fresh->LineMaker(MemoryPort));
-        meters = std::move(fresh);
+        UseMeters(std::make_unique<sim::MemorySimulator>());
+        meters->Meter().AddFault(static_cast<std::uint8_t>(code), 1, sim::Fault{sim::FaultKind::Silent});
     }
     const TMonitorModel& Model() const { return monitor->Model(); }
     QString Counter(const char* name) const { return monitor->findChild<QLabel*>(name)->text(); }
