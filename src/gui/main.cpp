@@ -6,16 +6,14 @@
 #include <iostream>
 #include <memory>
 
-#include "PtyServer.h"
 #include "base/CoreDumps.h"
 #include "base/Paths.h"
+#include "window/DemoLine.h"
 #include "window/DisplayProbe.h"
 #include "window/MainForm.h"
 #include "window/StartOptions.h"
 
 namespace {
-
-constexpr int DemoMeters = 3;  // enough for a batch of meters on one line
 
 // Qt's own dialogs and buttons speak the program's language.
 void LoadRussian(QApplication& app) {
@@ -55,12 +53,6 @@ int RefuseArguments(int argc, char** argv, const std::string& error) {
     return 2;
 }
 
-void TellDemoLine(lumenor::sim::PtySimulator& demo) {
-    std::cout << "Simulated meters on " << demo.DevicePath() << ", serial numbers";
-    for (std::size_t k = 0; k < demo.Meters(); ++k) std::cout << (k ? ", " : " ") << demo.Meter(k).State().SerialNumber;
-    std::cout << std::endl;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -78,23 +70,16 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     LoadRussian(app);
 
-    std::unique_ptr<lumenor::sim::PtySimulator> demo;
-    std::optional<std::string> port = options.Port;
+    // Declared before the form, which reaches it until the end.
+    std::unique_ptr<lumenor::DemoLine> demo;
     if (options.Demo) {
-        demo = std::make_unique<lumenor::sim::PtySimulator>(
-            lumenor::sim::LineOfMeters(lumenor::sim::DefaultState(), DemoMeters));
-        std::string error;
-        if (!demo->Start(error)) {
-            std::cerr << "lumenor: the simulated meters did not start: " << error << "\n";
-            return 1;
-        }
-        port = demo->DevicePath();
-        TellDemoLine(*demo);
+        demo = std::make_unique<lumenor::DemoLine>();
+        std::cout << demo->Told() << std::endl;
     }
 
     lumenor::TMainForm form(lumenor::DeriveProgramFiles(lumenor::ProgramPath()));
-    if (port) form.SetRunPort(*port);
-    if (demo) form.SetRunMeter(demo->Meter(0).State().SerialNumber);
+    if (options.Port) form.SetRunPort(*options.Port);
+    if (demo) demo->Attach(form);
     if (qEnvironmentVariableIsSet("LUMENOR_REPORT_FIRST_PAINT")) form.installEventFilter(new FirstPaintReporter(&form));
     form.show();
     return QApplication::exec();

@@ -6,14 +6,13 @@
 #include <string>
 #include <thread>
 
-#include "LinePace.h"
-#include "SimLine.h"
+#include "PacedMeters.h"
 
 namespace lumenor::sim {
 
 class PtyServer {
 public:
-    explicit PtyServer(SimLine& line, LinePace pace = {}) : line_(line), pace_(pace), schedule_(pace) {}
+    explicit PtyServer(SimLine& line, LinePace pace = {}) : meters_(line, pace) {}
     ~PtyServer();
     PtyServer(const PtyServer&) = delete;
     PtyServer& operator=(const PtyServer&) = delete;
@@ -25,7 +24,7 @@ public:
     // Reads requests and answers them until stop is set or a Vanish fault closed the line. Each handled request is counted under
     // the meter lock, so another thread may look at the meters between requests.
     void Serve(const std::atomic<bool>& stop);
-    std::mutex& MeterLock() { return lock_; }
+    std::mutex& MeterLock() { return meters_.MeterLock(); }
     // While paused, bytes stay on the line unread, as bytes still in flight on a slow line would.
     // A pause takes hold before this returns: no byte written after it is read until reading resumes.
     void PauseReading(bool paused);
@@ -33,34 +32,25 @@ public:
     std::size_t UnreadByProgram() const;
     // Requests whose answer (if any) has been written whole.
     std::uint64_t RequestsHandled() const { return handled_.load(); }
-    const LinePace& Pace() const { return pace_; }
+    const LinePace& Pace() const { return meters_.Pace(); }
     // What crossed the line so far; another thread may read it at any time.
-    LineCounts Counts() const;
+    LineCounts Counts() const { return meters_.Counts(); }
     // Starts the first-in time afresh (the byte counts go on).
-    void ResetFirstIn() { firstIn_ = 0; }
+    void ResetFirstIn() { meters_.ResetFirstIn(); }
 
 private:
-    void Feed(std::uint8_t byte, LineClock::time_point arrived);
-    void Answer(const std::vector<std::vector<std::uint8_t>>& writes, LineClock::time_point requestEnd);
-    // Hands the bytes over one by one, each when its last bit would have left; returns when the
-    // last one is due.
-    LineClock::time_point WritePaced(const std::vector<std::uint8_t>& bytes, LineClock::time_point firstDue);
+    // The meters hear the bytes; their writes go out, each when it is due.
     void FeedAll(const std::uint8_t* bytes, std::size_t count);
     // The far end goes away: the program's side of the line is hung up.
     void CloseLine();
 
-    SimLine& line_;
-    std::mutex lock_;
+    PacedMeters meters_;
     int master_ = -1;
     int slave_ = -1;  // held open so the line survives clients coming and going
     std::string path_;
-    std::vector<std::uint8_t> pending_;
     std::atomic<bool> paused_{false};
     std::atomic<bool> serving_{false}, pauseSeen_{false};
-    LinePace pace_;
-    LineSchedule schedule_;
-    std::atomic<std::uint64_t> bytesIn_{0}, bytesOut_{0}, answers_{0}, handled_{0};
-    std::atomic<LineClock::rep> firstIn_{0}, lastOut_{0};  // clock ticks; 0 for none
+    std::atomic<std::uint64_t> handled_{0};
 };
 
 // A simulated meter, or a line of them, on its own thread, for tests and benchmarks in one process.

@@ -5,12 +5,19 @@
 namespace lumenor::test {
 
 void SimFixture::StartLine(std::vector<sim::SimState> states, bool openPort) {
-    simulator = std::make_unique<sim::PtySimulator>(std::move(states));
-    for (const auto& [code, tryNumber, fault] : faults) simulator->Meter().AddFault(code, tryNumber, fault);
+    if (InMemory) {
+        meters = std::make_unique<sim::MemorySimulator>(std::move(states));
+    } else {
+        simulator = std::make_unique<sim::PtySimulator>(std::move(states));
+    }
+    for (const auto& [code, tryNumber, fault] : faults) FirstMeter().AddFault(code, tryNumber, fault);
     std::string error;
-    ASSERT_TRUE(simulator->Start(error)) << error;
+    if (simulator) {
+        ASSERT_TRUE(simulator->Start(error)) << error;
+    }
     session = std::make_unique<Session>(ui, ProgramFilesIn(dir));
-    session->Settings.PortPath = simulator->DevicePath();
+    if (meters) session->Link.SetLineMaker(meters->LineMaker(MemoryPort));
+    session->Settings.PortPath = meters ? std::string(MemoryPort) : simulator->DevicePath();
     session->Settings.MaxTimeout = 1000;  // generous: a loaded machine must not fail a good answer
     if (openPort) {
         ASSERT_TRUE(session->Link.Start());

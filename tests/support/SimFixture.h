@@ -1,11 +1,13 @@
 #pragma once
 // A simulated meter on a pseudo-terminal and a session connected to it through the real serial
-// layer, with a recording UserInterface and a log in a fresh folder.
+// layer (or, for a fixture that sets InMemory, behind a line in memory), with a recording
+// UserInterface and a log in a fresh folder.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
+#include "MemoryLine.h"
 #include "PtyServer.h"
 #include "app/Session.h"
 #include "support/RecordingUi.h"
@@ -28,7 +30,15 @@ protected:
 
     TempDir dir;
     RecordingUi ui;
+    // Set before StartSim: the meters are in memory (meters) instead of on a pseudo-terminal
+    // (simulator), for tests that need a meter behind a line and not the serial layer.
+    bool InMemory = false;
+    static constexpr char MemoryPort[] = "meters";
     std::unique_ptr<sim::PtySimulator> simulator;
+    std::unique_ptr<sim::MemorySimulator> meters;
+    // The first meter, under the lock that keeps its server off it, wherever it is.
+    std::mutex& MeterLock() { return meters ? meters->MeterLock() : simulator->MeterLock(); }
+    sim::SimMeter& FirstMeter() { return meters ? meters->Meter() : simulator->Meter(); }
     std::unique_ptr<Session> session;
     std::vector<std::tuple<std::uint8_t, int, sim::Fault>> faults;
 

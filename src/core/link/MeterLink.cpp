@@ -78,7 +78,7 @@ bool MeterLink::Start() {
     Mass.fill(0);
     inHand_.clear();
     const std::optional<LineAddress> address = ParseLineAddress(name);
-    if (!lineHandedIn_) carrier_ = address ? MakeLine(*address, line_) : nullptr;
+    if (!lineHandedIn_) carrier_ = address ? makeLine_(*address, line_) : nullptr;
     const LineWait wait{[this] { return KeepWaitingOnPerson(); }, [this] { return ui_.Cancelled(); }};
     if (!carrier_ || !carrier_->Open(wait)) {
         ui_.Beep();

@@ -6,6 +6,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -18,6 +19,7 @@
 #include "link/Exchange.h"
 #include "link/ExchangeObserver.h"
 #include "link/Line.h"
+#include "link/LineFactory.h"
 #include "link/LineSettings.h"
 
 namespace lumenor {
@@ -43,6 +45,10 @@ public:
     bool Start();
     // A line to use instead of the one the settings name (a test's, say), for every operation.
     void UseLine(std::unique_ptr<lumenor::Line> line);
+    // What makes the line from the chosen address for each operation: MakeLine, unless the front
+    // end adds a carrier of its own (the demonstration's meters in memory behind a name).
+    using LineMaker = std::function<std::unique_ptr<lumenor::Line>(const LineAddress&, const LineSettings&)>;
+    void SetLineMaker(LineMaker maker) { makeLine_ = std::move(maker); }
     // Logs what has arrived since the last exchange (without waiting for more), then closes the
     // port; always true, and never throws.
     bool Stop();
@@ -141,6 +147,7 @@ private:
     std::string logName_;
     std::unique_ptr<lumenor::Line> carrier_;
     bool lineHandedIn_ = false;
+    LineMaker makeLine_ = MakeLine;
     // Bytes taken off the line and not yet looked at: handed out before anything more is taken,
     // dropped by a purge.
     std::vector<std::uint8_t> inHand_;

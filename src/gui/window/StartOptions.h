@@ -1,6 +1,6 @@
 #pragma once
 // The window's command line: --port PORT (a "COMn" name or a device path) for this run, or
-// --demo for simulated meters on a pseudo-terminal. It is read before the window system is
+// --demo for simulated meters in memory. It is read before the window system is
 // reached, so --help, --version and a refusal work without a display.
 #include <optional>
 #include <string>
@@ -23,7 +23,7 @@ StartOptions ParseStartOptions(const std::vector<std::string>& args);
 inline constexpr char StartUsage[] =
     "usage: lumenor [--port PORT | --demo]\n"
     "  --port PORT  use PORT for this run: COM1 ... or a device path such as /dev/ttyUSB0\n"
-    "  --demo       talk to three simulated meters sharing a pseudo-terminal, the first by its\n"
+    "  --demo       talk to three simulated meters sharing a line in memory, the first by its\n"
     "               serial number\n"
     "  --help       print this and end\n"
     "  --version    print the version and end\n";

@@ -1,6 +1,6 @@
 #pragma once
-// A page of the window on a session that talks to a simulated meter on a pseudo-terminal, hosted
-// in a window of the page area's size, and small helpers to drive it.
+// A page of the window on a session that talks to a simulated meter in memory, hosted in a window
+// of the page area's size, and small helpers to drive it.
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -18,6 +18,7 @@ class SimPageTest : public SimFixture {
 protected:
     // Starts the simulated meter (the port closed, as between operations) and builds the page.
     void Build(sim::SimState state = sim::DefaultState()) {
+        InMemory = true;
         StartSim(std::move(state), false);
         window = std::make_unique<QWidget>();
         window->resize(904, 490);
@@ -43,8 +44,8 @@ protected:
         return std::find(ui.Events.begin(), ui.Events.end(), "disable") != ui.Events.end();
     }
     sim::SimState MeterState() {
-        std::lock_guard lock(simulator->MeterLock());
-        return simulator->Meter().State();
+        std::lock_guard lock(MeterLock());
+        return FirstMeter().State();
     }
 
     std::unique_ptr<QWidget> window;

@@ -82,18 +82,13 @@ protected:
 
     // One run of the operation against a fresh meter, with the fault on code when given.
     Outcome RunOnce(const Operation& op, int code = -1, const Fault& fault = {}) {
-        simulator = std::make_unique<sim::PtySimulator>();
-        if (code >= 0) simulator->Meter().AddFault(static_cast<std::uint8_t>(code), 0, fault);
-        std::string error;
-        EXPECT_TRUE(simulator->Start(error)) << error;
-        form->GetSession().Settings.PortPath = simulator->DevicePath();
+        UseMeters(std::make_unique<sim::MemorySimulator>());
+        if (code >= 0) meters->Meter().AddFault(static_cast<std::uint8_t>(code), 0, fault);
         std::filesystem::remove(dir.File("lumenor.log"));
         WriteFile(ReportFile(), OldReport);
         boxes.clear();
         op.Run(*this);
-        Outcome out{boxes, RequestCodes(), ReadFile(ReportFile())};
-        simulator->Stop();
-        return out;
+        return Outcome{boxes, RequestCodes(), ReadFile(ReportFile())};
     }
 
     // The window is idle again and nothing was written that should not have been.
@@ -272,12 +267,9 @@ TEST_F(FaultMatrixTest, EveryOperationEndsCleanlyWhateverTheMeterDoes) {
 // A meter that answers every month request with its first answer and says more remains: the page
 // shows those months once and the status strip says why the reading stopped.
 TEST_F(FaultMatrixTest, RepeatingMeterIsStoppedAndTheStatusStripSaysSo) {
-    simulator = std::make_unique<sim::PtySimulator>();
-    simulator->Meter().AddFault(Cmd::ReadCounterReadingsPrevMonths, 0, {FaultKind::More});
-    simulator->Meter().AddFault(Cmd::ReadCounterReadingsPrevMonths, 0, {FaultKind::Replay});
-    std::string error;
-    ASSERT_TRUE(simulator->Start(error)) << error;
-    form->GetSession().Settings.PortPath = simulator->DevicePath();
+    UseMeters(std::make_unique<sim::MemorySimulator>());
+    meters->Meter().AddFault(Cmd::ReadCounterReadingsPrevMonths, 0, {FaultKind::More});
+    meters->Meter().AddFault(Cmd::ReadCounterReadingsPrevMonths, 0, {FaultKind::Replay});
     Click("ReadBtn6");
     EXPECT_TRUE(boxes.empty()) << boxes.front();
     EXPECT_EQ(form->Status->MessageLabel->text(), NoNewRecordsNotice);

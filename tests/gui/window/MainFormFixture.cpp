@@ -7,25 +7,33 @@
 
 namespace lumenor::test {
 
-void MainFormFixture::Open(bool withMeter, int meters) {
+void MainFormFixture::MakeForm() {
     form = std::make_unique<TMainForm>(ProgramFilesIn(dir));
     form->Ui().Present = [this](const MessageBoxRequest& r) {
         boxes.push_back(r.Text.toStdString());
         return answerYes;
     };
+}
+
+void MainFormFixture::Open(bool withMeter, int meterCount) {
+    MakeForm();
     if (withMeter) {
-        simulator = std::make_unique<sim::PtySimulator>(sim::LineOfMeters(sim::DefaultState(), meters));
-        std::string error;
-        ASSERT_TRUE(simulator->Start(error)) << error;
-        form->SetRunPort(simulator->DevicePath());
-        if (meters > 1) form->SetRunMeter(simulator->Meter().State().SerialNumber);
+        meters = std::make_unique<sim::MemorySimulator>(sim::LineOfMeters(sim::DefaultState(), meterCount));
+        form->GetSession().Link.SetLineMaker(meters->LineMaker(MemoryPort));
+        form->SetRunPort(MemoryPort);
+        if (meterCount > 1) form->SetRunMeter(meters->Meter().State().SerialNumber);
     }
     form->show();
 }
 
+void MainFormFixture::UseMeters(std::unique_ptr<sim::MemorySimulator> fresh) {
+    form->GetSession().Link.SetLineMaker(fresh->LineMaker(MemoryPort));
+    form->GetSession().Settings.PortPath = MemoryPort;
+    meters = std::move(fresh);
+}
+
 void MainFormFixture::TearDown() {
     form.reset();
-    if (simulator) simulator->Stop();
 }
 
 void MainFormFixture::Click(const char* name) {

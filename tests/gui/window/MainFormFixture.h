@@ -1,6 +1,6 @@
 #pragma once
-// The whole window offscreen, talking to a simulated meter on a pseudo-terminal; message boxes are
-// recorded instead of shown, so no test meets a modal loop.
+// The whole window offscreen, talking to simulated meters in memory; message boxes are recorded
+// instead of shown, so no test meets a modal loop.
 #include <gtest/gtest.h>
 
 #include <QTest>
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "PtyServer.h"
+#include "MemoryLine.h"
 #include "support/TempDir.h"
 #include "window/MainForm.h"
 #include "window/QtUserInterface.h"
@@ -17,9 +17,16 @@ namespace lumenor::test {
 
 class MainFormFixture : public ::testing::Test {
 protected:
-    // Starts the simulator (unless withMeter is false) and opens the window on it. With more than
-    // one meter on the line, the window's run addresses the first, as the demonstration does.
+    // Makes the meters in memory (unless withMeter is false) and opens the window on them. With
+    // more than one meter on the line, the window's run addresses the first, as the demonstration
+    // does.
     void Open(bool withMeter = true, int meters = 1);
+    // The window, not yet shown, with its boxes recorded.
+    void MakeForm();
+    // The window's session reaches these meters from now on (the form made).
+    void UseMeters(std::unique_ptr<sim::MemorySimulator> fresh);
+    // The port the run uses for the meters in memory.
+    static constexpr char MemoryPort[] = "meters";
     void TearDown() override;
 
     template <typename W>
@@ -34,7 +41,7 @@ protected:
 
     TempDir dir;
     std::vector<std::pair<int, std::string>> faults;  // code, kind "silent"
-    std::unique_ptr<sim::PtySimulator> simulator;
+    std::unique_ptr<sim::MemorySimulator> meters;
     std::unique_ptr<TMainForm> form;
     std::vector<std::string> boxes;
     bool answerYes = false;

@@ -138,10 +138,10 @@ TEST_F(MainFormTest, UnknownModeShowsNoButtonPressed) {
 
 TEST_F(MainFormTest, ClosingSavesTheSettingsButNotThePortOfTheRun) {
     WriteFile(IniFile(), "[Settings]\r\nCOM=4\r\n[Other]\r\nKeep=1\r\n");
-    Open(true);  // the run's port is the simulator's device
+    Open(true);  // the run's port is the simulated meters' one
     form->Status->SpeedCombo->setCurrentIndex(0);
     emit form->Status->SpeedCombo->activated(0);
-    EXPECT_EQ(form->Status->ComCombo->placeholderText(), QString::fromStdString(simulator->DevicePath()));
+    EXPECT_EQ(form->Status->ComCombo->placeholderText(), QString::fromUtf8(MemoryPort));
     EXPECT_TRUE(form->close());
     const std::string ini = ReadFile(IniFile());
     EXPECT_NE(ini.find("COM=4"), std::string::npos) << ini;

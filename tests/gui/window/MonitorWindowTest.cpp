@@ -38,12 +38,8 @@ protected:
     }
     // A fresh meter that stays silent at the first try of code.
     void RestartMeterSilentOnce(int code) {
-        simulator->Stop();
-        simulator = std::make_unique<sim::PtySimulator>();
-        simulator->Meter().AddFault(static_cast<std::uint8_t>(code), 1, sim::Fault{sim::FaultKind::Silent});
-        std::string error;
-        ASSERT_TRUE(simulator->Start(error)) << error;
-        form->GetSession().Settings.PortPath = simulator->DevicePath();
+        UseMeters(std::make_unique<sim::MemorySimulator>());
+        meters->Meter().AddFault(static_cast<std::uint8_t>(code), 1, sim::Fault{sim::FaultKind::Silent});
     }
     const TMonitorModel& Model() const { return monitor->Model(); }
     QString Counter(const char* name) const { return monitor->findChild<QLabel*>(name)->text(); }

@@ -90,12 +90,9 @@ TEST_F(OperationsTest, RefusedPasswordSaysSoAndClosesThePort) {
 
 // Also: the window cannot be closed under a running operation.
 TEST_F(OperationsTest, CancelEndsTheStepWithoutAnotherTry) {
-    simulator = std::make_unique<sim::PtySimulator>();
-    simulator->Meter().AddFault(Cmd::ReadCounterIds, 0, sim::Fault{sim::FaultKind::Silent});
-    std::string error;
-    ASSERT_TRUE(simulator->Start(error)) << error;
     Open(false);
-    form->GetSession().Settings.PortPath = simulator->DevicePath();
+    UseMeters(std::make_unique<sim::MemorySimulator>());
+    meters->Meter().AddFault(Cmd::ReadCounterIds, 0, sim::Fault{sim::FaultKind::Silent});
     form->GetSession().Settings.MaxTimeout = 60000;  // only the button can end this wait
 
     TWaitDialog& wait = form->Ui().WaitDialog();
@@ -155,10 +152,7 @@ TEST_F(OperationsTest, PortThatDoesNotOpenIsNamedWithItsReason) {
     EXPECT_TRUE(form->isEnabled());
 
     // The reason stays until an operation opens a port.
-    simulator = std::make_unique<sim::PtySimulator>();
-    std::string error;
-    ASSERT_TRUE(simulator->Start(error)) << error;
-    form->GetSession().Settings.PortPath = simulator->DevicePath();
+    UseMeters(std::make_unique<sim::MemorySimulator>());
     Click("ReadBtn3");
     EXPECT_EQ(boxes.size(), 1u);
     EXPECT_EQ(form->Status->MessageLabel->text(), "");
