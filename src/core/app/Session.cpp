@@ -3,6 +3,7 @@
 #include "app/Session.h"
 
 #include "base/FieldValidation.h"
+#include "base/PrintableText.h"
 #include "link/CommandTable.h"
 #include "link/DeviceErrors.h"
 #include "link/Exchange.h"
@@ -28,6 +29,21 @@ private:
 };
 
 }  // namespace
+
+bool ReportStart(UserInterface& ui, const StartResult& start) {
+    switch (start.Outcome) {
+        case StartOutcome::Open: return true;
+        case StartOutcome::NoPort: break;
+        case StartOutcome::LogRefused: ui.ShowError(start.Reason); break;
+        case StartOutcome::LineNotOpened:
+            ui.Beep();
+            // The device may come from the settings file: its bytes are shown, never obeyed by a terminal.
+            ui.ShowError("Ошибка инициализации порта " + PrintableText(start.Port));
+            ui.Note(PrintableText(start.Reason));
+            break;
+    }
+    return false;
+}
 
 Session::Session(UserInterface& ui, ProgramFiles files)
     : Ui(ui),
@@ -104,7 +120,7 @@ bool Session::OpenForOperation() {
     if (portHeld_) return Link.IsOpen() && !Link.PortLost();
     // An invalid address field counts as a port that did not open: its message has been shown.
     const bool addressOk = ReadAddressField();
-    const bool open = addressOk && Link.Start();
+    const bool open = addressOk && StartLink();
     Settings.Starting = open;
     Ui.DisableOnStart();
     return open;
@@ -134,8 +150,10 @@ void Session::CloseAfterOperation() {
     PendingNotice.clear();
 }
 
+bool Session::StartLink() { return ReportStart(Ui, Link.Start()); }
+
 bool Session::HoldPort() {
-    const bool open = Link.Start();
+    const bool open = StartLink();
     Settings.Starting = open;
     Ui.DisableOnStart();
     portHeld_ = open;

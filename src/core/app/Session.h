@@ -122,6 +122,8 @@ public:
 private:
     bool portHeld_ = false;
     bool onMeterFailed_ = false;  // the steps on the meter of this operation failed
+    // Opens the line for an operation, or tells the person why it did not open.
+    bool StartLink();
     // An operation that failed while the meter's answers came after the limit: which setting
     // raises it. Nothing when no late answer was seen.
     void NoteLateAnswers();
@@ -132,6 +134,10 @@ private:
     // What the person learns of a failed try; loud: the try was the last.
     void ReportFailure(const ExchangeResult& result, bool loud);
 };
+
+// Tells the person why the line did not open for an operation (nothing when no port was chosen);
+// true when it did open.
+bool ReportStart(UserInterface& ui, const StartResult& start);
 
 inline constexpr char NoAccessMessage[] = "Нет доступа к счетчику. Введите пароль";
 

@@ -67,27 +67,20 @@ void MeterLink::UseLine(std::unique_ptr<lumenor::Line> line) {
     lineHandedIn_ = carrier_ != nullptr;
 }
 
-bool MeterLink::Start() {
+StartResult MeterLink::Start() {
     const std::string name = ChosenPortName(line_);
-    if (name.empty()) return false;  // "Нет": no port, no message
+    if (name.empty()) return {StartOutcome::NoPort, {}, {}};
     // A log that would be refused at its first line refuses the operation before anything is sent.
-    if (const std::string refusal = ExchangeLogRefusal(logName_); !refusal.empty()) {
-        ui_.ShowError(refusal);
-        return false;
-    }
+    if (std::string refusal = ExchangeLogRefusal(logName_); !refusal.empty())
+        return {StartOutcome::LogRefused, name, std::move(refusal)};
     Mass.fill(0);
     inHand_.clear();
     const std::optional<LineAddress> address = ParseLineAddress(name);
     if (!lineHandedIn_) carrier_ = address ? MakeLine(*address, line_) : nullptr;
     const LineWait wait{[this] { return KeepWaitingOnPerson(); }, [this] { return ui_.Cancelled(); }};
-    if (!carrier_ || !carrier_->Open(wait)) {
-        ui_.Beep();
-        // The device may come from the settings file: its bytes are shown, never obeyed by a terminal.
-        ui_.ShowError("Ошибка инициализации порта " + PrintableText(name));
-        ui_.Note(PrintableText(carrier_ ? carrier_->LastError() : name + RefusedAddressNote));
-        return false;
-    }
-    return true;
+    if (!carrier_ || !carrier_->Open(wait))
+        return {StartOutcome::LineNotOpened, name, carrier_ ? carrier_->LastError() : name + RefusedAddressNote};
+    return {StartOutcome::Open, name, {}};
 }
 
 bool MeterLink::Stop() {

@@ -19,6 +19,7 @@
 #include "link/ExchangeObserver.h"
 #include "link/Line.h"
 #include "link/LineSettings.h"
+#include "link/StartResult.h"
 
 namespace lumenor {
 
@@ -37,10 +38,10 @@ public:
     MeterLink(const MeterLink&) = delete;
     MeterLink& operator=(const MeterLink&) = delete;
 
-    // Opens the chosen port for one operation; false (after its message) when it cannot, or when
-    // the exchange log would refuse its lines (nothing is sent then). The line is made afresh from
-    // the address the settings name (MakeLine), unless one was handed in.
-    bool Start();
+    // Opens the chosen port for one operation, or says why it did not: no port chosen, the
+    // exchange log would refuse its lines (nothing is sent then), or the line would not open. The
+    // line is made afresh from the address the settings name (MakeLine), unless one was handed in.
+    StartResult Start();
     // A line to use instead of the one the settings name (a test's, say), for every operation.
     void UseLine(std::unique_ptr<lumenor::Line> line);
     // Logs what has arrived since the last exchange (without waiting for more), then closes the

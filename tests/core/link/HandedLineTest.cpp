@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Session.h"
 #include "link/FrameCodec.h"
 #include "link/Line.h"
 #include "link/MeterLink.h"
@@ -112,11 +113,37 @@ TEST_F(HandedLine, BytesAfterAnAnswerAreLoggedBeforeTheNextRequest) {
 
 TEST_F(HandedLine, ALineThatWillNotOpenGetsThePortsBoxAndItsOwnWords) {
     line_->Opens = false;
-    EXPECT_FALSE(link_.Start());
+    EXPECT_FALSE(ReportStart(ui_, link_.Start()));
     EXPECT_EQ(ui_.Boxes(), (std::vector<std::string>{"error: Ошибка инициализации порта COM3"}));
     EXPECT_EQ(ui_.Notes, (std::vector<std::string>{"far end: refused"}));
     line_->Opens = true;
     EXPECT_TRUE(link_.Start()) << "the same line opens again for the next operation";
+}
+
+// Start only says why the line did not open; telling the person is for whoever called it.
+TEST_F(HandedLine, StartSaysWhyItDidNotOpenAndShowsNothing) {
+    settings_.ComPort = 0;
+    const StartResult none = link_.Start();
+    EXPECT_EQ(none.Outcome, StartOutcome::NoPort);
+
+    settings_.ComPort = 3;
+    link_.SetLogName(dir_.Path().string());
+    const StartResult refused = link_.Start();
+    EXPECT_EQ(refused.Outcome, StartOutcome::LogRefused);
+    EXPECT_EQ(refused.Reason, "Файл журнала " + dir_.Path().string() + " не открыт: это не обычный файл");
+    EXPECT_FALSE(line_->IsOpen()) << "a refused log opens no line";
+
+    link_.SetLogName(log_);
+    line_->Opens = false;
+    const StartResult closed = link_.Start();
+    EXPECT_EQ(closed.Outcome, StartOutcome::LineNotOpened);
+    EXPECT_EQ(closed.Port, "COM3");
+    EXPECT_EQ(closed.Reason, "far end: refused");
+
+    EXPECT_TRUE(ui_.Events.empty());
+    EXPECT_TRUE(ui_.Notes.empty());
+    line_->Opens = true;
+    EXPECT_EQ(link_.Start().Outcome, StartOutcome::Open);
 }
 
 TEST_F(HandedLine, ALineThatStopsTakingRequestsIsLostWithItsReason) {
