@@ -222,13 +222,17 @@ bool Session::RunOperation(const PageSteps& steps, const std::function<void()>& 
     return RunOnMeter(steps, refresh, openAccess);
 }
 
-bool Session::RunGroupOperation(std::string_view text, const std::function<void()>& command,
+void Session::NoteLostPort(const ExchangeResult& sent) {
+    if (sent.Outcome == ExchangeOutcome::PortLost) Ui.Note(PrintableText(sent.LostReason));
+}
+
+bool Session::RunGroupOperation(std::string_view text, const std::function<ExchangeResult()>& command,
                                 const std::function<void()>& refresh) {
     Finally close([this] { CloseAfterOperation(); });
     if (!OpenForOperation()) return false;
     Finally closeWait([this] { Ui.StopWaitDialog(); });
     Ui.StartWaitDialog(text);
-    command();
+    NoteLostPort(command());
     Delay(Ui, GroupPause);
     if (refresh) refresh();
     return true;

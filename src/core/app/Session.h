@@ -69,8 +69,10 @@ public:
     bool RunOperation(const PageSteps& steps, const std::function<void()>& refresh = {}, bool openAccess = true);
     // The group page's shorter sequence: port, one group command, 100 ms, redraw. True when the
     // port opened (the command itself cannot be seen to fail).
-    bool RunGroupOperation(std::string_view text, const std::function<void()>& command,
+    bool RunGroupOperation(std::string_view text, const std::function<ExchangeResult()>& command,
                            const std::function<void()>& refresh = {});
+    // A send that lost the port says why at once: nothing more goes over it in this operation.
+    void NoteLostPort(const ExchangeResult& sent);
 
     // Reads the address field of the addressing mode, opens the port and disables the window.
     bool OpenForOperation();

@@ -251,7 +251,7 @@ ExchangeResult MeterLink::ReceiveAnswer(const ExchangeRequest& request, Answer& 
 ExchangeResult MeterLink::Failure(std::uint8_t code, std::uint32_t decoderResult) const {
     if (decoderResult > 0xFF)
         return {ExchangeOutcome::DeviceError, code, static_cast<std::uint16_t>(decoderResult >> 8)};
-    if (PortLost()) return {ExchangeOutcome::PortLost, code};
+    if (PortLost()) return {ExchangeOutcome::PortLost, code, 0, LostPortNote()};
     if (ui_.Cancelled()) return {ExchangeOutcome::Cancelled, code};
     return {ExchangeOutcome::NoAnswer, code};
 }
@@ -276,28 +276,20 @@ std::string MeterLink::LostPortNote() const {
     return carrier_ ? PrintableText(carrier_->LostReason()) : std::string();
 }
 
-void MeterLink::NoteLostPort() {
-    if (!PortLost()) return;
-    ui_.SetCancelled(true);
-    ui_.Note(LostPortNote());
-}
-
-bool MeterLink::SendGroup(std::uint16_t groupAddress, std::uint8_t code, std::span<const std::uint8_t> data) {
+ExchangeResult MeterLink::SendGroup(std::uint16_t groupAddress, std::uint8_t code, std::span<const std::uint8_t> data) {
     Log(true, {}, {});
-    if (!PortOpen()) return false;
+    if (!PortOpen()) return {ExchangeOutcome::NoPort, code};
     const bool sent = SendRequest(KindGroup, groupAddress, code, data, line_.MaxTimeout);
     // Nobody answers a group request: its exchange ends as it leaves.
     if (observer_) observer_->Ended({sent ? ExchangeOutcome::Done : ExchangeOutcome::PortLost, code});
-    if (!sent) NoteLostPort();
-    return sent;
+    return sent ? ExchangeResult{ExchangeOutcome::Done, code} : Failure(code);
 }
 
-bool MeterLink::SendRaw(std::span<const std::uint8_t> bytes) {
-    if (!PortOpen()) return false;
+ExchangeResult MeterLink::SendRaw(std::span<const std::uint8_t> bytes) {
+    if (!PortOpen()) return {ExchangeOutcome::NoPort};
     const bool sent = WriteBytes(bytes, line_.MaxTimeout);
     Log(false, LogDirection::Request, bytes);
-    if (!sent) NoteLostPort();
-    return sent;
+    return sent ? ExchangeResult{ExchangeOutcome::Done} : Failure(0);
 }
 
 }  // namespace lumenor

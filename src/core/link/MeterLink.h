@@ -53,13 +53,13 @@ public:
     // Frames that are not that answer (an echo, another command's, another meter's) are logged
     // with the rest of the received bytes and skipped.
     ExchangeResult Exchange(const ExchangeRequest& request, Answer& answer);
-    // A group request: written and logged, never answered. False when no port is open or the port
-    // did not take the request (a lost port is noted).
-    bool SendGroup(std::uint16_t groupAddress, std::uint8_t code, std::span<const std::uint8_t> data);
+    // A group request: written and logged, never answered. Done once the port took it; NoPort when
+    // none is open, PortLost (with the reason) when the port went away taking it.
+    ExchangeResult SendGroup(std::uint16_t groupAddress, std::uint8_t code, std::span<const std::uint8_t> data);
 
     // Bytes that are no frame (the end of the clock calibration mode): purged, written and
-    // logged as a request. False when no port is open or the port did not take them.
-    bool SendRaw(std::span<const std::uint8_t> bytes);
+    // logged as a request. Ends as SendGroup does.
+    ExchangeResult SendRaw(std::span<const std::uint8_t> bytes);
 
     bool IsOpen() const { return carrier_ && carrier_->IsOpen(); }
     // The port went away during this operation (an adapter pulled): every further command fails
@@ -134,8 +134,6 @@ private:
     int QuietMicros(std::size_t received, std::chrono::steady_clock::time_point lastByteTaken) const;
     // How an exchange that did not end with the answer ended.
     ExchangeResult Failure(std::uint8_t code, std::uint32_t decoderResult = 0) const;
-    // A port lost in this operation stops it, with a note of why (nothing when the port is fine).
-    void NoteLostPort();
 
     const LineSettings& line_;
     UserInterface& ui_;

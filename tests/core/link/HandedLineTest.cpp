@@ -149,10 +149,31 @@ TEST_F(HandedLine, StartSaysWhyItDidNotOpenAndShowsNothing) {
 TEST_F(HandedLine, ALineThatStopsTakingRequestsIsLostWithItsReason) {
     ASSERT_TRUE(link_.Start());
     line_->Stuck = true;
-    EXPECT_EQ(Exchange(0x01).Outcome, ExchangeOutcome::PortLost);
+    const ExchangeResult lost = Exchange(0x01);
+    EXPECT_EQ(lost.Outcome, ExchangeOutcome::PortLost);
+    EXPECT_EQ(lost.LostReason, "far end: gone");
     EXPECT_TRUE(link_.PortLost());
     EXPECT_EQ(link_.LostPortNote(), "far end: gone");
     EXPECT_EQ(Exchange(0x02).Outcome, ExchangeOutcome::NoPort) << "nothing more is sent over a lost line";
+}
+
+// Sends that nobody answers say how they ended as well; what the person is told of a lost port is
+// for the session, and the wait dialog's button is the person's alone.
+TEST_F(HandedLine, GroupAndRawSendsSayHowTheyEnded) {
+    const std::uint8_t raw[] = {0x55, 0x55};
+    EXPECT_EQ(link_.SendGroup(258, 0x42, {}).Outcome, ExchangeOutcome::NoPort) << "no port open yet";
+    ASSERT_TRUE(link_.Start());
+    EXPECT_EQ(link_.SendGroup(258, 0x42, {}).Outcome, ExchangeOutcome::Done);
+    EXPECT_EQ(link_.SendRaw(raw).Outcome, ExchangeOutcome::Done);
+    line_->Stuck = true;
+    const ExchangeResult lost = link_.SendGroup(258, 0x44, {});
+    EXPECT_EQ(lost.Outcome, ExchangeOutcome::PortLost);
+    EXPECT_EQ(lost.Code, 0x44);
+    EXPECT_EQ(lost.LostReason, "far end: gone");
+    EXPECT_EQ(link_.SendRaw(raw).Outcome, ExchangeOutcome::NoPort) << "nothing more is sent over a lost line";
+    EXPECT_FALSE(ui_.Cancelled());
+    EXPECT_TRUE(ui_.Notes.empty());
+    EXPECT_EQ(line_->Requests.size(), 2u);
 }
 
 }  // namespace
