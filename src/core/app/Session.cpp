@@ -53,6 +53,7 @@ Session::Session(UserInterface& ui, ProgramFiles files)
       Records(std::make_unique<MeterRecords>()),
       Password(DefaultMeterPassword()) {
     InitCounterData(*Records);
+    Link.SetWait(wait_);
 }
 
 bool Session::RetryLoop(const StepCommand& command, bool silentThroughout) {

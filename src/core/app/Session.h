@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/PersonWait.h"
 #include "app/Settings.h"
 #include "base/Paths.h"
 #include "base/UserInterface.h"
@@ -122,6 +123,7 @@ public:
     } Limits;
 
 private:
+    PersonWait wait_{Ui};  // the link's waits look at the person through the wait dialog
     bool portHeld_ = false;
     bool onMeterFailed_ = false;  // the steps on the meter of this operation failed
     // Opens the line for an operation, or tells the person why it did not open.

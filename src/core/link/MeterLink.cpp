@@ -77,7 +77,7 @@ StartResult MeterLink::Start() {
     inHand_.clear();
     const std::optional<LineAddress> address = ParseLineAddress(name);
     if (!lineHandedIn_) carrier_ = address ? MakeLine(*address, line_) : nullptr;
-    const LineWait wait{[this] { return KeepWaitingOnPerson(); }, [this] { return ui_.Cancelled(); }};
+    const LineWait wait{[this] { return wait_->KeepWaiting(); }, [this] { return wait_->Cancelled(); }};
     if (!carrier_ || !carrier_->Open(wait))
         return {StartOutcome::LineNotOpened, name, carrier_ ? carrier_->LastError() : name + RefusedAddressNote};
     return {StartOutcome::Open, name, {}};
@@ -164,17 +164,12 @@ void MeterLink::Discard() {
     carrier_->Discard();
 }
 
-bool MeterLink::KeepWaitingOnPerson() {
-    if (ui_.WaitVisible()) ui_.ProcessEvents();
-    return !ui_.Cancelled();
-}
-
 bool MeterLink::WriteBytes(std::span<const std::uint8_t> bytes, int limitMs) {
     TakeLateBytes();
     Discard();
     // A wedged adapter must not hold the operation: every wait on the line is bounded, and the
     // wait dialog's button (or Ctrl+C) is looked at between its slices.
-    const LineWait wait{[this] { return KeepWaitingOnPerson(); }, [this] { return ui_.Cancelled(); }};
+    const LineWait wait{[this] { return wait_->KeepWaiting(); }, [this] { return wait_->Cancelled(); }};
     // The answer's time limit starts when the line returns: a serial port returns once the bytes
     // have left.
     return carrier_->Send(bytes, limitMs, wait).has_value();
@@ -225,11 +220,7 @@ ExchangeResult MeterLink::ReceiveAnswer(const ExchangeRequest& request, Answer& 
         if (received >= ReceiveLimit) break;
         if (!gotByte && PortLost()) break;  // nothing more can come
         elapsed = ui_.TickCount() - start;
-        if (ui_.WaitVisible()) {
-            ui_.ProcessEvents();
-            ui_.SetProgress(std::min(ProgressPercent(elapsed, limit), 100));
-            if (ui_.Cancelled()) break;
-        }
+        if (!wait_->Progress(std::min(ProgressPercent(elapsed, limit), 100))) break;
         // Having taken the last byte in hand, wait at once: the port wakes us for the next one, and
         // asking it again first would only cost a call per byte.
         if ((!gotByte || waiting <= 1) && !done && elapsed < limit)
@@ -252,7 +243,7 @@ ExchangeResult MeterLink::Failure(std::uint8_t code, std::uint32_t decoderResult
     if (decoderResult > 0xFF)
         return {ExchangeOutcome::DeviceError, code, static_cast<std::uint16_t>(decoderResult >> 8)};
     if (PortLost()) return {ExchangeOutcome::PortLost, code, 0, LostPortNote()};
-    if (ui_.Cancelled()) return {ExchangeOutcome::Cancelled, code};
+    if (wait_->Cancelled()) return {ExchangeOutcome::Cancelled, code};
     return {ExchangeOutcome::NoAnswer, code};
 }
 

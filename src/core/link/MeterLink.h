@@ -1,8 +1,9 @@
 #pragma once
 // The request/answer exchange with the meter: one routine that every command goes through, with
-// the exchange log, the time limit and the wait dialog's progress and button. It sends to the
-// target it is given and says how the exchange ended; what to do about a failure (try again, which
-// box to show) is for the caller's retry loop.
+// the exchange log, the time limit and the wait's progress and button (through ExchangeWait). It
+// sends to the target it is given and says how the exchange ended; what to do about a failure (try
+// again, which box to show) is for the caller's retry loop. The link shows nothing itself; its
+// user interface is its clock.
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -17,6 +18,7 @@
 #include "base/UserInterface.h"
 #include "link/Exchange.h"
 #include "link/ExchangeObserver.h"
+#include "link/ExchangeWait.h"
 #include "link/Line.h"
 #include "link/LineSettings.h"
 #include "link/StartResult.h"
@@ -73,6 +75,8 @@ public:
     void SetLogName(std::string name) { logName_ = std::move(name); }
     // A benchmark swaps in a wait that returns at once, to show what a spinning loop would cost.
     void SetWaitForBytes(WaitFunction wait) { waitForBytes_ = wait; }
+    // How the waits on the line look at the person; nobody waits unless set. Not owned.
+    void SetWait(ExchangeWait& wait) { wait_ = &wait; }
     // Shown every request and answer line after it is logged; nullptr for none. Not owned.
     void SetObserver(ExchangeObserver* observer) { observer_ = observer; }
 
@@ -105,9 +109,6 @@ private:
     bool TakeByte(std::uint8_t& byte, std::size_t& inHand);
     // Drops what was received, in hand and on the line.
     void Discard();
-    // Between the slices of a wait on the line: the wait dialog's events; false once the person
-    // gave up.
-    bool KeepWaitingOnPerson();
     // What has arrived since the last exchange, taken without waiting and logged as received
     // bytes (an echo of the last request among them masked as in the answer line), in a group of
     // lines of their own unless an exchange's group has just begun. Unseen, a purge or the close
@@ -146,6 +147,8 @@ private:
     std::array<std::uint8_t, ReceiveLimit> Mass{};  // received bytes of the current exchange
     WaitFunction waitForBytes_ = WaitOnLine;
     ExchangeObserver* observer_ = nullptr;
+    NobodyWaits nobody_;
+    ExchangeWait* wait_ = &nobody_;
     // The last request sent and how its log line hides secrets: an echo of it among the answer's
     // bytes is logged the same way.
     std::vector<std::uint8_t> sentRequest_;

@@ -37,6 +37,7 @@ struct ScriptedLine final : Line {
             return std::nullopt;
         }
         Requests.emplace_back(request.begin(), request.end());
+        if (Silent) return std::chrono::steady_clock::now();
         std::vector<std::uint8_t> answer;
         CheckOutBuffer(BuildPlainFrame(KindAnswer, 0, request[CommandPos], {}), 0, answer);
         incoming_.insert(incoming_.end(), answer.begin(), answer.end());
@@ -56,6 +57,7 @@ struct ScriptedLine final : Line {
 
     bool Opens = true;
     bool Stuck = false;
+    bool Silent = false;  // takes requests, answers none
     std::vector<std::uint8_t> After;
     std::vector<std::vector<std::uint8_t>> Requests;
 
@@ -174,6 +176,32 @@ TEST_F(HandedLine, GroupAndRawSendsSayHowTheyEnded) {
     EXPECT_FALSE(ui_.Cancelled());
     EXPECT_TRUE(ui_.Notes.empty());
     EXPECT_EQ(line_->Requests.size(), 2u);
+}
+
+// The wait for an answer looks at the hook it was given, never at the user interface itself.
+struct ScriptedWait final : ExchangeWait {
+    bool KeepWaiting() override { return !cancelled; }
+    bool Progress(int percent) override {
+        seen.push_back(percent);
+        cancelled = seen.size() == 3;
+        return !cancelled;
+    }
+    bool Cancelled() const override { return cancelled; }
+    std::vector<int> seen;
+    bool cancelled = false;
+};
+
+TEST_F(HandedLine, TheWaitForAnAnswerGoesThroughItsHook) {
+    ScriptedWait wait;
+    link_.SetWait(wait);
+    ui_.StartWaitDialog("Проверить счетчик...");
+    ASSERT_TRUE(link_.Start());
+    line_->Silent = true;
+    Answer answer;
+    const ExchangeResult result = link_.Exchange(ExchangeRequest{0x01, {}, MeterTarget{}, 60000}, answer);
+    EXPECT_EQ(result.Outcome, ExchangeOutcome::Cancelled);
+    EXPECT_EQ(wait.seen.size(), 3u) << "the wait ends at the look that saw the button";
+    EXPECT_TRUE(ui_.Progress.empty()) << "the link draws no progress of its own";
 }
 
 }  // namespace
