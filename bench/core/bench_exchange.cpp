@@ -31,7 +31,7 @@ struct Rig {
             return false;
         }
         settings.PortPath = simulator.DevicePath();
-        return link.Start();
+        return static_cast<bool>(link.Start());
     }
     sim::PtySimulator simulator;
     LineSettings settings;

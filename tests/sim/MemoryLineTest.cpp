@@ -7,6 +7,7 @@
 #include <string>
 
 #include "MemoryLine.h"
+#include "app/Session.h"
 #include "link/CommandTable.h"
 #include "link/FrameCodec.h"
 #include "link/MeterLink.h"
@@ -93,7 +94,7 @@ TEST(MemoryLineGone, NextOperationCannotOpenIt) {
     EXPECT_EQ(meter.CheckCounter(MeterTarget{}, 1, challenge, serial).Outcome, ExchangeOutcome::PortLost);
     EXPECT_TRUE(link.PortLost());
     link.Stop();
-    EXPECT_FALSE(link.Start());
+    EXPECT_FALSE(ReportStart(ui, link.Start()));
     EXPECT_EQ(ui.Boxes().size(), 1u);
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "PtyServer.h"
+#include "app/PersonWait.h"
 #include "link/Line.h"
 #include "link/MeterLink.h"
 #include "meter/Meter.h"
@@ -69,6 +70,8 @@ TEST(QuietSleep, TimeSinceTheLastByteCountsAgainstIt) {
     ui.StartWaitDialog("Проверить счетчик...");
     ui.OnProcessEvents = [&](test::RecordingUi&) { std::this_thread::sleep_for(Repaint); };
     MeterLink link(settings, ui, "/dev/null");
+    PersonWait person(ui);
+    link.SetWait(person);
     std::vector<int> sleeps;
     quietSleeps = &sleeps;
     link.SetWaitForBytes([](Line& line, int timeoutMs, int quietMicros) {

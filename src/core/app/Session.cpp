@@ -3,6 +3,7 @@
 #include "app/Session.h"
 
 #include "base/FieldValidation.h"
+#include "base/PrintableText.h"
 #include "link/CommandTable.h"
 #include "link/DeviceErrors.h"
 #include "link/Exchange.h"
@@ -29,6 +30,21 @@ private:
 
 }  // namespace
 
+bool ReportStart(UserInterface& ui, const StartResult& start) {
+    switch (start.Outcome) {
+        case StartOutcome::Open: return true;
+        case StartOutcome::NoPort: break;
+        case StartOutcome::LogRefused: ui.ShowError(start.Reason); break;
+        case StartOutcome::LineNotOpened:
+            ui.Beep();
+            // The device may come from the settings file: its bytes are shown, never obeyed by a terminal.
+            ui.ShowError("Ошибка инициализации порта " + PrintableText(start.Port));
+            ui.Note(PrintableText(start.Reason));
+            break;
+    }
+    return false;
+}
+
 Session::Session(UserInterface& ui, ProgramFiles files)
     : Ui(ui),
       Files(std::move(files)),
@@ -37,6 +53,7 @@ Session::Session(UserInterface& ui, ProgramFiles files)
       Records(std::make_unique<MeterRecords>()),
       Password(DefaultMeterPassword()) {
     InitCounterData(*Records);
+    Link.SetWait(wait_);
 }
 
 bool Session::RetryLoop(const StepCommand& command, bool silentThroughout) {
@@ -104,7 +121,7 @@ bool Session::OpenForOperation() {
     if (portHeld_) return Link.IsOpen() && !Link.PortLost();
     // An invalid address field counts as a port that did not open: its message has been shown.
     const bool addressOk = ReadAddressField();
-    const bool open = addressOk && Link.Start();
+    const bool open = addressOk && StartLink();
     Settings.Starting = open;
     Ui.DisableOnStart();
     return open;
@@ -134,8 +151,10 @@ void Session::CloseAfterOperation() {
     PendingNotice.clear();
 }
 
+bool Session::StartLink() { return ReportStart(Ui, Link.Start()); }
+
 bool Session::HoldPort() {
-    const bool open = Link.Start();
+    const bool open = StartLink();
     Settings.Starting = open;
     Ui.DisableOnStart();
     portHeld_ = open;
@@ -204,13 +223,17 @@ bool Session::RunOperation(const PageSteps& steps, const std::function<void()>& 
     return RunOnMeter(steps, refresh, openAccess);
 }
 
-bool Session::RunGroupOperation(std::string_view text, const std::function<void()>& command,
+void Session::NoteLostPort(const ExchangeResult& sent) {
+    if (sent.Outcome == ExchangeOutcome::PortLost) Ui.Note(PrintableText(sent.LostReason));
+}
+
+bool Session::RunGroupOperation(std::string_view text, const std::function<ExchangeResult()>& command,
                                 const std::function<void()>& refresh) {
     Finally close([this] { CloseAfterOperation(); });
     if (!OpenForOperation()) return false;
     Finally closeWait([this] { Ui.StopWaitDialog(); });
     Ui.StartWaitDialog(text);
-    command();
+    NoteLostPort(command());
     Delay(Ui, GroupPause);
     if (refresh) refresh();
     return true;

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/PersonWait.h"
 #include "app/Settings.h"
 #include "base/Paths.h"
 #include "base/UserInterface.h"
@@ -69,8 +70,10 @@ public:
     bool RunOperation(const PageSteps& steps, const std::function<void()>& refresh = {}, bool openAccess = true);
     // The group page's shorter sequence: port, one group command, 100 ms, redraw. True when the
     // port opened (the command itself cannot be seen to fail).
-    bool RunGroupOperation(std::string_view text, const std::function<void()>& command,
+    bool RunGroupOperation(std::string_view text, const std::function<ExchangeResult()>& command,
                            const std::function<void()>& refresh = {});
+    // A send that lost the port says why at once: nothing more goes over it in this operation.
+    void NoteLostPort(const ExchangeResult& sent);
 
     // Reads the address field of the addressing mode, opens the port and disables the window.
     bool OpenForOperation();
@@ -120,8 +123,11 @@ public:
     } Limits;
 
 private:
+    PersonWait wait_{Ui};  // the link's waits look at the person through the wait dialog
     bool portHeld_ = false;
     bool onMeterFailed_ = false;  // the steps on the meter of this operation failed
+    // Opens the line for an operation, or tells the person why it did not open.
+    bool StartLink();
     // An operation that failed while the meter's answers came after the limit: which setting
     // raises it. Nothing when no late answer was seen.
     void NoteLateAnswers();
@@ -132,6 +138,10 @@ private:
     // What the person learns of a failed try; loud: the try was the last.
     void ReportFailure(const ExchangeResult& result, bool loud);
 };
+
+// Tells the person why the line did not open for an operation (nothing when no port was chosen);
+// true when it did open.
+bool ReportStart(UserInterface& ui, const StartResult& start);
 
 inline constexpr char NoAccessMessage[] = "Нет доступа к счетчику. Введите пароль";
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "link/FieldLayout.h"
 #include "link/FrameCodec.h"
@@ -72,6 +73,7 @@ struct ExchangeResult {
     ExchangeOutcome Outcome = ExchangeOutcome::NoAnswer;
     std::uint8_t Code = 0;           // the request's command code
     std::uint16_t DeviceErrors = 0;  // the meter's error bits, with DeviceError
+    std::string LostReason{};        // why the port was given up, with PortLost: for a note to the person
 
     explicit operator bool() const { return Outcome == ExchangeOutcome::Done; }
     // The retry loop tries again only after these.

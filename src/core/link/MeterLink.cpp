@@ -67,27 +67,20 @@ void MeterLink::UseLine(std::unique_ptr<lumenor::Line> line) {
     lineHandedIn_ = carrier_ != nullptr;
 }
 
-bool MeterLink::Start() {
+StartResult MeterLink::Start() {
     const std::string name = ChosenPortName(line_);
-    if (name.empty()) return false;  // "Нет": no port, no message
+    if (name.empty()) return {StartOutcome::NoPort, {}, {}};
     // A log that would be refused at its first line refuses the operation before anything is sent.
-    if (const std::string refusal = ExchangeLogRefusal(logName_); !refusal.empty()) {
-        ui_.ShowError(refusal);
-        return false;
-    }
+    if (std::string refusal = ExchangeLogRefusal(logName_); !refusal.empty())
+        return {StartOutcome::LogRefused, name, std::move(refusal)};
     Mass.fill(0);
     inHand_.clear();
     const std::optional<LineAddress> address = ParseLineAddress(name);
     if (!lineHandedIn_) carrier_ = address ? makeLine_(*address, line_) : nullptr;
-    const LineWait wait{[this] { return KeepWaitingOnPerson(); }, [this] { return ui_.Cancelled(); }};
-    if (!carrier_ || !carrier_->Open(wait)) {
-        ui_.Beep();
-        // The device may come from the settings file: its bytes are shown, never obeyed by a terminal.
-        ui_.ShowError("Ошибка инициализации порта " + PrintableText(name));
-        ui_.Note(PrintableText(carrier_ ? carrier_->LastError() : name + RefusedAddressNote));
-        return false;
-    }
-    return true;
+    const LineWait wait{[this] { return wait_->KeepWaiting(); }, [this] { return wait_->Cancelled(); }};
+    if (!carrier_ || !carrier_->Open(wait))
+        return {StartOutcome::LineNotOpened, name, carrier_ ? carrier_->LastError() : name + RefusedAddressNote};
+    return {StartOutcome::Open, name, {}};
 }
 
 bool MeterLink::Stop() {
@@ -171,17 +164,12 @@ void MeterLink::Discard() {
     carrier_->Discard();
 }
 
-bool MeterLink::KeepWaitingOnPerson() {
-    if (ui_.WaitVisible()) ui_.ProcessEvents();
-    return !ui_.Cancelled();
-}
-
 bool MeterLink::WriteBytes(std::span<const std::uint8_t> bytes, int limitMs) {
     TakeLateBytes();
     Discard();
     // A wedged adapter must not hold the operation: every wait on the line is bounded, and the
     // wait dialog's button (or Ctrl+C) is looked at between its slices.
-    const LineWait wait{[this] { return KeepWaitingOnPerson(); }, [this] { return ui_.Cancelled(); }};
+    const LineWait wait{[this] { return wait_->KeepWaiting(); }, [this] { return wait_->Cancelled(); }};
     // The answer's time limit starts when the line returns: a serial port returns once the bytes
     // have left.
     return carrier_->Send(bytes, limitMs, wait).has_value();
@@ -232,11 +220,7 @@ ExchangeResult MeterLink::ReceiveAnswer(const ExchangeRequest& request, Answer& 
         if (received >= ReceiveLimit) break;
         if (!gotByte && PortLost()) break;  // nothing more can come
         elapsed = ui_.TickCount() - start;
-        if (ui_.WaitVisible()) {
-            ui_.ProcessEvents();
-            ui_.SetProgress(std::min(ProgressPercent(elapsed, limit), 100));
-            if (ui_.Cancelled()) break;
-        }
+        if (!wait_->Progress(std::min(ProgressPercent(elapsed, limit), 100))) break;
         // Having taken the last byte in hand, wait at once: the port wakes us for the next one, and
         // asking it again first would only cost a call per byte.
         if ((!gotByte || waiting <= 1) && !done && elapsed < limit)
@@ -258,8 +242,8 @@ ExchangeResult MeterLink::ReceiveAnswer(const ExchangeRequest& request, Answer& 
 ExchangeResult MeterLink::Failure(std::uint8_t code, std::uint32_t decoderResult) const {
     if (decoderResult > 0xFF)
         return {ExchangeOutcome::DeviceError, code, static_cast<std::uint16_t>(decoderResult >> 8)};
-    if (PortLost()) return {ExchangeOutcome::PortLost, code};
-    if (ui_.Cancelled()) return {ExchangeOutcome::Cancelled, code};
+    if (PortLost()) return {ExchangeOutcome::PortLost, code, 0, LostPortNote()};
+    if (wait_->Cancelled()) return {ExchangeOutcome::Cancelled, code};
     return {ExchangeOutcome::NoAnswer, code};
 }
 
@@ -283,28 +267,20 @@ std::string MeterLink::LostPortNote() const {
     return carrier_ ? PrintableText(carrier_->LostReason()) : std::string();
 }
 
-void MeterLink::NoteLostPort() {
-    if (!PortLost()) return;
-    ui_.SetCancelled(true);
-    ui_.Note(LostPortNote());
-}
-
-bool MeterLink::SendGroup(std::uint16_t groupAddress, std::uint8_t code, std::span<const std::uint8_t> data) {
+ExchangeResult MeterLink::SendGroup(std::uint16_t groupAddress, std::uint8_t code, std::span<const std::uint8_t> data) {
     Log(true, {}, {});
-    if (!PortOpen()) return false;
+    if (!PortOpen()) return {ExchangeOutcome::NoPort, code};
     const bool sent = SendRequest(KindGroup, groupAddress, code, data, line_.MaxTimeout);
     // Nobody answers a group request: its exchange ends as it leaves.
     if (observer_) observer_->Ended({sent ? ExchangeOutcome::Done : ExchangeOutcome::PortLost, code});
-    if (!sent) NoteLostPort();
-    return sent;
+    return sent ? ExchangeResult{ExchangeOutcome::Done, code} : Failure(code);
 }
 
-bool MeterLink::SendRaw(std::span<const std::uint8_t> bytes) {
-    if (!PortOpen()) return false;
+ExchangeResult MeterLink::SendRaw(std::span<const std::uint8_t> bytes) {
+    if (!PortOpen()) return {ExchangeOutcome::NoPort};
     const bool sent = WriteBytes(bytes, line_.MaxTimeout);
     Log(false, LogDirection::Request, bytes);
-    if (!sent) NoteLostPort();
-    return sent;
+    return sent ? ExchangeResult{ExchangeOutcome::Done} : Failure(0);
 }
 
 }  // namespace lumenor

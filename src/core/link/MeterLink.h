@@ -1,8 +1,9 @@
 #pragma once
 // The request/answer exchange with the meter: one routine that every command goes through, with
-// the exchange log, the time limit and the wait dialog's progress and button. It sends to the
-// target it is given and says how the exchange ended; what to do about a failure (try again, which
-// box to show) is for the caller's retry loop.
+// the exchange log, the time limit and the wait's progress and button (through ExchangeWait). It
+// sends to the target it is given and says how the exchange ended; what to do about a failure (try
+// again, which box to show) is for the caller's retry loop. The link shows nothing itself; its
+// user interface is its clock.
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -18,9 +19,11 @@
 #include "base/UserInterface.h"
 #include "link/Exchange.h"
 #include "link/ExchangeObserver.h"
+#include "link/ExchangeWait.h"
 #include "link/Line.h"
 #include "link/LineFactory.h"
 #include "link/LineSettings.h"
+#include "link/StartResult.h"
 
 namespace lumenor {
 
@@ -39,10 +42,10 @@ public:
     MeterLink(const MeterLink&) = delete;
     MeterLink& operator=(const MeterLink&) = delete;
 
-    // Opens the chosen port for one operation; false (after its message) when it cannot, or when
-    // the exchange log would refuse its lines (nothing is sent then). The line is made afresh from
-    // the address the settings name (MakeLine), unless one was handed in.
-    bool Start();
+    // Opens the chosen port for one operation, or says why it did not: no port chosen, the
+    // exchange log would refuse its lines (nothing is sent then), or the line would not open. The
+    // line is made afresh from the address the settings name (MakeLine), unless one was handed in.
+    StartResult Start();
     // A line to use instead of the one the settings name (a test's, say), for every operation.
     void UseLine(std::unique_ptr<lumenor::Line> line);
     // What makes the line from the chosen address for each operation: MakeLine, unless the front
@@ -58,13 +61,13 @@ public:
     // Frames that are not that answer (an echo, another command's, another meter's) are logged
     // with the rest of the received bytes and skipped.
     ExchangeResult Exchange(const ExchangeRequest& request, Answer& answer);
-    // A group request: written and logged, never answered. False when no port is open or the port
-    // did not take the request (a lost port is noted).
-    bool SendGroup(std::uint16_t groupAddress, std::uint8_t code, std::span<const std::uint8_t> data);
+    // A group request: written and logged, never answered. Done once the port took it; NoPort when
+    // none is open, PortLost (with the reason) when the port went away taking it.
+    ExchangeResult SendGroup(std::uint16_t groupAddress, std::uint8_t code, std::span<const std::uint8_t> data);
 
     // Bytes that are no frame (the end of the clock calibration mode): purged, written and
-    // logged as a request. False when no port is open or the port did not take them.
-    bool SendRaw(std::span<const std::uint8_t> bytes);
+    // logged as a request. Ends as SendGroup does.
+    ExchangeResult SendRaw(std::span<const std::uint8_t> bytes);
 
     bool IsOpen() const { return carrier_ && carrier_->IsOpen(); }
     // The port went away during this operation (an adapter pulled): every further command fails
@@ -78,6 +81,8 @@ public:
     void SetLogName(std::string name) { logName_ = std::move(name); }
     // A benchmark swaps in a wait that returns at once, to show what a spinning loop would cost.
     void SetWaitForBytes(WaitFunction wait) { waitForBytes_ = wait; }
+    // How the waits on the line look at the person; nobody waits unless set. Not owned.
+    void SetWait(ExchangeWait& wait) { wait_ = &wait; }
     // Shown every request and answer line after it is logged; nullptr for none. Not owned.
     void SetObserver(ExchangeObserver* observer) { observer_ = observer; }
 
@@ -110,9 +115,6 @@ private:
     bool TakeByte(std::uint8_t& byte, std::size_t& inHand);
     // Drops what was received, in hand and on the line.
     void Discard();
-    // Between the slices of a wait on the line: the wait dialog's events; false once the person
-    // gave up.
-    bool KeepWaitingOnPerson();
     // What has arrived since the last exchange, taken without waiting and logged as received
     // bytes (an echo of the last request among them masked as in the answer line), in a group of
     // lines of their own unless an exchange's group has just begun. Unseen, a purge or the close
@@ -139,8 +141,6 @@ private:
     int QuietMicros(std::size_t received, std::chrono::steady_clock::time_point lastByteTaken) const;
     // How an exchange that did not end with the answer ended.
     ExchangeResult Failure(std::uint8_t code, std::uint32_t decoderResult = 0) const;
-    // A port lost in this operation stops it, with a note of why (nothing when the port is fine).
-    void NoteLostPort();
 
     const LineSettings& line_;
     UserInterface& ui_;
@@ -154,6 +154,8 @@ private:
     std::array<std::uint8_t, ReceiveLimit> Mass{};  // received bytes of the current exchange
     WaitFunction waitForBytes_ = WaitOnLine;
     ExchangeObserver* observer_ = nullptr;
+    NobodyWaits nobody_;
+    ExchangeWait* wait_ = &nobody_;
     // The last request sent and how its log line hides secrets: an echo of it among the answer's
     // bytes is logged the same way.
     std::vector<std::uint8_t> sentRequest_;

@@ -14,28 +14,28 @@ RequestData Authorised(const Password8& groupPass) {
 
 }  // namespace
 
-bool Meter::WriteGroupPassword1(Word GAddr, const Password8& GroupPass, const Password8& NewPass) {
+ExchangeResult Meter::WriteGroupPassword1(Word GAddr, const Password8& GroupPass, const Password8& NewPass) {
     return link_.SendGroup(GAddr, Cmd::WriteGroupPassword1, Authorised(GroupPass).Put(NewPass).Bytes());
 }
 
-bool Meter::WriteGroupPassword2(Word GAddr, const Password8& GroupPass, const Password8& NewPass) {
+ExchangeResult Meter::WriteGroupPassword2(Word GAddr, const Password8& GroupPass, const Password8& NewPass) {
     return link_.SendGroup(GAddr, Cmd::WriteGroupPassword2, Authorised(GroupPass).Put(NewPass).Bytes());
 }
 
-bool Meter::WriteGroupAddress(Word GAddr, const Password8& GroupPass, Word NewGAddr) {
+ExchangeResult Meter::WriteGroupAddress(Word GAddr, const Password8& GroupPass, Word NewGAddr) {
     return link_.SendGroup(GAddr, Cmd::WriteGroupAddress, Authorised(GroupPass).Put(NewGAddr, 2).Bytes());
 }
 
-bool Meter::WriteGroupCorrectClock(Word GAddr, const Password8& GroupPass, Byte Hour, Byte Min, Byte Sec) {
+ExchangeResult Meter::WriteGroupCorrectClock(Word GAddr, const Password8& GroupPass, Byte Hour, Byte Min, Byte Sec) {
     return link_.SendGroup(GAddr, Cmd::WriteGroupCorrectClock,
                            Authorised(GroupPass).Put(Sec, 1).Put(Min, 1).Put(Hour, 1).Bytes());
 }
 
-bool Meter::WriteGroupUartSpeed(Word GAddr, const Password8& GroupPass, Byte Speed) {
+ExchangeResult Meter::WriteGroupUartSpeed(Word GAddr, const Password8& GroupPass, Byte Speed) {
     return link_.SendGroup(GAddr, Cmd::WriteGroupUartSpeed, Authorised(GroupPass).Put(Speed, 1).Bytes());
 }
 
-bool Meter::WriteGroupSumWinTime(Word GAddr, const Password8& GroupPass, Word Summer, Word Winter) {
+ExchangeResult Meter::WriteGroupSumWinTime(Word GAddr, const Password8& GroupPass, Word Summer, Word Winter) {
     return link_.SendGroup(GAddr, Cmd::WriteGroupSumWinTime,
                            Authorised(GroupPass).Put(Summer, 2).Put(Winter, 2).Bytes());
 }

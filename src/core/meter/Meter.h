@@ -83,12 +83,12 @@ public:
     ExchangeResult WriteCounterSetupSerNumManDate(const MeterTarget& target, Cardinal SerNum, TDateTime ManDT);
 
     // ---- Group (broadcast) commands: written, never answered ----
-    bool WriteGroupPassword1(Word GAddr, const Password8& GroupPass, const Password8& NewPass);
-    bool WriteGroupPassword2(Word GAddr, const Password8& GroupPass, const Password8& NewPass);
-    bool WriteGroupAddress(Word GAddr, const Password8& GroupPass, Word NewGAddr);
-    bool WriteGroupCorrectClock(Word GAddr, const Password8& GroupPass, Byte Hour, Byte Min, Byte Sec);
-    bool WriteGroupUartSpeed(Word GAddr, const Password8& GroupPass, Byte Speed);
-    bool WriteGroupSumWinTime(Word GAddr, const Password8& GroupPass, Word Summer, Word Winter);
+    ExchangeResult WriteGroupPassword1(Word GAddr, const Password8& GroupPass, const Password8& NewPass);
+    ExchangeResult WriteGroupPassword2(Word GAddr, const Password8& GroupPass, const Password8& NewPass);
+    ExchangeResult WriteGroupAddress(Word GAddr, const Password8& GroupPass, Word NewGAddr);
+    ExchangeResult WriteGroupCorrectClock(Word GAddr, const Password8& GroupPass, Byte Hour, Byte Min, Byte Sec);
+    ExchangeResult WriteGroupUartSpeed(Word GAddr, const Password8& GroupPass, Byte Speed);
+    ExchangeResult WriteGroupSumWinTime(Word GAddr, const Password8& GroupPass, Word Summer, Word Winter);
 
     MeterLink& Link() { return link_; }
 

@@ -55,8 +55,8 @@ bool WriteGroupPassword(GroupFields f, Session& s, int level, EditField& passwor
     if (!ReadShared(f, s, g) || !ConfirmedPassword(s.Ui, password, check, fresh)) return false;
     const std::string text = "Записать групповой пароль, уровень " + std::to_string(level) + "...";
     return s.RunGroupOperation(text, [&] {
-        level == 2 ? s.Commands.WriteGroupPassword2(g.Address, g.Password, fresh)
-                   : s.Commands.WriteGroupPassword1(g.Address, g.Password, fresh);
+        return level == 2 ? s.Commands.WriteGroupPassword2(g.Address, g.Password, fresh)
+                          : s.Commands.WriteGroupPassword1(g.Address, g.Password, fresh);
     });
 }
 
@@ -65,7 +65,7 @@ bool WriteGroupAddressOp(GroupFields f, Session& s, EditField& newAddress) {
     Word address = 0;
     if (!ReadShared(f, s, g) || !NewGroupAddress(s, newAddress, address)) return false;
     return s.RunGroupOperation("Записать групповой адрес...",
-                               [&] { s.Commands.WriteGroupAddress(g.Address, g.Password, address); });
+                               [&] { return s.Commands.WriteGroupAddress(g.Address, g.Password, address); });
 }
 
 bool CorrectGroupClock(GroupFields f, Session& s) {
@@ -74,7 +74,7 @@ bool CorrectGroupClock(GroupFields f, Session& s) {
     return s.RunGroupOperation("Корректировка часов...", [&] {
         DateTimeParts now;
         DecodeDateTime(s.Ui.CurrentTime(), now);
-        s.Commands.WriteGroupCorrectClock(g.Address, g.Password, static_cast<Byte>(now.hour),
+        return s.Commands.WriteGroupCorrectClock(g.Address, g.Password, static_cast<Byte>(now.hour),
                                           static_cast<Byte>(now.minute), static_cast<Byte>(now.second));
     });
 }
@@ -84,10 +84,11 @@ bool WriteGroupSpeed(GroupFields f, Session& s, int speedIndex) {
     if (speedIndex < 0 || speedIndex > 2 || !ReadShared(f, s, g)) return false;
     const int baud = LineSpeeds[speedIndex];
     return s.RunGroupOperation("Установка скорости обмена...", [&] {
-        s.Commands.WriteGroupUartSpeed(g.Address, g.Password, *CodeFromSpeed(baud));
+        const ExchangeResult sent = s.Commands.WriteGroupUartSpeed(g.Address, g.Password, *CodeFromSpeed(baud));
         // The meters talk at the new speed from now on; changed before the window is enabled
         // again, so that the window shows it as the operation ends.
         s.Settings.ComSpeed = baud;
+        return sent;
     });
 }
 
@@ -105,7 +106,7 @@ bool WriteGroupDates(GroupFields f, Session& s, const ChangeChoice& summer, cons
         return false;
     }
     return s.RunGroupOperation("Записать даты перехода на зимнее/летнее время...", [&] {
-        s.Commands.WriteGroupSumWinTime(g.Address, g.Password, *summerWord, *winterWord);
+        return s.Commands.WriteGroupSumWinTime(g.Address, g.Password, *summerWord, *winterWord);
     });
 }
 
@@ -130,14 +131,14 @@ bool WriteGroupAll(GroupFields f, Session& s, EditField& password1, EditField& c
         UserInterface& Ui;
         ~WaitCloser() { Ui.StopWaitDialog(); }
     } waitCloser{s.Ui};
-    auto broadcast = [&](std::string_view text, const std::function<void()>& command) {
+    auto broadcast = [&](std::string_view text, const std::function<ExchangeResult()>& command) {
         s.Ui.StartWaitDialog(text);
-        command();
+        s.NoteLostPort(command());
         Delay(s.Ui, GroupPause);
     };
-    broadcast("Записать групповой пароль, уровень 1...", [&] { s.Commands.WriteGroupPassword1(g.Address, g.Password, fresh1); });
-    broadcast("Записать групповой пароль, уровень 2...", [&] { s.Commands.WriteGroupPassword2(g.Address, g.Password, fresh2); });
-    broadcast("Записать групповой адрес...", [&] { s.Commands.WriteGroupAddress(g.Address, g.Password, address); });
+    broadcast("Записать групповой пароль, уровень 1...", [&] { return s.Commands.WriteGroupPassword1(g.Address, g.Password, fresh1); });
+    broadcast("Записать групповой пароль, уровень 2...", [&] { return s.Commands.WriteGroupPassword2(g.Address, g.Password, fresh2); });
+    broadcast("Записать групповой адрес...", [&] { return s.Commands.WriteGroupAddress(g.Address, g.Password, address); });
     Byte verdict = 0;
     const bool checked = s.RunOnMeter(
         [&](OperationContext& c) {

@@ -103,7 +103,11 @@ bool ClockCalibrationOff(Session& s) {
     const bool open = s.OpenForOperation();
     bool sent = false;
     try {
-        if (open) sent = s.Link.SendRaw(EndOfCalibration);
+        if (open) {
+            const ExchangeResult result = s.Link.SendRaw(EndOfCalibration);
+            s.NoteLostPort(result);
+            sent = static_cast<bool>(result);
+        }
     } catch (...) {
         s.CloseAfterOperation();
         throw;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Session.h"
 #include "link/FrameCodec.h"
 #include "link/Line.h"
 #include "link/MeterLink.h"
@@ -36,6 +37,7 @@ struct ScriptedLine final : Line {
             return std::nullopt;
         }
         Requests.emplace_back(request.begin(), request.end());
+        if (Silent) return std::chrono::steady_clock::now();
         std::vector<std::uint8_t> answer;
         CheckOutBuffer(BuildPlainFrame(KindAnswer, 0, request[CommandPos], {}), 0, answer);
         incoming_.insert(incoming_.end(), answer.begin(), answer.end());
@@ -55,6 +57,7 @@ struct ScriptedLine final : Line {
 
     bool Opens = true;
     bool Stuck = false;
+    bool Silent = false;  // takes requests, answers none
     std::vector<std::uint8_t> After;
     std::vector<std::vector<std::uint8_t>> Requests;
 
@@ -112,20 +115,93 @@ TEST_F(HandedLine, BytesAfterAnAnswerAreLoggedBeforeTheNextRequest) {
 
 TEST_F(HandedLine, ALineThatWillNotOpenGetsThePortsBoxAndItsOwnWords) {
     line_->Opens = false;
-    EXPECT_FALSE(link_.Start());
+    EXPECT_FALSE(ReportStart(ui_, link_.Start()));
     EXPECT_EQ(ui_.Boxes(), (std::vector<std::string>{"error: Ошибка инициализации порта COM3"}));
     EXPECT_EQ(ui_.Notes, (std::vector<std::string>{"far end: refused"}));
     line_->Opens = true;
     EXPECT_TRUE(link_.Start()) << "the same line opens again for the next operation";
 }
 
+// Start only says why the line did not open; telling the person is for whoever called it.
+TEST_F(HandedLine, StartSaysWhyItDidNotOpenAndShowsNothing) {
+    settings_.ComPort = 0;
+    const StartResult none = link_.Start();
+    EXPECT_EQ(none.Outcome, StartOutcome::NoPort);
+
+    settings_.ComPort = 3;
+    link_.SetLogName(dir_.Path().string());
+    const StartResult refused = link_.Start();
+    EXPECT_EQ(refused.Outcome, StartOutcome::LogRefused);
+    EXPECT_EQ(refused.Reason, "Файл журнала " + dir_.Path().string() + " не открыт: это не обычный файл");
+    EXPECT_FALSE(line_->IsOpen()) << "a refused log opens no line";
+
+    link_.SetLogName(log_);
+    line_->Opens = false;
+    const StartResult closed = link_.Start();
+    EXPECT_EQ(closed.Outcome, StartOutcome::LineNotOpened);
+    EXPECT_EQ(closed.Port, "COM3");
+    EXPECT_EQ(closed.Reason, "far end: refused");
+
+    EXPECT_TRUE(ui_.Events.empty());
+    EXPECT_TRUE(ui_.Notes.empty());
+    line_->Opens = true;
+    EXPECT_EQ(link_.Start().Outcome, StartOutcome::Open);
+}
+
 TEST_F(HandedLine, ALineThatStopsTakingRequestsIsLostWithItsReason) {
     ASSERT_TRUE(link_.Start());
     line_->Stuck = true;
-    EXPECT_EQ(Exchange(0x01).Outcome, ExchangeOutcome::PortLost);
+    const ExchangeResult lost = Exchange(0x01);
+    EXPECT_EQ(lost.Outcome, ExchangeOutcome::PortLost);
+    EXPECT_EQ(lost.LostReason, "far end: gone");
     EXPECT_TRUE(link_.PortLost());
     EXPECT_EQ(link_.LostPortNote(), "far end: gone");
     EXPECT_EQ(Exchange(0x02).Outcome, ExchangeOutcome::NoPort) << "nothing more is sent over a lost line";
+}
+
+// Sends that nobody answers say how they ended as well; what the person is told of a lost port is
+// for the session, and the wait dialog's button is the person's alone.
+TEST_F(HandedLine, GroupAndRawSendsSayHowTheyEnded) {
+    const std::uint8_t raw[] = {0x55, 0x55};
+    EXPECT_EQ(link_.SendGroup(258, 0x42, {}).Outcome, ExchangeOutcome::NoPort) << "no port open yet";
+    ASSERT_TRUE(link_.Start());
+    EXPECT_EQ(link_.SendGroup(258, 0x42, {}).Outcome, ExchangeOutcome::Done);
+    EXPECT_EQ(link_.SendRaw(raw).Outcome, ExchangeOutcome::Done);
+    line_->Stuck = true;
+    const ExchangeResult lost = link_.SendGroup(258, 0x44, {});
+    EXPECT_EQ(lost.Outcome, ExchangeOutcome::PortLost);
+    EXPECT_EQ(lost.Code, 0x44);
+    EXPECT_EQ(lost.LostReason, "far end: gone");
+    EXPECT_EQ(link_.SendRaw(raw).Outcome, ExchangeOutcome::NoPort) << "nothing more is sent over a lost line";
+    EXPECT_FALSE(ui_.Cancelled());
+    EXPECT_TRUE(ui_.Notes.empty());
+    EXPECT_EQ(line_->Requests.size(), 2u);
+}
+
+// The wait for an answer looks at the hook it was given, never at the user interface itself.
+struct ScriptedWait final : ExchangeWait {
+    bool KeepWaiting() override { return !cancelled; }
+    bool Progress(int percent) override {
+        seen.push_back(percent);
+        cancelled = seen.size() == 3;
+        return !cancelled;
+    }
+    bool Cancelled() const override { return cancelled; }
+    std::vector<int> seen;
+    bool cancelled = false;
+};
+
+TEST_F(HandedLine, TheWaitForAnAnswerGoesThroughItsHook) {
+    ScriptedWait wait;
+    link_.SetWait(wait);
+    ui_.StartWaitDialog("Проверить счетчик...");
+    ASSERT_TRUE(link_.Start());
+    line_->Silent = true;
+    Answer answer;
+    const ExchangeResult result = link_.Exchange(ExchangeRequest{0x01, {}, MeterTarget{}, 60000}, answer);
+    EXPECT_EQ(result.Outcome, ExchangeOutcome::Cancelled);
+    EXPECT_EQ(wait.seen.size(), 3u) << "the wait ends at the look that saw the button";
+    EXPECT_TRUE(ui_.Progress.empty()) << "the link draws no progress of its own";
 }
 
 }  // namespace

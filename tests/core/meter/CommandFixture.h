@@ -75,7 +75,7 @@ protected:
     }
     // Sends an unanswered request and waits until the meter has taken it off the line, so what
     // it received can be looked at.
-    bool SendUnanswered(const std::function<bool()>& send) {
+    bool SendUnanswered(const std::function<ExchangeResult()>& send) {
         const int before = FramesSeen();
         if (!send()) return false;
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);

@@ -30,7 +30,7 @@ TEST_F(GroupCommandsTest, RequestBytesOnTheWireAndNoAnswer) {
     Meter& m = Commands();
     struct Case {
         const char* name;
-        std::function<bool()> send;
+        std::function<ExchangeResult()> send;
         std::uint8_t code;
         WireBytes tail;  // after the authorising password
     } cases[] = {
@@ -102,7 +102,7 @@ TEST_F(GroupCommandsTest, EachCommandChangesItsPart) {
     StartSim();
     const Password8 pass = Pass("11111111");
     Meter& m = Commands();
-    const std::function<bool()> commands[] = {
+    const std::function<ExchangeResult()> commands[] = {
         [&] { return m.WriteGroupCorrectClock(258, pass, 3, 4, 5); },
         [&] { return m.WriteGroupUartSpeed(258, pass, 2); },
         [&] { return m.WriteGroupSumWinTime(258, pass, 0x8C62, 0xA865); },
