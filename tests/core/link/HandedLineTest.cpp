@@ -37,7 +37,8 @@ struct ScriptedLine final : Line {
             return std::nullopt;
         }
         Requests.emplace_back(request.begin(), request.end());
-        if (Silent) return std::chrono::steady_clock::now();
+        // Raw bytes shorter than a frame carry no command to answer.
+        if (Silent || request.size() <= CommandPos) return std::chrono::steady_clock::now();
         std::vector<std::uint8_t> answer;
         CheckOutBuffer(BuildPlainFrame(KindAnswer, 0, request[CommandPos], {}), 0, answer);
         incoming_.insert(incoming_.end(), answer.begin(), answer.end());
