@@ -10,6 +10,10 @@ std::unique_ptr<Line> MakeLine(const LineAddress& address, const LineSettings& s
         case LineKind::Serial:
             return std::make_unique<SerialLine>(ResolvePortDevice(address.Text, settings.PortDevices),
                                                 settings.ComSpeed);
+        case LineKind::Tcp:
+        case LineKind::Rfc2217:
+        case LineKind::Listen:
+            break;
     }
     return nullptr;
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <string>
 
 namespace lumenor {
@@ -18,6 +19,16 @@ constexpr int LineSpeedIndex(int baud) {
     return -1;
 }
 
+// How a network or modem channel is reached; unused on a plain serial port. An option left unset
+// takes its channel's default (ChannelDefaults).
+struct ChannelSettings {
+    std::optional<int> LatencyMs;        // added to every answer's time limit
+    std::optional<int> ConnectTimeoutS;  // bounds the connection or the dialling
+    int WaitCallS = 120;                 // how long a listening line waits for the modem's call
+    std::string DialNumber;              // non-empty: the serial port holds a modem that dials it
+    std::string ModemInit;               // sent after "ATE0" when dialling; empty for none
+};
+
 struct LineSettings {
     int ComPort = 1;            // 0 = no port
     int ComSpeed = 9600;
@@ -25,6 +36,8 @@ struct LineSettings {
     std::map<int, std::string> PortDevices;
     // A device path chosen instead of a numbered port (not kept in the file).
     std::string PortPath;
+
+    ChannelSettings Channel;
 
     int MaxTimeout = 1500;      // ms
     int EraseTimeout = 10000;   // ms
