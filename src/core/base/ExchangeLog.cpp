@@ -79,18 +79,40 @@ std::string LogLine(bool emptyLine, std::string_view label, std::span<const std:
     return line;
 }
 
-void AppendLog(const std::string& fileName, bool emptyLine, std::string_view label,
-               std::span<const std::uint8_t> bytes, TDateTime stamp,
-               std::span<const std::uint8_t> hidden) {
+namespace {
+
+void AppendText(const std::string& fileName, const std::string& line) {
     LogRefusal refusal = LogRefusal::None;
     std::unique_ptr<std::FILE, FileCloser> file(OpenLogForAppend(fileName, MaxLogBytes, refusal));
     if (refusal != LogRefusal::None) throw LogError(RefusalSentence(fileName, refusal));
     if (!file) Fail(fileName);
     if (std::fseek(file.get(), 0, SEEK_END) != 0) Fail(fileName);
     std::string text = std::ftell(file.get()) == 0 ? Bom : "";
-    text += LogLine(emptyLine, label, bytes, stamp, hidden);
+    text += line;
     if (std::fwrite(text.data(), 1, text.size(), file.get()) != text.size()) Fail(fileName);
     if (std::fflush(file.get()) != 0) Fail(fileName);
+}
+
+}  // namespace
+
+void AppendLog(const std::string& fileName, bool emptyLine, std::string_view label,
+               std::span<const std::uint8_t> bytes, TDateTime stamp,
+               std::span<const std::uint8_t> hidden) {
+    AppendText(fileName, LogLine(emptyLine, label, bytes, stamp, hidden));
+}
+
+std::string LogNoteLine(std::string_view text, TDateTime stamp) {
+    std::string line = LogTimeStamp(stamp);
+    line += '\t';
+    line += LogNoteLabel;
+    line += '\t';
+    line += PrintableText(text);
+    line += "\r\n";
+    return line;
+}
+
+void AppendLogNote(const std::string& fileName, std::string_view text, TDateTime stamp) {
+    AppendText(fileName, LogNoteLine(text, stamp));
 }
 
 }  // namespace lumenor

@@ -55,4 +55,15 @@ void AppendLog(const std::string& fileName, bool emptyLine, std::string_view lab
                std::span<const std::uint8_t> bytes, TDateTime stamp,
                std::span<const std::uint8_t> hidden = {});
 
+// A carrier's own words (a modem's dialogue, the caller's address on a listening line) are a text
+// line of their own with this label, which the readers of the log skip as they skip anything that
+// is not a request or an answer.
+inline constexpr std::string_view LogNoteLabel = "Канал:";
+
+// stamp TAB "Канал:" TAB the text, its control bytes written out (PrintableText), CR LF.
+std::string LogNoteLine(std::string_view text, TDateTime stamp);
+
+// Appends a note line to the log, as AppendLog does.
+void AppendLogNote(const std::string& fileName, std::string_view text, TDateTime stamp);
+
 }  // namespace lumenor

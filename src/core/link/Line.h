@@ -10,6 +10,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "link/BoundedCall.h"
@@ -65,6 +66,19 @@ public:
     // The operating system's words for the last failure, with the device they concern.
     virtual const std::string& LastError() const = 0;
     virtual LineTiming Timing() const = 0;
+
+    // Where the line says what the log should hold besides the bytes (a modem's dialogue, the
+    // caller's address): one text line each. The link sets it before opening the line.
+    using Notes = std::function<void(std::string_view)>;
+    void SetNotes(Notes notes) { notes_ = std::move(notes); }
+
+protected:
+    void Note(std::string_view text) const {
+        if (notes_) notes_(text);
+    }
+
+private:
+    Notes notes_;
 };
 
 }  // namespace lumenor

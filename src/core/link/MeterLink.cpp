@@ -77,6 +77,7 @@ StartResult MeterLink::Start() {
     inHand_.clear();
     const std::optional<LineAddress> address = ParseLineAddress(name);
     if (!lineHandedIn_) carrier_ = address ? makeLine_(*address, line_) : nullptr;
+    if (carrier_) carrier_->SetNotes([this](std::string_view text) { Note(text); });
     const LineWait wait{[this] { return wait_->KeepWaiting(); }, [this] { return wait_->Cancelled(); }};
     if (!carrier_ || !carrier_->Open(wait))
         return {StartOutcome::LineNotOpened, name, carrier_ ? carrier_->LastError() : name + RefusedAddressNote};
@@ -127,6 +128,10 @@ bool MeterLink::HoldsLateAnswer(std::span<const std::uint8_t> late) const {
             return true;
     }
     return false;
+}
+
+void MeterLink::Note(std::string_view text) {
+    AppendLogNote(logName_, text, ui_.CurrentTime());
 }
 
 void MeterLink::Log(bool emptyLine, LogDirection direction, std::span<const std::uint8_t> bytes,

@@ -122,6 +122,8 @@ private:
     void TakeLateBytes();
     // Whether an answer to the unanswered request ends among its wait's bytes followed by these.
     bool HoldsLateAnswer(std::span<const std::uint8_t> late) const;
+    // A line of the carrier's own words in the log.
+    void Note(std::string_view text);
     void Log(bool emptyLine, LogDirection direction, std::span<const std::uint8_t> bytes,
              std::span<const std::uint8_t> hidden = {});
     // Purges and hands the whole request to the line, which sends it within limitMs plus the

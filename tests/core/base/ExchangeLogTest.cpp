@@ -47,6 +47,8 @@ TEST(ExchangeLogLine, LineFormats) {
     EXPECT_EQ(LogLine(false, Request, bytes, t), "07.03.2014 09:05:02.7\tЗапрос:\tF7 50 0A 8C \r\n");
     EXPECT_EQ(LogLine(false, Answer, {}, t), "07.03.2014 09:05:02.7\tОтвет:\t\r\n");
     EXPECT_EQ(LogLine(true, Request, bytes, t), "\r\n");
+    // A carrier's words cannot break the line they stand on.
+    EXPECT_EQ(LogNoteLine("CONNECT 9600\r\n\x1b[2J", t), "07.03.2014 09:05:02.7\tКанал:\tCONNECT 9600\\x0D\\x0A\\x1B[2J\r\n");
 }
 
 TEST(ExchangeLogLine, HiddenBytesAreMasked) {

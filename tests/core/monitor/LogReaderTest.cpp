@@ -94,6 +94,7 @@ TEST(LogReader, LinesThatAreNoLogLinesAreSkipped) {
         {Stamped("Ответ:", "F7 G0"), LogLineKind::Skipped},
         {Stamped("Ответ:", "F7 *"), LogLineKind::Skipped},
         {Stamped("Answer:", "F7 A0"), LogLineKind::Skipped},
+        {Stamped("Канал:", "CONNECT 9600"), LogLineKind::Skipped},
         {Stamped("Ответ", "F7 A0"), LogLineKind::Skipped},
         {"05.03.2024 14:07:09.45\tОтвет:", LogLineKind::Skipped},
         {"05.03.2024 14:07:09.45 Ответ: F7 A0", LogLineKind::Skipped},
