@@ -162,7 +162,7 @@ int main(int argc, char** argv) {
         const auto before = counts();
         TCounterDateTime clock{};
         TCounterReadings readings{};
-        const bool ok = session.RunOperation([&](OperationContext& c) {
+        const bool ok = !!session.RunOperation([&](OperationContext& c) {
             if (!c.Step("Часы...", [&] { return c.S.Commands.ReadCounterDateTime(c.Target, clock); }))
                 return StepsEnd::Failed;
             if (!c.Step("Показания...", [&] { return c.S.Commands.ReadCounterReadings(c.Target, 0xFF, 0x01, readings); }))

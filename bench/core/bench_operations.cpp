@@ -48,11 +48,11 @@ const struct {
     const char* Name;
     Operation Run;
 } Operations[] = {
-    {"page3", [](PacedRig& r) { return ReadParameters(*r.session); }},
-    {"page4", [](PacedRig& r) { return ReadReadings(*r.session); }},
-    {"schedule", [](PacedRig& r) { return ReadBtn5Click(*r.session); }},
-    {"archive_day", [](PacedRig& r) { return ReadArchive(*r.session, DateOf(Now()) - 1); }},
-    {"report", [](PacedRig& r) { return SaveTextReport(*r.session, FullReport(), r.folder + "report.txt"); }},
+    {"page3", [](PacedRig& r) { return static_cast<bool>(ReadParameters(*r.session)); }},
+    {"page4", [](PacedRig& r) { return static_cast<bool>(ReadReadings(*r.session)); }},
+    {"schedule", [](PacedRig& r) { return static_cast<bool>(ReadBtn5Click(*r.session)); }},
+    {"archive_day", [](PacedRig& r) { return static_cast<bool>(ReadArchive(*r.session, DateOf(Now()) - 1)); }},
+    {"report", [](PacedRig& r) { return static_cast<bool>(SaveTextReport(*r.session, FullReport(), r.folder + "report.txt")); }},
 };
 
 void RunPaced(benchmark::State& st, const Operation& op, int baud, bool busyLoop) {

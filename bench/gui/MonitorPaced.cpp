@@ -24,8 +24,8 @@ constexpr int Baud = 9600;
 
 using Operation = bool (*)(Session&);
 
-bool Parameters(Session& s) { return ReadParameters(s); }
-bool Readings(Session& s) { return ReadReadings(s); }
+bool Parameters(Session& s) { return static_cast<bool>(ReadParameters(s)); }
+bool Readings(Session& s) { return static_cast<bool>(ReadReadings(s)); }
 
 void RunWatched(benchmark::State& st, Operation op, bool watched) {
     PacedRig rig(Baud, false);

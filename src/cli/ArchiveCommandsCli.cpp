@@ -65,7 +65,7 @@ int Archive(CommandContext& c) {
     const bool csvKnown = TakeCsvOption(args, csv);
     const auto day = csvKnown && args.size() == 1 ? ParseDate(args[0]) : std::nullopt;
     if (!day) return RefuseArgument(c, std::string("archive takes DD.MM.YYYY ") + CsvForms);
-    if (!ReadArchive(c.session, *day)) return Outcome(c, false);
+    if (const OperationResult r = ReadArchive(c.session, *day); !r) return Outcome(c, r);
     Print(c, UpdatePage6Rows(c.session.Records->ArchData), csv, ArchiveRowTexts, WriteArchive);
     return ExitOk;
 }
@@ -82,8 +82,7 @@ int Events(CommandContext& c) {
     const auto period = std::find(std::begin(PeriodWords), std::end(PeriodWords), args[1]);
     if (typeIndex < 0 || period == std::end(PeriodWords))
         return RefuseArgument(c, "events takes TYPE 1..14 and PERIOD year, month, week or day");
-    if (!ReadEvents(c.session, typeIndex, static_cast<int>(period - std::begin(PeriodWords))))
-        return Outcome(c, false);
+    if (const OperationResult r = ReadEvents(c.session, typeIndex, static_cast<int>(period - std::begin(PeriodWords))); !r) return Outcome(c, r);
     Print(c, UpdatePage8Rows(c.session.Records->RegistryData), csv, EventTexts, WriteEvents);
     return ExitOk;
 }

@@ -114,15 +114,28 @@ int RunOnSerials(CommandContext& c, const CliCommand& command, const SerialsRun&
     };
     // A meter's lines are held until its command ends: a command that refuses its arguments (the
     // same for every meter) then leaves standard output empty.
-    const auto operation = [&](Session& s, std::string& reason) {
+    // A command's exit status with how its operation ended: a command that failed on its own after
+    // the operation (a file it could not write) has failed its meter.
+    const auto runCommand = [&](CommandContext& meter) {
+        if (report) return reports(meter.session);
+        OperationResult ended;
+        meter.ended = &ended;
+        const int status = command.Run(meter);
+        if (status == ExitOk) return OperationResult::Ok();
+        // No operation told how it ended: the command refused its arguments, or failed on its own.
+        if (ended.End == OperationEnd::Done)
+            return status == ExitRefused ? OperationResult::RefusedField({}) : OperationResult::FailedWith();
+        return ended;
+    };
+    const auto operation = [&](Session& s) {
         const std::uint32_t serial = s.Target->Address;
         std::ostringstream lines;
         CommandContext meter{c.session, c.ui, lines, c.args, c.options, c.input, csv ? &*csv : nullptr};
-        const int status = report ? (reports(s, reason) ? ExitOk : ExitFailed) : command.Run(meter);
-        if (status == ExitRefused) return false;
+        OperationResult ended = runCommand(meter);
+        if (ended.End == OperationEnd::Refused) return ended;
         if (!csv) c.out << "meter\t" << serial << "\n" << lines.str();
         else if (IsOneOf(command.Name, LineCommands)) WriteLines(lines.str(), *csv);
-        return status == ExitOk;
+        return ended;
     };
     const BatchOutcome outcome = RunBatch(c.session, run.Serials, operation, events);
     if (outcome.Refused) return ExitRefused;

@@ -12,7 +12,7 @@ namespace {
 
 int Check(CommandContext& c) {
     Cardinal serial = 0;
-    if (!c.session.CheckOnly(serial)) return Outcome(c, false);
+    if (const OperationResult r = c.session.CheckOnly(serial); !r) return Outcome(c, r);
     c.out << "Серийный номер\t" << serial << "\n";
     return ExitOk;
 }
@@ -52,9 +52,10 @@ const CliCommand* Find(std::span<const CliCommand> table, const std::string& nam
 
 }  // namespace
 
-int Outcome(CommandContext& c, bool ok) {
-    if (ok) return ExitOk;
-    return c.session.OperationStarted || c.ui.AnsweredNo() ? ExitFailed : ExitRefused;
+int Outcome(CommandContext& c, const OperationResult& result) {
+    if (result) return ExitOk;
+    if (c.ended) *c.ended = result;
+    return result.End == OperationEnd::Refused ? ExitRefused : ExitFailed;
 }
 
 int RefuseArgument(CommandContext& c, const std::string& why) {
@@ -75,7 +76,7 @@ int RunSubcommand(CommandContext& c, std::span<const CliCommand> table, const ch
         return RefuseArgument(c, std::string("usage: lumenor-cli [GLOBAL OPTIONS] ") + family + " " + sub->Synopsis);
     if (std::string error; !ResolvePasswordArguments(rest, *sub, family, c.input, error))
         return RefuseArgument(c, error);
-    CommandContext inner{c.session, c.ui, c.out, rest, c.options, c.input};
+    CommandContext inner{c.session, c.ui, c.out, rest, c.options, c.input, c.csv, c.ended};
     return sub->Run(inner);
 }
 

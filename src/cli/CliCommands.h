@@ -22,11 +22,14 @@ struct CommandContext {
     SecretInput& input;
     // Rows of many meters go to one table: set, the commands that print rows write them here.
     CsvWriter* csv = nullptr;
+    // Set, the command puts here how its operation ended when it did not end normally (a round
+    // of meters says why each was not read).
+    OperationResult* ended = nullptr;
 };
 
-// Exit status of an operation: 0 for its normal ending; 2 when a field's validation refused it
-// before it reached for the port; 1 for every other ending.
-int Outcome(CommandContext& c, bool ok);
+// Exit status of an operation: 0 for its normal ending; 2 when it was refused before anything was
+// sent (a field's validation); 1 for every other ending, a question answered No included.
+int Outcome(CommandContext& c, const OperationResult& result);
 // An argument the command cannot take: message, status 2.
 int RefuseArgument(CommandContext& c, const std::string& why);
 

@@ -41,7 +41,7 @@ int Production(CommandContext& c) {
     if (!date) return RefuseArgument(c, "production takes SERIAL DD.MM.YYYY");
     TextField serial(c.args[0]);
     Cardinal written = 0;
-    const bool ok = WriteProduction(c.session, serial, *date, [&](Cardinal n) { written = n; });
+    const OperationResult ok = WriteProduction(c.session, serial, *date, [&](Cardinal n) { written = n; });
     if (ok) c.out << "Серийный номер\t" << written << "\n";
     return Outcome(c, ok);
 }

@@ -29,7 +29,7 @@ void PrintItems(std::ostream& out, const PageView& view) {
 }
 
 int Params(CommandContext& c) {
-    if (!ReadParameters(c.session)) return Outcome(c, false);
+    if (const OperationResult r = ReadParameters(c.session); !r) return Outcome(c, r);
     const TInfoData& info = c.session.Records->InfoData;
     PrintItems(c.out, Page3View(info));
     for (const DateRowTexts& row : SummerWinterRows(info.SWDates)) c.out << row[0] << "\t" << row[1] << "\t" << row[2] << "\n";
@@ -37,7 +37,7 @@ int Params(CommandContext& c) {
 }
 
 int Readings(CommandContext& c) {
-    if (!ReadReadings(c.session)) return Outcome(c, false);
+    if (const OperationResult r = ReadReadings(c.session); !r) return Outcome(c, r);
     const Page4View view = UpdatePage4View(c.session.Records->VarData);
     for (int row = 1; row < Page4View::Rows; ++row) c.out << view.Grid[row][0] << "\t" << view.Grid[row][1] << "\n";
     PrintItems(c.out, view.Items);

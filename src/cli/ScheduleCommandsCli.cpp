@@ -21,7 +21,7 @@ int ScheduleRead(CommandContext& c) {
             files.push_back(a);
     }
     if (files.size() != 1) return RefuseArgument(c, "schedule-read takes one FILE and, if wanted, --text");
-    if (!ReadBtn5Click(c.session)) return Outcome(c, false);
+    if (const OperationResult r = ReadBtn5Click(c.session); !r) return Outcome(c, r);
     const MeterRecords& r = *c.session.Records;
     if (!SaveTemplate(c.ui, files[0], r.TariffList, r.SetupData, nullptr)) return ExitFailed;
     if (text)

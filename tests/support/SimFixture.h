@@ -45,7 +45,7 @@ protected:
     // The command as an operation's step runs it with a single try: a failure is told with its boxes.
     bool OneTry(const StepCommand& command) {
         session->Settings.MaxTries = 1;
-        return session->RetryLoop(command);
+        return static_cast<bool>(session->RetryLoop(command));
     }
 
     void Fault(std::uint8_t code, int tryNumber, sim::FaultKind kind, std::uint16_t error = 0) {

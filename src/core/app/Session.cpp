@@ -56,18 +56,18 @@ Session::Session(UserInterface& ui, ProgramFiles files)
     Link.SetWait(wait_);
 }
 
-bool Session::RetryLoop(const StepCommand& command, bool silentThroughout) {
+ExchangeResult Session::RetryLoop(const StepCommand& command, bool silentThroughout) {
     const int tries = Settings.MaxTries;
+    ExchangeResult result;
     for (int i = 1; i <= tries; ++i) {
         Ui.SetTryText("Попытка " + std::to_string(i));
-        const ExchangeResult result = command();
-        if (result) return true;
-        LastFailure = result;
+        result = command();
+        if (result) break;
         ReportFailure(result, !silentThroughout && i == tries);
         if (!result.Retryable() || Ui.Cancelled()) break;
         Delay(Ui, PauseBetweenTries);
     }
-    return false;
+    return result;
 }
 
 void Session::ReportFailure(const ExchangeResult& result, bool loud) {
@@ -79,7 +79,7 @@ void Session::ReportFailure(const ExchangeResult& result, bool loud) {
     if (loud || lost) Ui.ShowError("Ошибка команды \"" + std::string(CommandTitle(result.Code)) + "\"");
 }
 
-bool Session::CheckOnly(Cardinal& serial) {
+OperationResult Session::CheckOnly(Cardinal& serial) {
     return RunOperation(
         [&](OperationContext& c) {
             serial = c.Serial;
@@ -90,12 +90,18 @@ bool Session::CheckOnly(Cardinal& serial) {
 
 bool OperationContext::Step(std::string_view text, const StepCommand& command) {
     S.Ui.StartWaitDialog(text);
-    return S.RetryLoop(command, false);
+    return Took(S.RetryLoop(command, false));
 }
 
 bool OperationContext::SilentStep(std::string_view text, const StepCommand& command) {
     S.Ui.StartWaitDialog(text);
-    return S.RetryLoop(command, true);
+    return Took(S.RetryLoop(command, true));
+}
+
+bool OperationContext::Took(ExchangeResult result) {
+    if (result) return true;
+    Failure = std::move(result);
+    return false;
 }
 
 void OperationContext::SerialNumberChanged(Cardinal serial) {
@@ -112,30 +118,31 @@ void OperationContext::SystemNumberChanged(Cardinal system) {
     if (S.Settings.MainMode == AddressingMode::SystemNumber) S.Settings.MainSystemNumber = system;
 }
 
-bool Session::OpenForOperation() {
-    OperationStarted = true;
-    LastFailure.reset();
-    AccessRefused = false;
+OperationResult Session::OpenForOperation() {
     onMeterFailed_ = false;
     Link.ForgetLateAnswers();
-    if (portHeld_) return Link.IsOpen() && !Link.PortLost();
-    // An invalid address field counts as a port that did not open: its message has been shown.
-    const bool addressOk = ReadAddressField();
-    const bool open = addressOk && StartLink();
-    Settings.Starting = open;
+    if (portHeld_) return Link.IsOpen() && !Link.PortLost() ? OperationResult::Ok() : OperationResult::Ended(OperationEnd::PortLost);
+    // The address field is the last field read: the window is disabled after it as after a port
+    // that did not open.
+    OperationResult opened = ReadAddressField();
+    if (opened && !StartLink()) opened = OperationResult::Ended(OperationEnd::NoPort);
+    Settings.Starting = static_cast<bool>(opened);
     Ui.DisableOnStart();
-    return open;
+    return opened;
 }
 
-bool Session::ReadAddressField() {
-    if (Target) return true;  // a meter named by whoever set it is not the fields' meter
-    if (Settings.MainMode == AddressingMode::SerialNumber && SerialField)
-        return GetEditValueDWORD_Ex(Ui, *SerialField, "Серийный номер", true, 0, HighestAddress, Settings.MainSerialNumber,
-                                    false);
-    if (Settings.MainMode == AddressingMode::SystemNumber && SystemField)
-        return GetEditValueDWORD_Ex(Ui, *SystemField, "Системный номер", true, 0, HighestAddress, Settings.MainSystemNumber,
-                                    false);
-    return true;
+OperationResult Session::ReadAddressField() {
+    if (Target) return {};  // a meter named by whoever set it is not the fields' meter
+    const auto read = [this](EditField* field, const char* caption, Cardinal& value) {
+        if (!field || GetEditValueDWORD_Ex(Ui, *field, caption, true, 0, HighestAddress, value, false))
+            return OperationResult::Ok();
+        return OperationResult::RefusedField(caption);
+    };
+    if (Settings.MainMode == AddressingMode::SerialNumber)
+        return read(address_.SerialField, "Серийный номер", Settings.MainSerialNumber);
+    if (Settings.MainMode == AddressingMode::SystemNumber)
+        return read(address_.SystemField, "Системный номер", Settings.MainSystemNumber);
+    return {};
 }
 
 void Session::CloseAfterOperation() {
@@ -181,45 +188,53 @@ void Session::NoteLateAnswers() {
     Ui.Note(text);
 }
 
-bool Session::RunOnMeter(const PageSteps& steps, const std::function<void()>& refresh, bool openAccess) {
-    const bool done = StepsOnMeter(steps, refresh, openAccess);
-    if (!done) onMeterFailed_ = true;
-    return done;
+OperationResult Session::RunOnMeter(const PageSteps& steps, const std::function<void()>& refresh, bool openAccess) {
+    OperationResult result = StepsOnMeter(steps, refresh, openAccess);
+    if (!result) onMeterFailed_ = true;
+    return result;
 }
 
-bool Session::StepsOnMeter(const PageSteps& steps, const std::function<void()>& refresh, bool openAccess) {
+OperationResult Session::FailureEnd(const OperationContext& c) const {
+    OperationResult result{OperationEnd::Failed, c.Target, {}};
+    if (Ui.Cancelled()) result.End = OperationEnd::Cancelled;
+    else if (Link.PortLost() || !Link.IsOpen()) result.End = OperationEnd::PortLost;
+    else if (c.Failure) result.End = EndOf(c.Failure->Outcome);
+    return result;
+}
+
+OperationResult Session::StepsOnMeter(const PageSteps& steps, const std::function<void()>& refresh, bool openAccess) {
     Finally closeWait([this] { Ui.StopWaitDialog(); });
     const AddressingMode mode = Target ? ModeOf(*Target) : Settings.MainMode;
-    OperationContext c{*this, Target ? *Target : FirstTarget(mode, Settings.MainSerialNumber, Settings.MainSystemNumber)};
+    OperationContext c{*this, Target ? *Target : FirstTarget(mode, Settings.MainSerialNumber, Settings.MainSystemNumber),
+                       0, {}};
     Challenge challenge{};
     const Byte level = static_cast<Byte>(AccessLevel);
     const auto check = [&] { return Commands.CheckCounter(c.Target, level, challenge, c.Serial); };
-    if (!c.Step("Проверить счетчик...", check)) return false;
+    if (!c.Step("Проверить счетчик...", check)) return FailureEnd(c);
     c.Target = CheckedTarget(c.Target, mode, c.Serial);
     if (openAccess) {
         const Cardinal code = GetAccessCode(challenge, Password);
         Byte granted = 0;
         if (!c.Step("Открыть доступ к счетчику...",
                     [&] { return Commands.OpenCounter(c.Target, level, code, granted); }))
-            return false;
+            return FailureEnd(c);
         if (granted == 0) {
-            AccessRefused = true;
             Ui.ShowError(NoAccessMessage);
-            return false;
+            return {OperationEnd::AccessRefused, c.Target, {}};
         }
     }
     const StepsEnd end = steps(c);
-    if (end == StepsEnd::Failed) return false;
+    if (end == StepsEnd::Failed) return FailureEnd(c);
     if (end == StepsEnd::Close) {
-        if (!c.Step("Закрыть счетчик...", [&] { return Commands.CloseCounter(c.Target); })) return false;
+        if (!c.Step("Закрыть счетчик...", [&] { return Commands.CloseCounter(c.Target); })) return FailureEnd(c);
         if (refresh) refresh();
     }
-    return true;
+    return {OperationEnd::Done, c.Target, {}};
 }
 
-bool Session::RunOperation(const PageSteps& steps, const std::function<void()>& refresh, bool openAccess) {
+OperationResult Session::RunOperation(const PageSteps& steps, const std::function<void()>& refresh, bool openAccess) {
     Finally close([this] { CloseAfterOperation(); });
-    if (!OpenForOperation()) return false;
+    if (OperationResult opened = OpenForOperation(); !opened) return opened;
     return RunOnMeter(steps, refresh, openAccess);
 }
 
@@ -227,16 +242,18 @@ void Session::NoteLostPort(const ExchangeResult& sent) {
     if (sent.Outcome == ExchangeOutcome::PortLost) Ui.Note(PrintableText(sent.LostReason));
 }
 
-bool Session::RunGroupOperation(std::string_view text, const std::function<ExchangeResult()>& command,
-                                const std::function<void()>& refresh) {
+OperationResult Session::RunGroupOperation(std::string_view text, const std::function<ExchangeResult()>& command,
+                                           const std::function<void()>& refresh) {
     Finally close([this] { CloseAfterOperation(); });
-    if (!OpenForOperation()) return false;
+    if (OperationResult opened = OpenForOperation(); !opened) return opened;
     Finally closeWait([this] { Ui.StopWaitDialog(); });
     Ui.StartWaitDialog(text);
-    NoteLostPort(command());
+    const ExchangeResult sent = command();
+    NoteLostPort(sent);
     Delay(Ui, GroupPause);
     if (refresh) refresh();
-    return true;
+    if (sent.Outcome == ExchangeOutcome::PortLost) return OperationResult::Ended(OperationEnd::PortLost);
+    return {};
 }
 
 }  // namespace lumenor

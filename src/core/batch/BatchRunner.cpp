@@ -3,22 +3,6 @@
 namespace lumenor {
 namespace {
 
-MeterFailure FailureOf(const Session& s) {
-    if (s.Ui.Cancelled()) return MeterFailure::Cancelled;
-    if (s.Link.PortLost() || !s.Link.IsOpen()) return MeterFailure::PortLost;
-    if (s.AccessRefused) return MeterFailure::AccessRefused;
-    if (!s.LastFailure) return MeterFailure::Other;
-    switch (s.LastFailure->Outcome) {
-        case ExchangeOutcome::NoAnswer: return MeterFailure::NoAnswer;
-        case ExchangeOutcome::DeviceError: return MeterFailure::DeviceError;
-        case ExchangeOutcome::PortLost:
-        case ExchangeOutcome::NoPort: return MeterFailure::PortLost;
-        case ExchangeOutcome::Cancelled: return MeterFailure::Cancelled;
-        case ExchangeOutcome::Done: break;
-    }
-    return MeterFailure::Other;
-}
-
 bool EndsTheBatch(MeterFailure f) { return f == MeterFailure::Cancelled || f == MeterFailure::PortLost; }
 
 // Holds the port for the batch and gives the session back as it was, on every way out.
@@ -41,6 +25,22 @@ private:
 
 }  // namespace
 
+MeterFailure FailureOf(const OperationResult& result) {
+    switch (result.End) {
+        case OperationEnd::Done: return MeterFailure::None;
+        case OperationEnd::NoAnswer: return MeterFailure::NoAnswer;
+        case OperationEnd::DeviceError: return MeterFailure::DeviceError;
+        case OperationEnd::AccessRefused: return MeterFailure::AccessRefused;
+        case OperationEnd::NoPort:
+        case OperationEnd::PortLost: return MeterFailure::PortLost;
+        case OperationEnd::Cancelled: return MeterFailure::Cancelled;
+        case OperationEnd::Refused:
+        case OperationEnd::AnsweredNo:
+        case OperationEnd::Failed: break;
+    }
+    return MeterFailure::Other;
+}
+
 BatchOutcome RunBatch(Session& s, std::span<const std::uint32_t> serials, const MeterOperation& operation,
                       const BatchEvents& events) {
     BatchOutcome out;
@@ -55,20 +55,15 @@ BatchOutcome RunBatch(Session& s, std::span<const std::uint32_t> serials, const 
         if (events.Starting) events.Starting(i, serials.size(), serial);
         InitCounterData(*s.Records);
         s.Target = MeterTarget::BySerial(serial);
-        s.OperationStarted = false;
-        std::string reason;
-        const bool read = operation(s, reason);
-        const bool started = s.OperationStarted;
-        if (!read && !started && reason.empty() && !sent) {
+        const OperationResult ended = operation(s);
+        const bool read = static_cast<bool>(ended);
+        const std::string reason = ended.End == OperationEnd::Failed ? ended.Detail : std::string();
+        if (!read && !ended.ReachedLine() && !sent) {
             out.Refused = true;
             break;
         }
-        sent = sent || started;
-        // What the session holds of a failure is the last started operation's, maybe another meter's.
-        const MeterFailure failure = read ? MeterFailure::None
-                                     : reason.empty() && started ? FailureOf(s)
-                                                                 : MeterFailure::Other;
-        const MeterResult result{i, serial, read, failure, reason};
+        sent = sent || ended.ReachedLine();
+        const MeterResult result{i, serial, read, FailureOf(ended), reason};
         if (!read) out.NotRead.push_back(serial);
         if (events.Finished) events.Finished(result);
         s.Ui.ProcessEvents();  // a "Прервать" between two meters ends the batch as well

@@ -53,10 +53,13 @@ struct BatchEvents {
 };
 
 // The operation for one meter: a page's operation run on the session, whose Target names the
-// meter. True when it took its normal ending. An operation that fails for a reason of its own
-// (the meter's file could not be written) puts it in reason, in the words of a table of meters;
-// that meter has failed, and the round goes on, whether anything was sent to it or not.
-using MeterOperation = std::function<bool(Session&, std::string& reason)>;
+// meter, and how it ended. An operation that fails for a reason of its own (the meter's file could
+// not be written) ends Failed with the reason in Detail, in the words of a table of meters; that
+// meter has failed, and the round goes on, whether anything was sent to it or not.
+using MeterOperation = std::function<OperationResult(Session&)>;
+
+// Why a meter was not read, from how its operation ended.
+MeterFailure FailureOf(const OperationResult& result);
 
 // Opens the port once, runs operation for each serial number in order and closes the port once.
 // The records are set to their start values before each meter; the session's settings, address

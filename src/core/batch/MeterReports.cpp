@@ -73,13 +73,14 @@ std::string MeterReportFile(const std::string& folder, std::uint32_t serial) {
 }
 
 MeterOperation ReportRoundOperation(const ReportOptions& options, const HeldFolder& held, const std::string& folder) {
-    return [options, &held, folder](Session& s, std::string& reason) {
+    return [options, &held, folder](Session& s) {
         const std::uint32_t serial = s.Target->Address;
         std::string notWritten;
-        if (SaveTextReport(s, options, held, MeterReportName(serial), MeterReportFile(folder, serial), notWritten))
-            return true;
-        if (!notWritten.empty()) reason = std::string(ReportNotWrittenStatus) + ": " + notWritten;
-        return false;
+        OperationResult saved =
+            SaveTextReport(s, options, held, MeterReportName(serial), MeterReportFile(folder, serial), notWritten);
+        // A file that could not be written fails this meter only, whether or not it was read.
+        if (!notWritten.empty()) return OperationResult::FailedWith(std::string(ReportNotWrittenStatus) + ": " + notWritten);
+        return saved;
     };
 }
 

@@ -158,13 +158,13 @@ std::vector<RoundColumn> RoundColumns(const RoundChoices& c) {
 }
 
 MeterOperation RoundOperation(const RoundChoices& choices, RoundValues& values) {
-    return [choices, &values](Session& s, std::string&) {
+    return [choices, &values](Session& s) {
         values.clear();
         RoundValues read;
-        const bool ok = s.RunOperation(
+        OperationResult ended = s.RunOperation(
             [&](OperationContext& c) { return ReadRound(c, choices, read) ? StepsEnd::Close : StepsEnd::Failed; });
-        if (ok) values = std::move(read);
-        return ok;
+        if (ended) values = std::move(read);
+        return ended;
     };
 }
 

@@ -64,10 +64,10 @@ ArchiveRow SliceRow(const THalfHourValue& slice, int index) {
 
 }  // namespace
 
-bool ReadArchive(Session& s, TDateTime day, const std::function<void()>& refresh) {
+OperationResult ReadArchive(Session& s, TDateTime day, const std::function<void()>& refresh) {
     if (DateOf(day) == 0) {
         s.Ui.ShowError(NoSliceDateMessage);
-        return false;
+        return OperationResult::RefusedField("Дата");
     }
     TArchiveData& a = s.Records->ArchData;
     return s.RunOperation(

@@ -14,7 +14,7 @@ inline constexpr char NoSliceDateMessage[] = "Введите дату для с�
 
 // The month archive from January 2012 up to the current month and the 48 half hours of the date of
 // day; the date check comes first and sends nothing when it fails.
-bool ReadArchive(Session& s, TDateTime day, const std::function<void()>& refresh = {});
+OperationResult ReadArchive(Session& s, TDateTime day, const std::function<void()>& refresh = {});
 
 struct ArchiveRow {
     enum Kind { Month = 1, Day = 2 };

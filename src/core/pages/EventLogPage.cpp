@@ -18,11 +18,11 @@ TDateTime EventPeriodStart(TDateTime end, int periodIndex) {
     return end - (known ? PeriodDays[periodIndex] : 1.0);
 }
 
-bool ReadEvents(Session& s, int typeIndex, int periodIndex, const std::function<void()>& refresh) {
+OperationResult ReadEvents(Session& s, int typeIndex, int periodIndex, const std::function<void()>& refresh) {
     const TRegistryList& list = s.Records->RegistryList;
-    if (typeIndex < 0 || typeIndex >= list.Count) return false;
+    if (typeIndex < 0 || typeIndex >= list.Count) return OperationResult::RefusedField(EventTypeCaption);
     const int event = list.Items[static_cast<std::size_t>(typeIndex)].Event;
-    if (event < FirstEventType || event > LastEventType) return false;
+    if (event < FirstEventType || event > LastEventType) return OperationResult::RefusedField(EventTypeCaption);
     TRegistryData& r = s.Records->RegistryData;
     return s.RunOperation(
         [&](OperationContext& c) {

@@ -12,13 +12,14 @@ namespace lumenor {
 // "Год", "Месяц", "Неделя", "День", as RegCombo8_1 offers them.
 inline constexpr const char* EventPeriods[] = {"Год", "Месяц", "Неделя", "День"};
 inline constexpr int EventPeriodWeek = 2;
+inline constexpr char EventTypeCaption[] = "Тип события";
 
 // The start of the period that ends at end: 365, 31, 7 or 1 days before it (1 for any other index).
 TDateTime EventPeriodStart(TDateTime end, int periodIndex);
 
 // typeIndex is the entry of RegistryList (from 0); an entry that is not an event type 1 ... 14
 // does nothing and gives false.
-bool ReadEvents(Session& s, int typeIndex, int periodIndex, const std::function<void()>& refresh = {});
+OperationResult ReadEvents(Session& s, int typeIndex, int periodIndex, const std::function<void()>& refresh = {});
 
 struct EventRow {
     int EType = 0;

@@ -15,29 +15,38 @@ struct Shared {
 };
 
 // The group address field and the level-1 password every command of the page carries.
-bool ReadShared(GroupFields f, Session& s, Shared& out) {
+constexpr char GroupPasswordCaption[] = "Уровень 1";
+
+OperationResult ReadShared(GroupFields f, Session& s, Shared& out) {
     Cardinal address = 0;
-    if (!GetEditValueDWORD(s.Ui, f.Address, "Групповой адрес счетчика", true, 0, 65535, address)) return false;
+    if (!GetEditValueDWORD(s.Ui, f.Address, "Групповой адрес счетчика", true, 0, 65535, address))
+        return OperationResult::RefusedField("Групповой адрес счетчика");
     const std::string text = f.Password1.Text();
     if (text.empty()) {
         f.Password1.SetFocus();
         s.Ui.ShowError("Введите групповой пароль счетчика (уровень 1)");
-        return false;
+        return OperationResult::RefusedField(GroupPasswordCaption);
     }
     if (!PasswordFromText(text, out.Password)) {
         f.Password1.SetFocus();
         s.Ui.ShowError(PasswordCharsetMessage);
-        return false;
+        return OperationResult::RefusedField(GroupPasswordCaption);
     }
     out.Address = static_cast<Word>(address);
-    return true;
+    return {};
 }
 
-bool NewGroupAddress(Session& s, EditField& field, Word& address) {
+OperationResult NewGroupAddress(Session& s, EditField& field, Word& address) {
     Cardinal value = 0;
-    if (!GetEditValueDWORD(s.Ui, field, "Групповой адрес", true, 0, 65535, value)) return false;
+    if (!GetEditValueDWORD(s.Ui, field, "Групповой адрес", true, 0, 65535, value))
+        return OperationResult::RefusedField("Групповой адрес");
     address = static_cast<Word>(value);
-    return true;
+    return {};
+}
+
+OperationResult NewPassword(Session& s, EditField& password, EditField& check, Password8& bytes) {
+    if (!ConfirmedPassword(s.Ui, password, check, bytes)) return OperationResult::RefusedField(NewPasswordCaption);
+    return {};
 }
 
 }  // namespace
@@ -49,10 +58,11 @@ std::optional<Word> ChangeWord(const ChangeChoice& c, bool winter) {
     return static_cast<Word>((c.MonthIndex + 1) * 1024 + (c.DayIndex + 1) * 32 + hour + (c.Enabled ? 0 : 0x8000));
 }
 
-bool WriteGroupPassword(GroupFields f, Session& s, int level, EditField& password, EditField& check) {
+OperationResult WriteGroupPassword(GroupFields f, Session& s, int level, EditField& password, EditField& check) {
     Shared g;
     Password8 fresh{};
-    if (!ReadShared(f, s, g) || !ConfirmedPassword(s.Ui, password, check, fresh)) return false;
+    if (OperationResult r = ReadShared(f, s, g); !r) return r;
+    if (OperationResult r = NewPassword(s, password, check, fresh); !r) return r;
     const std::string text = "Записать групповой пароль, уровень " + std::to_string(level) + "...";
     return s.RunGroupOperation(text, [&] {
         return level == 2 ? s.Commands.WriteGroupPassword2(g.Address, g.Password, fresh)
@@ -60,17 +70,18 @@ bool WriteGroupPassword(GroupFields f, Session& s, int level, EditField& passwor
     });
 }
 
-bool WriteGroupAddressOp(GroupFields f, Session& s, EditField& newAddress) {
+OperationResult WriteGroupAddressOp(GroupFields f, Session& s, EditField& newAddress) {
     Shared g;
     Word address = 0;
-    if (!ReadShared(f, s, g) || !NewGroupAddress(s, newAddress, address)) return false;
+    if (OperationResult r = ReadShared(f, s, g); !r) return r;
+    if (OperationResult r = NewGroupAddress(s, newAddress, address); !r) return r;
     return s.RunGroupOperation("Записать групповой адрес...",
                                [&] { return s.Commands.WriteGroupAddress(g.Address, g.Password, address); });
 }
 
-bool CorrectGroupClock(GroupFields f, Session& s) {
+OperationResult CorrectGroupClock(GroupFields f, Session& s) {
     Shared g;
-    if (!ReadShared(f, s, g)) return false;
+    if (OperationResult r = ReadShared(f, s, g); !r) return r;
     return s.RunGroupOperation("Корректировка часов...", [&] {
         DateTimeParts now;
         DecodeDateTime(s.Ui.CurrentTime(), now);
@@ -79,9 +90,10 @@ bool CorrectGroupClock(GroupFields f, Session& s) {
     });
 }
 
-bool WriteGroupSpeed(GroupFields f, Session& s, int speedIndex) {
+OperationResult WriteGroupSpeed(GroupFields f, Session& s, int speedIndex) {
     Shared g;
-    if (speedIndex < 0 || speedIndex > 2 || !ReadShared(f, s, g)) return false;
+    if (speedIndex < 0 || speedIndex > 2) return OperationResult::RefusedField(SpeedCaption);
+    if (OperationResult r = ReadShared(f, s, g); !r) return r;
     const int baud = LineSpeeds[speedIndex];
     return s.RunGroupOperation("Установка скорости обмена...", [&] {
         const ExchangeResult sent = s.Commands.WriteGroupUartSpeed(g.Address, g.Password, *CodeFromSpeed(baud));
@@ -92,32 +104,33 @@ bool WriteGroupSpeed(GroupFields f, Session& s, int speedIndex) {
     });
 }
 
-bool WriteGroupDates(GroupFields f, Session& s, const ChangeChoice& summer, const ChangeChoice& winter) {
+OperationResult WriteGroupDates(GroupFields f, Session& s, const ChangeChoice& summer, const ChangeChoice& winter) {
     Shared g;
-    if (!ReadShared(f, s, g)) return false;
+    if (OperationResult r = ReadShared(f, s, g); !r) return r;
     const auto summerWord = ChangeWord(summer, false);
     if (!summerWord) {
         s.Ui.ShowError("Введите дату перехода на летнее время.");
-        return false;
+        return OperationResult::RefusedField("Переход на летнее время");
     }
     const auto winterWord = ChangeWord(winter, true);
     if (!winterWord) {
         s.Ui.ShowError("Введите дату перехода на зимнее время.");
-        return false;
+        return OperationResult::RefusedField("Переход на зимнее время");
     }
     return s.RunGroupOperation("Записать даты перехода на зимнее/летнее время...", [&] {
         return s.Commands.WriteGroupSumWinTime(g.Address, g.Password, *summerWord, *winterWord);
     });
 }
 
-bool WriteGroupAll(GroupFields f, Session& s, EditField& password1, EditField& check1, EditField& password2,
-                   EditField& check2, EditField& newAddress) {
+OperationResult WriteGroupAll(GroupFields f, Session& s, EditField& password1, EditField& check1, EditField& password2,
+                              EditField& check2, EditField& newAddress) {
     Shared g;
     Password8 fresh1{}, fresh2{};
     Word address = 0;
-    if (!ReadShared(f, s, g) || !ConfirmedPassword(s.Ui, password1, check1, fresh1) ||
-        !ConfirmedPassword(s.Ui, password2, check2, fresh2) || !NewGroupAddress(s, newAddress, address))
-        return false;
+    if (OperationResult r = ReadShared(f, s, g); !r) return r;
+    if (OperationResult r = NewPassword(s, password1, check1, fresh1); !r) return r;
+    if (OperationResult r = NewPassword(s, password2, check2, fresh2); !r) return r;
+    if (OperationResult r = NewGroupAddress(s, newAddress, address); !r) return r;
 
     bool confirmed = false;
     // However the broadcasts or the check end, a throw included: the wait dialog closes first,
@@ -126,7 +139,7 @@ bool WriteGroupAll(GroupFields f, Session& s, EditField& password1, EditField& c
         Session& S;
         ~Closer() { S.CloseAfterOperation(); }
     } closer{s};
-    if (!s.OpenForOperation()) return false;
+    if (OperationResult opened = s.OpenForOperation(); !opened) return opened;
     struct WaitCloser {
         UserInterface& Ui;
         ~WaitCloser() { Ui.StopWaitDialog(); }
@@ -140,7 +153,7 @@ bool WriteGroupAll(GroupFields f, Session& s, EditField& password1, EditField& c
     broadcast("Записать групповой пароль, уровень 2...", [&] { return s.Commands.WriteGroupPassword2(g.Address, g.Password, fresh2); });
     broadcast("Записать групповой адрес...", [&] { return s.Commands.WriteGroupAddress(g.Address, g.Password, address); });
     Byte verdict = 0;
-    const bool checked = s.RunOnMeter(
+    OperationResult checked = s.RunOnMeter(
         [&](OperationContext& c) {
             return c.Step("Проверка группового адреса и паролей...",
                           [&] { return s.Commands.CheckGroupAddressPassword(c.Target, 0, fresh1, fresh2, verdict); })
@@ -151,7 +164,8 @@ bool WriteGroupAll(GroupFields f, Session& s, EditField& password1, EditField& c
             confirmed = (verdict & 0x02) != 0;
             if (!confirmed) s.Ui.ShowError("Ошибка команды \"Записать групповой пароль, уровень 1\"");
         });
-    return checked && confirmed;
+    if (checked && !confirmed) checked.End = OperationEnd::Failed;
+    return checked;
 }
 
 }  // namespace lumenor

@@ -23,16 +23,16 @@ struct ChangeChoice {
 // hour (the winter change also refuses hour 0).
 std::optional<Word> ChangeWord(const ChangeChoice& choice, bool winter);
 
-bool WriteGroupPassword(GroupFields f, Session& s, int level, EditField& password, EditField& check);
-bool WriteGroupAddressOp(GroupFields f, Session& s, EditField& newAddress);
-bool CorrectGroupClock(GroupFields f, Session& s);
+OperationResult WriteGroupPassword(GroupFields f, Session& s, int level, EditField& password, EditField& check);
+OperationResult WriteGroupAddressOp(GroupFields f, Session& s, EditField& newAddress);
+OperationResult CorrectGroupClock(GroupFields f, Session& s);
 // speedIndex 0, 1, 2 of "2400 бод", "4800 бод", "9600 бод". The program's own line speed follows
 // once the command has gone out.
-bool WriteGroupSpeed(GroupFields f, Session& s, int speedIndex);
-bool WriteGroupDates(GroupFields f, Session& s, const ChangeChoice& summer, const ChangeChoice& winter);
-// "Записать все": both passwords and the address, then a check on one meter. True when the meter
+OperationResult WriteGroupSpeed(GroupFields f, Session& s, int speedIndex);
+OperationResult WriteGroupDates(GroupFields f, Session& s, const ChangeChoice& summer, const ChangeChoice& winter);
+// "Записать все": both passwords and the address, then a check on one meter. Done when the meter
 // confirmed the new level-1 password.
-bool WriteGroupAll(GroupFields f, Session& s, EditField& password1, EditField& check1, EditField& password2,
-                   EditField& check2, EditField& newAddress);
+OperationResult WriteGroupAll(GroupFields f, Session& s, EditField& password1, EditField& check1, EditField& password2,
+                              EditField& check2, EditField& newAddress);
 
 }  // namespace lumenor

@@ -105,7 +105,7 @@ PageView Page3View(const TInfoData& info) {
     return v;
 }
 
-bool ReadParameters(Session& s, const std::function<void()>& refresh) {
+OperationResult ReadParameters(Session& s, const std::function<void()>& refresh) {
     TInfoData& d = s.Records->InfoData;
     return s.RunOperation(
         [&](OperationContext& c) {

@@ -12,7 +12,7 @@
 namespace lumenor {
 
 // "Считать данные": reads into InfoData; refresh (the page's redraw) runs after a full success.
-bool ReadParameters(Session& s, const std::function<void()>& refresh = {});
+OperationResult ReadParameters(Session& s, const std::function<void()>& refresh = {});
 
 // The page's fields, labels and check boxes in page order.
 PageView Page3View(const TInfoData& info);

@@ -89,7 +89,7 @@ Page4View UpdatePage4View(const TVariablesData& v) {
     return p;
 }
 
-bool ReadReadings(Session& s, const std::function<void()>& refresh) {
+OperationResult ReadReadings(Session& s, const std::function<void()>& refresh) {
     TVariablesData& d = s.Records->VarData;
     return s.RunOperation(
         [&](OperationContext& c) {

@@ -9,7 +9,7 @@
 
 namespace lumenor {
 
-bool ReadReadings(Session& s, const std::function<void()>& refresh = {});
+OperationResult ReadReadings(Session& s, const std::function<void()>& refresh = {});
 // A clock answer that forms a time of day and a calendar date; an impossible one is not shown.
 bool PlausibleClock(const TCounterDateTime& t);
 

@@ -9,7 +9,7 @@ namespace {
 constexpr char SetupVarsStep[] = "Записать переменные для настройки режимов работы счетчика...";
 
 // An operation with one step of the page, closing and the redraw.
-bool OneStep(Session& s, std::string_view text, const std::function<ExchangeResult(const MeterTarget&)>& command, const Refresh& refresh) {
+OperationResult OneStep(Session& s, std::string_view text, const std::function<ExchangeResult(const MeterTarget&)>& command, const Refresh& refresh) {
     return s.RunOperation(
         [&](OperationContext& c) {
             return c.Step(text, [&] { return command(c.Target); }) ? StepsEnd::Close : StepsEnd::Failed;
@@ -17,7 +17,7 @@ bool OneStep(Session& s, std::string_view text, const std::function<ExchangeResu
         refresh);
 }
 
-bool SetupVars(Session& s, Byte status, Byte tariffs, Byte relay, Byte speed, const Refresh& refresh) {
+OperationResult SetupVars(Session& s, Byte status, Byte tariffs, Byte relay, Byte speed, const Refresh& refresh) {
     return OneStep(s, SetupVarsStep, [&](const MeterTarget& a) { return s.Commands.WriteCounterSetupVars(a, status, tariffs, relay, speed); },
                    refresh);
 }
@@ -39,11 +39,12 @@ bool ConfirmedPassword(UserInterface& ui, EditField& password, EditField& check,
     return true;
 }
 
-bool WriteSystemNumber(Session& s, EditField& systemNumber, const Refresh& refresh) {
+OperationResult WriteSystemNumber(Session& s, EditField& systemNumber, const Refresh& refresh) {
     TSetupData& d = s.Records->SetupData;
     d.Valid1 = false;
     Cardinal value = 0;
-    if (!GetEditValueDWORD(s.Ui, systemNumber, "Системный номер счетчика", false, 0, 0, value)) return false;
+    if (!GetEditValueDWORD(s.Ui, systemNumber, "Системный номер счетчика", false, 0, 0, value))
+        return OperationResult::RefusedField("Системный номер счетчика");
     d.SystemNumber = value;
     d.Valid1 = true;
     return s.RunOperation(
@@ -57,9 +58,9 @@ bool WriteSystemNumber(Session& s, EditField& systemNumber, const Refresh& refre
         refresh);
 }
 
-bool WritePersonalPassword(Session& s, int level, EditField& password, EditField& check, const Refresh& refresh) {
+OperationResult WritePersonalPassword(Session& s, int level, EditField& password, EditField& check, const Refresh& refresh) {
     Password8 bytes{};
-    if (!ConfirmedPassword(s.Ui, password, check, bytes)) return false;
+    if (!ConfirmedPassword(s.Ui, password, check, bytes)) return OperationResult::RefusedField(NewPasswordCaption);
     const std::string text = "Записать индивидуальный пароль, уровень " + std::to_string(s.AccessLevel) + "...";
     return OneStep(s, text,
                    [&](const MeterTarget& a) {
@@ -69,16 +70,23 @@ bool WritePersonalPassword(Session& s, int level, EditField& password, EditField
                    refresh);
 }
 
-bool WriteLimits(Session& s, EditField& power, EditField& energy, EditField& tariff, EditField& duration,
-                 const Refresh& refresh) {
+OperationResult WriteLimits(Session& s, EditField& power, EditField& energy, EditField& tariff, EditField& duration,
+                            const Refresh& refresh) {
     TSetupData& d = s.Records->SetupData;
     d.Valid2 = false;
     std::int32_t p = 0, e = 0, t = 0, o = 0;
-    if (!GetEditValueInteger(s.Ui, power, "Лимит мощности", true, 0, 65535, p) ||
-        !GetEditValueInteger(s.Ui, energy, "Лимит энергии", true, 0, 65535, e) ||
-        !GetEditValueInteger(s.Ui, tariff, "Штрафной тариф", true, 1, 8, t) ||
-        !GetEditValueInteger(s.Ui, duration, "Длительность отключения", true, 0, 255, o))
-        return false;
+    const struct {
+        EditField& Field;
+        const char* Caption;
+        std::int32_t Low, High;
+        std::int32_t& Value;
+    } fields[] = {{power, "Лимит мощности", 0, 65535, p},
+                  {energy, "Лимит энергии", 0, 65535, e},
+                  {tariff, "Штрафной тариф", 1, 8, t},
+                  {duration, "Длительность отключения", 0, 255, o}};
+    for (const auto& f : fields)
+        if (!GetEditValueInteger(s.Ui, f.Field, f.Caption, true, f.Low, f.High, f.Value))
+            return OperationResult::RefusedField(f.Caption);
     d.LimPwr = p, d.LimEng = e, d.FineTarif = t, d.TimeOff = o;
     d.Valid2 = true;
     return OneStep(s, "Задать режим ограничения потребителя...",
@@ -89,8 +97,8 @@ bool WriteLimits(Session& s, EditField& power, EditField& energy, EditField& tar
                    refresh);
 }
 
-bool WriteMeterSpeed(Session& s, int speedIndex, const Refresh& refresh) {
-    if (speedIndex < 0 || speedIndex > 2) return false;
+OperationResult WriteMeterSpeed(Session& s, int speedIndex, const Refresh& refresh) {
+    if (speedIndex < 0 || speedIndex > 2) return OperationResult::RefusedField(SpeedCaption);
     TSetupData& d = s.Records->SetupData;
     d.ComSpeed = LineSpeeds[speedIndex];
     d.Valid3 = true;
@@ -98,16 +106,16 @@ bool WriteMeterSpeed(Session& s, int speedIndex, const Refresh& refresh) {
     return SetupVars(s, 4, 0, 0, *CodeFromSpeed(d.ComSpeed), refresh);
 }
 
-bool SwitchLoad(Session& s, bool on, const Refresh& refresh) {
+OperationResult SwitchLoad(Session& s, bool on, const Refresh& refresh) {
     return OneStep(s, "Прямое управление реле нагрузки...",
                    [&](const MeterTarget& a) { return s.Commands.WriteCounterRelayHandle(a, on ? 5 : 0); }, refresh);
 }
 
-bool WriteTariffMode(Session& s, int tariffs, const Refresh& refresh) {
-    if (tariffs != 1 && tariffs != 4 && tariffs != 8) return false;
+OperationResult WriteTariffMode(Session& s, int tariffs, const Refresh& refresh) {
+    if (tariffs != 1 && tariffs != 4 && tariffs != 8) return OperationResult::RefusedField("Тарифы");
     if (tariffs == 4 && !s.Ui.AskYesNo("Если в тарифном расписании используются тарифы 5...8,\r\n"
                                        "то все они будут учитываться по тарифу 4. Продолжить?"))
-        return false;
+        return OperationResult::Declined();
     return SetupVars(s, 1, static_cast<Byte>(tariffs), 0, 0, refresh);
 }
 
@@ -128,7 +136,7 @@ Byte RelayModeBoxes::ModeByte() const {
     return mode;
 }
 
-bool WriteRelayMode(Session& s, const RelayModeBoxes& boxes, const Refresh& refresh) {
+OperationResult WriteRelayMode(Session& s, const RelayModeBoxes& boxes, const Refresh& refresh) {
     return SetupVars(s, 2, 0, boxes.ModeByte(), 0, refresh);
 }
 
@@ -157,7 +165,7 @@ std::pair<Byte, Byte> SummerWinterYears(const TCounterSummerWinterDates& table) 
     return {static_cast<Byte>(year1), static_cast<Byte>(year2)};
 }
 
-bool WriteSummerWinterDates(Session& s, const std::vector<SummerWinterRow>& rows, const Refresh& refresh) {
+OperationResult WriteSummerWinterDates(Session& s, const std::vector<SummerWinterRow>& rows, const Refresh& refresh) {
     TSetupData& d = s.Records->SetupData;
     d.SWDates = SummerWinterTable(rows);
     d.Valid4 = true;
@@ -188,7 +196,7 @@ std::optional<TCounterDateTime> MeterClock(TDateTime value) {
 
 namespace {
 
-bool WriteClockAt(Session& s, const std::function<TDateTime()>& when, const Refresh& refresh) {
+OperationResult WriteClockAt(Session& s, const std::function<TDateTime()>& when, const Refresh& refresh) {
     return s.RunOperation(
         [&](OperationContext& c) {
             const auto clock = MeterClock(when());
@@ -206,16 +214,16 @@ bool WriteClockAt(Session& s, const std::function<TDateTime()>& when, const Refr
 
 }  // namespace
 
-bool WriteClock(Session& s, TDateTime date, TDateTime time, const Refresh& refresh) {
+OperationResult WriteClock(Session& s, TDateTime date, TDateTime time, const Refresh& refresh) {
     const TDateTime value = DateOf(date) + TimeOf(time);
     if (value == 0) {
         s.Ui.ShowError("Введите дату и время");
-        return false;
+        return OperationResult::RefusedField("Дата и время");
     }
     return WriteClockAt(s, [value] { return value; }, refresh);
 }
 
-bool WriteCurrentClock(Session& s, const Refresh& refresh) {
+OperationResult WriteCurrentClock(Session& s, const Refresh& refresh) {
     return WriteClockAt(s, [&s] { return s.Ui.CurrentTime(); }, refresh);
 }
 

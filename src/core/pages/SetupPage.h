@@ -16,18 +16,18 @@ namespace lumenor {
 using Refresh = std::function<void()>;
 
 // " Идентификационные данные" "Записать".
-bool WriteSystemNumber(Session& s, EditField& systemNumber, const Refresh& refresh = {});
+OperationResult WriteSystemNumber(Session& s, EditField& systemNumber, const Refresh& refresh = {});
 // The personal password boxes of level 1 or 2: both fields must hold the same text.
-bool WritePersonalPassword(Session& s, int level, EditField& password, EditField& check, const Refresh& refresh = {});
+OperationResult WritePersonalPassword(Session& s, int level, EditField& password, EditField& check, const Refresh& refresh = {});
 // " Параметры счетчика": power limit, energy limit, penalty tariff, limitation time.
-bool WriteLimits(Session& s, EditField& power, EditField& energy, EditField& tariff, EditField& duration,
-                 const Refresh& refresh = {});
+OperationResult WriteLimits(Session& s, EditField& power, EditField& energy, EditField& tariff, EditField& duration,
+                            const Refresh& refresh = {});
 // " Скорость RS-485": index 0, 1, 2 of "2400 бод", "4800 бод", "9600 бод".
-bool WriteMeterSpeed(Session& s, int speedIndex, const Refresh& refresh = {});
+OperationResult WriteMeterSpeed(Session& s, int speedIndex, const Refresh& refresh = {});
 // " Нагрузка" "Включить" / "Выключить".
-bool SwitchLoad(Session& s, bool on, const Refresh& refresh = {});
+OperationResult SwitchLoad(Session& s, bool on, const Refresh& refresh = {});
 // "Однотарифный режим", "4 тарифа", "8 тарифов" (1, 4 or 8).
-bool WriteTariffMode(Session& s, int tariffs, const Refresh& refresh = {});
+OperationResult WriteTariffMode(Session& s, int tariffs, const Refresh& refresh = {});
 
 // The six boxes of " Режим работы реле" with their exclusions.
 class RelayModeBoxes {
@@ -43,7 +43,7 @@ public:
 private:
     std::array<bool, Count> checked_{};
 };
-bool WriteRelayMode(Session& s, const RelayModeBoxes& boxes, const Refresh& refresh = {});
+OperationResult WriteRelayMode(Session& s, const RelayModeBoxes& boxes, const Refresh& refresh = {});
 
 // A row of the date list: the year in full (2012 ...) and the two summer/winter words.
 struct SummerWinterRow {
@@ -56,12 +56,12 @@ std::vector<SummerWinterRow> SummerWinterListRows(const TCounterSummerWinterDate
 // The years to write: the first and last rows, at most ten years apart.
 std::pair<Byte, Byte> SummerWinterYears(const TCounterSummerWinterDates& table);
 // " Даты перехода на летнее и зимнее время" "Записать".
-bool WriteSummerWinterDates(Session& s, const std::vector<SummerWinterRow>& rows, const Refresh& refresh = {});
+OperationResult WriteSummerWinterDates(Session& s, const std::vector<SummerWinterRow>& rows, const Refresh& refresh = {});
 
 // " Дата и время" "Записать": the day of date plus the time of day of time.
-bool WriteClock(Session& s, TDateTime date, TDateTime time, const Refresh& refresh = {});
+OperationResult WriteClock(Session& s, TDateTime date, TDateTime time, const Refresh& refresh = {});
 // "Записать текущее время": the computer's clock at the moment the meter is open.
-bool WriteCurrentClock(Session& s, const Refresh& refresh = {});
+OperationResult WriteCurrentClock(Session& s, const Refresh& refresh = {});
 // The clock record for a date-time; nothing when a part does not fit in a byte.
 std::optional<TCounterDateTime> MeterClock(TDateTime value);
 
@@ -75,6 +75,10 @@ struct Page2View {
 Page2View UpdatePage2View(const TSetupData& setup);
 
 inline constexpr char PasswordInputError[] = "Ошибка ввода пароля";
+// The captions an operation refused before sending names: a new password's pair of fields, a
+// speed outside the list.
+inline constexpr char NewPasswordCaption[] = "Пароль";
+inline constexpr char SpeedCaption[] = "Скорость";
 // Both fields hold the same non-empty text that fits in password bytes; otherwise the first
 // field gets the focus and the box says why.
 bool ConfirmedPassword(UserInterface& ui, EditField& password, EditField& check, Password8& bytes);

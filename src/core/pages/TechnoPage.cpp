@@ -12,6 +12,8 @@ namespace {
 constexpr char ReadConstsStep[] = "Считать метрологические константы счетчика...";
 constexpr char WriteConstsStep[] = "Записать константы для настройки метрологических характеристик...";
 
+constexpr char ProductionDateCaption[] = "Дата производства";
+
 namespace Selector {
 constexpr Byte Clock = 0x01, Phase = 0x02, Gain = 0x04, LowCurrent = 0x28, Voltage = 0x40;
 }
@@ -19,8 +21,8 @@ constexpr Byte Clock = 0x01, Phase = 0x02, Gain = 0x04, LowCurrent = 0x28, Volta
 // Reads the present constants when asked, computes the new ones into the record and writes those
 // the selector names; a failed computation ends the operation at once, without the closing
 // command.
-bool Calibrate(Session& s, bool readFirst, Byte selector, const char* constant,
-               const std::function<bool(TCounterMetroConsts&)>& compute) {
+OperationResult Calibrate(Session& s, bool readFirst, Byte selector, const char* constant,
+                          const std::function<bool(TCounterMetroConsts&)>& compute) {
     return s.RunOperation([&](OperationContext& c) {
         TCounterMetroConsts consts;
         if (readFirst && !c.Step(ReadConstsStep, [&] { return s.Commands.ReadCounterMetroConsts(c.Target, consts); }))
@@ -42,7 +44,7 @@ bool Assign(const std::optional<T>& value, Field& field) {
     return true;
 }
 
-bool OneStep(Session& s, std::string_view text, const std::function<ExchangeResult(const MeterTarget&)>& command, StepsEnd onSuccess) {
+OperationResult OneStep(Session& s, std::string_view text, const std::function<ExchangeResult(const MeterTarget&)>& command, StepsEnd onSuccess) {
     return s.RunOperation([&](OperationContext& c) {
         return c.Step(text, [&] { return command(c.Target); }) ? onSuccess : StepsEnd::Failed;
     });
@@ -50,23 +52,26 @@ bool OneStep(Session& s, std::string_view text, const std::function<ExchangeResu
 
 }  // namespace
 
-bool CalibrateGain(Session& s, EditField& error) {
+OperationResult CalibrateGain(Session& s, EditField& error) {
     double e = 0;
-    if (!GetEditValueDouble(s.Ui, error, "Основная погрешность счетчика", true, -99.99, 500, e)) return false;
+    if (!GetEditValueDouble(s.Ui, error, "Основная погрешность счетчика", true, -99.99, 500, e))
+        return OperationResult::RefusedField("Основная погрешность счетчика");
     return Calibrate(s, true, Selector::Gain, "c_GAINCORR1",
                      [&](TCounterMetroConsts& m) { return Assign(GainCorrection(m.c_GAINCORR1, e), m.c_GAINCORR1); });
 }
 
-bool CalibratePhase(Session& s, EditField& error) {
+OperationResult CalibratePhase(Session& s, EditField& error) {
     double e = 0;
-    if (!GetEditValueDouble(s.Ui, error, "Погрешность при cos = 0.5", true, -20, 20, e)) return false;
+    if (!GetEditValueDouble(s.Ui, error, "Погрешность при cos = 0.5", true, -20, 20, e))
+        return OperationResult::RefusedField("Погрешность при cos = 0.5");
     return Calibrate(s, false, Selector::Phase, "c_PHASECORR1",
                      [&](TCounterMetroConsts& m) { return Assign(PhaseCorrection(e), m.c_PHASECORR1); });
 }
 
-bool CalibrateLowCurrent(Session& s, EditField& error) {
+OperationResult CalibrateLowCurrent(Session& s, EditField& error) {
     double e = 0;
-    if (!GetEditValueDouble(s.Ui, error, "Погрешность при токе нагрузки 0.25 А", true, -20, 20, e)) return false;
+    if (!GetEditValueDouble(s.Ui, error, "Погрешность при токе нагрузки 0.25 А", true, -20, 20, e))
+        return OperationResult::RefusedField("Погрешность при токе нагрузки 0.25 А");
     return Calibrate(s, true, Selector::LowCurrent, "c_CORRCOMP", [&](TCounterMetroConsts& m) {
         const auto r = LowCurrentCorrectionFor(e, m.kv1_10_2power32, s.Settings.Cz_const);
         if (!r) return false;
@@ -76,53 +81,52 @@ bool CalibrateLowCurrent(Session& s, EditField& error) {
     });
 }
 
-bool CalibrateVoltage(Session& s, EditField& v0Field, EditField& vmField) {
+OperationResult CalibrateVoltage(Session& s, EditField& v0Field, EditField& vmField) {
     double v0 = 0, vm = 0;
-    if (!GetEditValueDouble(s.Ui, v0Field, "V0", true, 0, 500, v0) ||
-        !GetEditValueDouble(s.Ui, vmField, "Vm", true, 1, 500, vm))
-        return false;
+    if (!GetEditValueDouble(s.Ui, v0Field, "V0", true, 0, 500, v0)) return OperationResult::RefusedField("V0");
+    if (!GetEditValueDouble(s.Ui, vmField, "Vm", true, 1, 500, vm)) return OperationResult::RefusedField("Vm");
     return Calibrate(s, true, Selector::Voltage, "kv1_10_2power32", [&](TCounterMetroConsts& m) {
         return Assign(VoltageCoefficient(v0, vm, m.kv1_10_2power32), m.kv1_10_2power32);
     });
 }
 
-bool CalibrateClock(Session& s, EditField& period) {
+OperationResult CalibrateClock(Session& s, EditField& period) {
     double tm = 0;
-    if (!GetEditValueDouble(s.Ui, period, "Tm", true, 0.9, 1.1, tm)) return false;
+    if (!GetEditValueDouble(s.Ui, period, "Tm", true, 0.9, 1.1, tm)) return OperationResult::RefusedField("Tm");
     return Calibrate(s, true, Selector::Clock, "const_clock",
                      [&](TCounterMetroConsts& m) { return Assign(ClockConstant(tm), m.const_clock); });
 }
 
-bool ClockCalibrationOn(Session& s) {
+OperationResult ClockCalibrationOn(Session& s) {
     return OneStep(s, "Включение режима калибровки часов...",
                    [&](const MeterTarget& a) { return s.Commands.WriteCounterClockCalibrateOn(a); }, StepsEnd::Done);
 }
 
-bool ClockCalibrationOff(Session& s) {
+OperationResult ClockCalibrationOff(Session& s) {
     static constexpr std::uint8_t EndOfCalibration[5] = {0x55, 0x55, 0x55, 0x55, 0x55};
-    const bool open = s.OpenForOperation();
-    bool sent = false;
+    OperationResult result = s.OpenForOperation();
     try {
-        if (open) {
-            const ExchangeResult result = s.Link.SendRaw(EndOfCalibration);
-            s.NoteLostPort(result);
-            sent = static_cast<bool>(result);
+        if (result) {
+            const ExchangeResult sent = s.Link.SendRaw(EndOfCalibration);
+            s.NoteLostPort(sent);
+            if (!sent) result = OperationResult::Ended(EndOf(sent.Outcome));
         }
     } catch (...) {
         s.CloseAfterOperation();
         throw;
     }
     s.CloseAfterOperation();
-    return sent;
+    return result;
 }
 
-bool EraseMemory(Session& s) {
-    if (!s.Ui.Confirm(UserInterface::Confirmation::EraseMemory, "Все данные во внешнем ПЗУ будут стерты.")) return false;
+OperationResult EraseMemory(Session& s) {
+    if (!s.Ui.Confirm(UserInterface::Confirmation::EraseMemory, "Все данные во внешнем ПЗУ будут стерты."))
+        return OperationResult::Declined();
     return OneStep(s, "Стирание данных...", [&](const MeterTarget& a) { return s.Commands.WriteCounterClearData(a); },
                    StepsEnd::Close);
 }
 
-bool SetMeterConstant(Session& s, bool high) {
+OperationResult SetMeterConstant(Session& s, bool high) {
     if (high)
         return OneStep(s, "Включить режим повышенной постоянной счетчика...",
                        [&](const MeterTarget& a) { return s.Commands.HighConstModeOnCounter(a); }, StepsEnd::Close);
@@ -134,23 +138,24 @@ std::string NextSerialText(Cardinal written) { return written == HighestAddress 
 
 std::string SystemNumberFromSerial(Cardinal written) { return std::to_string(written % 10000); }
 
-bool WriteProduction(Session& s, EditField& serialField, TDateTime productionDate,
-                     const std::function<void(Cardinal)>& written) {
+OperationResult WriteProduction(Session& s, EditField& serialField, TDateTime productionDate,
+                                const std::function<void(Cardinal)>& written) {
     Cardinal serial = 0;
-    if (!GetEditValueDWORD(s.Ui, serialField, "Серийный номер", true, 0, HighestAddress, serial)) return false;
+    if (!GetEditValueDWORD(s.Ui, serialField, "Серийный номер", true, 0, HighestAddress, serial))
+        return OperationResult::RefusedField("Серийный номер");
     const TDateTime date = DateOf(productionDate);
     if (date == 0) {
         s.Ui.ShowError("Введите дату производства");
-        return false;
+        return OperationResult::RefusedField(ProductionDateCaption);
     }
     if (date < EncodeDate(2013, 1, 1)) {
         s.Ui.ShowError("Дата производства должна быть не ранее 01.01.2013");
-        return false;
+        return OperationResult::RefusedField(ProductionDateCaption);
     }
     const std::string question = "Серийный номер: " + std::to_string(serial) + "\r\nДата производства: " +
                                  FormatDateTime("dd.mm.yyyy", date) +
                                  "\r\nЗапись может быть выполнена только один раз!\r\nЗаписать?";
-    if (!s.Ui.Confirm(UserInterface::Confirmation::SerialNumber, question)) return false;
+    if (!s.Ui.Confirm(UserInterface::Confirmation::SerialNumber, question)) return OperationResult::Declined();
     return s.RunOperation([&](OperationContext& c) {
         if (!c.Step("Записать серийный номер и дату производства...",
                     [&] { return s.Commands.WriteCounterSetupSerNumManDate(c.Target, serial, date); }))

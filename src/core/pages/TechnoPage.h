@@ -11,29 +11,29 @@
 namespace lumenor {
 
 // " Основная погрешность счетчика": c_GAINCORR1 from the error in percent.
-bool CalibrateGain(Session& s, EditField& error);
+OperationResult CalibrateGain(Session& s, EditField& error);
 // " Погрешность при cos = 0.5": c_PHASECORR1.
-bool CalibratePhase(Session& s, EditField& error);
+OperationResult CalibratePhase(Session& s, EditField& error);
 // " Погрешность при токе нагрузки 0.25 А": c_POFFSET1 and c_CORRCOMP together.
-bool CalibrateLowCurrent(Session& s, EditField& error);
+OperationResult CalibrateLowCurrent(Session& s, EditField& error);
 // " Погрешность напряжения": kv1_10_2power32 from V0 and Vm.
-bool CalibrateVoltage(Session& s, EditField& v0, EditField& vm);
+OperationResult CalibrateVoltage(Session& s, EditField& v0, EditField& vm);
 // " Калибровка часов": const_clock from the measured clock period.
-bool CalibrateClock(Session& s, EditField& period);
+OperationResult CalibrateClock(Session& s, EditField& period);
 
 // " Режим калибровки часов" "Включить": the meter stays open in calibration mode.
-bool ClockCalibrationOn(Session& s);
+OperationResult ClockCalibrationOn(Session& s);
 // "Выключить": five bytes 0x55 on the line, no meter check and no answer.
-bool ClockCalibrationOff(Session& s);
+OperationResult ClockCalibrationOff(Session& s);
 // "Стирание памяти", after the warning.
-bool EraseMemory(Session& s);
+OperationResult EraseMemory(Session& s);
 // " Постоянные счетчика" "25600" (high constant on) / "6400" (off).
-bool SetMeterConstant(Session& s, bool high);
+OperationResult SetMeterConstant(Session& s, bool high);
 
 // " Производство" "Записать". written runs with the new serial number once the meter has it,
 // before access is closed at that number.
-bool WriteProduction(Session& s, EditField& serial, TDateTime productionDate,
-                     const std::function<void(Cardinal)>& written = {});
+OperationResult WriteProduction(Session& s, EditField& serial, TDateTime productionDate,
+                                const std::function<void(Cardinal)>& written = {});
 // Texts the page puts in its fields after a production write: the next serial number (none after
 // the last possible one) and the setup page's system number (the last four digits).
 std::string NextSerialText(Cardinal written);

@@ -11,6 +11,8 @@ namespace lumenor {
 
 namespace {
 
+constexpr char ReportOptionsCaption[] = "Сохранить как текст";
+
 bool MeterDate(TDateTime t) {
     return DateOf(t) >= EncodeDate(2001, 1, 1) && DateOf(t) <= EncodeDate(2099, 12, 31);
 }
@@ -24,27 +26,27 @@ struct ReportFile {
     const std::string& Shown;
 };
 
-bool Save(Session& s, const ReportOptions& o, const ReportFile& file, std::string& notWritten) {
-    if (!ReportOptionsAccepted(s.Ui, o)) return false;
+OperationResult Save(Session& s, const ReportOptions& o, const ReportFile& file, std::string& notWritten) {
+    if (!ReportOptionsAccepted(s.Ui, o)) return OperationResult::RefusedField(ReportOptionsCaption);
     if (const std::string reason = file.UnwritableReason(); !reason.empty()) {
         notWritten = reason;
         s.Ui.ShowError(ReportNotWrittenText(file.Shown, reason));
-        return false;
+        return OperationResult::RefusedField(reason);
     }
     ReportLines lines;
     // The report text lives only in memory until the meter has been closed after the last step.
-    const bool read =
+    OperationResult read =
         s.RunOperation([&](OperationContext& c) { return ReadReport(c, o, lines) ? StepsEnd::Close : StepsEnd::Failed; });
-    if (!read) return false;
+    if (!read) return read;
     errno = 0;
     if (!file.Write(ReportFileBytes(lines))) {
         // The folder took a file before the read-out; what changed since is best told by the system.
         notWritten = FileErrorText(errno != 0 ? errno : EIO);
         s.Ui.ShowError(ReportNotWrittenText(file.Shown, notWritten));
-        return false;
+        return {OperationEnd::Failed, read.Target, notWritten};
     }
     s.Ui.ShowInfo(ReportSavedMessage);
-    return true;
+    return read;
 }
 
 }  // namespace
@@ -81,15 +83,15 @@ std::string ReportNotWrittenText(const std::string& fileName, const std::string&
     return std::string(ReportNotWrittenMessage) + " \"" + fileName + "\": " + reason + ".";
 }
 
-bool SaveTextReport(Session& s, const ReportOptions& o, const std::string& fileName) {
+OperationResult SaveTextReport(Session& s, const ReportOptions& o, const std::string& fileName) {
     std::string notWritten;
     const ReportFile file{[&] { return ReportFileUnwritableReason(fileName); },
                           [&](std::string_view bytes) { return WriteFileAtomically(fileName, bytes); }, fileName};
     return Save(s, o, file, notWritten);
 }
 
-bool SaveTextReport(Session& s, const ReportOptions& o, const HeldFolder& folder, const std::string& name,
-                    const std::string& shown, std::string& notWritten) {
+OperationResult SaveTextReport(Session& s, const ReportOptions& o, const HeldFolder& folder, const std::string& name,
+                               const std::string& shown, std::string& notWritten) {
     const ReportFile file{[&] { return ReportFileUnwritableReason(folder, name); },
                           [&](std::string_view bytes) { return WriteFileAtomically(folder, name, bytes); }, shown};
     return Save(s, o, file, notWritten);

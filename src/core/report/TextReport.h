@@ -37,11 +37,11 @@ std::string ReportNotWrittenText(const std::string& fileName, const std::string&
 
 // The whole command after both dialogs: validation, a trial write in the file's folder, the
 // operation, the file, the box. An earlier file of that name is replaced only after a complete
-// read-out. True when the file was written.
-bool SaveTextReport(Session& s, const ReportOptions& o, const std::string& fileName);
+// read-out. Done when the file was written.
+OperationResult SaveTextReport(Session& s, const ReportOptions& o, const std::string& fileName);
 // The same with the file called name inside a folder held open (shown: its name in messages).
 // When the file could not be written, before the read-out or after it, notWritten holds the reason.
-bool SaveTextReport(Session& s, const ReportOptions& o, const HeldFolder& folder, const std::string& name,
-                    const std::string& shown, std::string& notWritten);
+OperationResult SaveTextReport(Session& s, const ReportOptions& o, const HeldFolder& folder, const std::string& name,
+                               const std::string& shown, std::string& notWritten);
 
 }  // namespace lumenor

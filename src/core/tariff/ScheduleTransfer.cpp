@@ -100,7 +100,7 @@ const char* TariffCountQuestion(int tariffCount) {
     }
 }
 
-bool ReadBtn5Click(Session& s, const std::function<void()>& refresh) {
+OperationResult ReadBtn5Click(Session& s, const std::function<void()>& refresh) {
     TTariffList& t = s.Records->TariffList;
     return s.RunOperation(
         [&](OperationContext& c) {
@@ -112,9 +112,9 @@ bool ReadBtn5Click(Session& s, const std::function<void()>& refresh) {
         refresh);
 }
 
-bool WriteBtn5Click(Session& s, const std::function<void()>& refresh) {
+OperationResult WriteBtn5Click(Session& s, const std::function<void()>& refresh) {
     const TTariffList& t = s.Records->TariffList;
-    if (!ScheduleFitsMeter(t, s.Ui)) return false;
+    if (!ScheduleFitsMeter(t, s.Ui)) return OperationResult::RefusedField("Тарифное расписание");
     return s.RunOperation(
         [&](OperationContext& c) {
             if (!TariffCountAgreed(c)) return StepsEnd::Failed;

@@ -9,10 +9,10 @@ namespace lumenor {
 
 // Reads the holiday dates, the 20 holiday tables and the 12 month tables into TariffList; the holiday
 // list and month zone lists are rebuilt only once every table has arrived.
-bool ReadBtn5Click(Session& s, const std::function<void()>& refresh = {});
+OperationResult ReadBtn5Click(Session& s, const std::function<void()>& refresh = {});
 // Asks first when the meter does not count 8 tariffs, then clears the meter's holidays and writes every
 // holiday, every month and an empty reserve month table. TariffList is not changed.
-bool WriteBtn5Click(Session& s, const std::function<void()>& refresh = {});
+OperationResult WriteBtn5Click(Session& s, const std::function<void()>& refresh = {});
 
 // The holiday dates, the 20 holiday tables and the 12 month tables into TariffList's meter tables, each
 // with its wait text; false at the first table that did not arrive. The lists are not rebuilt.

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "app/Session.h"
 #include "base/UserInterface.h"
 
 namespace lumenor {
@@ -17,6 +18,15 @@ inline void Guarded(UserInterface& ui, const std::function<void()>& action) {
     } catch (...) {
         ui.ShowError("Ошибка");
     }
+}
+
+// The same for an operation on a meter: its requests go where address (page 1's fields) says.
+inline void GuardedOnMeter(Session& s, const std::function<AddressChoice()>& address,
+                           const std::function<void()>& action) {
+    Guarded(s.Ui, [&] {
+        const Addressed scope(s, address ? address() : AddressChoice{});
+        action();
+    });
 }
 
 }  // namespace lumenor

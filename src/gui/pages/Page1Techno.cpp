@@ -58,14 +58,12 @@ TPage1Techno::TPage1Techno(Session& session, QWidget* parent)
 
     serialField_ = std::make_unique<LineEditField>(Edit1_8);
     systemField_ = std::make_unique<LineEditField>(Edit1_9);
-    S.SerialField = serialField_.get();
-    S.SystemField = systemField_.get();
+    Boxes->Addressing = [this] { return Address(); };
 }
 
-TPage1Techno::~TPage1Techno() {
-    if (S.SerialField == serialField_.get()) S.SerialField = nullptr;
-    if (S.SystemField == systemField_.get()) S.SystemField = nullptr;
-}
+TPage1Techno::~TPage1Techno() = default;
+
+AddressChoice TPage1Techno::Address() const { return {serialField_.get(), systemField_.get()}; }
 
 void TPage1Techno::BuildModeBox() {
     ModeBox = MakeGroup("ModeBox", QStringLiteral(" Режим работы"), this);

@@ -21,6 +21,8 @@ class TPage1Techno : public TPage {
 public:
     TPage1Techno(Session& session, QWidget* parent = nullptr);
     ~TPage1Techno() override;
+    // The address fields of "Режим 2" and "Режим 3", for every operation the window runs.
+    AddressChoice Address() const;
 
     void UpdatePage() override;
     // Shows the addressing mode: its button pressed, its address field enabled with its number.

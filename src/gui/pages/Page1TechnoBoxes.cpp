@@ -170,7 +170,7 @@ void TTechnoBoxes::ConnectButtons() {
     });
 }
 
-void TTechnoBoxes::Run(const std::function<void()>& operation) { Guarded(S.Ui, operation); }
+void TTechnoBoxes::Run(const std::function<void()>& operation) { GuardedOnMeter(S, Addressing, operation); }
 
 void TTechnoBoxes::ProductionWritten(Cardinal serial) {
     if (serial == HighestAddress) return;  // no next meter can follow the last possible number

@@ -31,6 +31,8 @@ public:
         *WriteBtn1_7, *WriteBtn1_8, *WriteBtn1_9, *WriteBtn1_10;
     // The boxes in their order, all hidden.
     std::vector<QGroupBox*> Groups;
+    // Where the meter of the boxes' operations is chosen: the page's address fields.
+    std::function<AddressChoice()> Addressing;
 
 private:
     QGroupBox* ErrorBox(const char* name, const QString& title, const char* field, QLineEdit*& edit,

@@ -312,7 +312,7 @@ void TPage2Setup::ConnectButtons() {
 }
 
 void TPage2Setup::Run(const std::function<void(const std::function<void()>&)>& operation) {
-    Guarded(S.Ui, [&] { operation([this] { UpdatePage(); }); });
+    OnMeter([&] { operation([this] { UpdatePage(); }); });
 }
 
 void TPage2Setup::RelayBoxClick(int box) {

@@ -127,7 +127,7 @@ QWidget* TPage3Parameters::BuildConstants() {
 }
 
 void TPage3Parameters::ReadBtn3Click() {
-    Guarded(S.Ui, [this] { ReadParameters(S, [this] { UpdatePage(); }); });
+    OnMeter([this] { ReadParameters(S, [this] { UpdatePage(); }); });
 }
 
 void TPage3Parameters::UpdatePage() {

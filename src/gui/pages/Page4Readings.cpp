@@ -112,7 +112,7 @@ QWidget* TPage4Readings::BuildState() {
 }
 
 void TPage4Readings::ReadBtn4Click() {
-    Guarded(S.Ui, [this] { ReadReadings(S, [this] { UpdatePage(); }); });
+    OnMeter([this] { ReadReadings(S, [this] { UpdatePage(); }); });
 }
 
 void TPage4Readings::UpdatePage() {

@@ -86,9 +86,9 @@ void TPage5Tariff::ConnectHandlers() {
         connect(block.Del, &QPushButton::clicked, this, [this, kind] { DelZoneClick(kind); });
     }
     connect(ReadBtn5, &QPushButton::clicked, this,
-            [this] { Guarded(S.Ui, [this] { ReadBtn5Click(S, [this] { UpdatePage(); }); }); });
+            [this] { OnMeter([this] { ReadBtn5Click(S, [this] { UpdatePage(); }); }); });
     connect(WriteBtn5, &QPushButton::clicked, this,
-            [this] { Guarded(S.Ui, [this] { WriteBtn5Click(S, [this] { UpdatePage(); }); }); });
+            [this] { OnMeter([this] { WriteBtn5Click(S, [this] { UpdatePage(); }); }); });
 }
 
 TTariffList& TPage5Tariff::Schedule() { return S.Records->TariffList; }

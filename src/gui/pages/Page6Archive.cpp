@@ -134,7 +134,7 @@ QWidget* TPage6Archive::BuildChart() {
 }
 
 void TPage6Archive::ReadBtn6Click() {
-    Guarded(S.Ui, [this] { ReadArchive(S, Date6->DateTime(), [this] { UpdatePage(); }); });
+    OnMeter([this] { ReadArchive(S, Date6->DateTime(), [this] { UpdatePage(); }); });
 }
 
 void TPage6Archive::UpdatePage() {

@@ -85,7 +85,7 @@ void TPage7Events::FillTypes() {
 }
 
 void TPage7Events::ReadBtn8Click() {
-    Guarded(S.Ui, [this] {
+    OnMeter([this] {
         ReadEvents(S, RegCombo8->currentIndex(), RegCombo8_1->currentIndex(), [this] { UpdatePage(); });
     });
 }

@@ -229,6 +229,6 @@ void TPage9Group::ConnectButtons() {
     });
 }
 
-void TPage9Group::Run(const std::function<void()>& operation) { Guarded(S.Ui, operation); }
+void TPage9Group::Run(const std::function<void()>& operation) { OnMeter(operation); }
 
 }  // namespace lumenor

@@ -131,7 +131,9 @@ void TMainForm::ConnectMenu() {
     // Like every button's operation, nothing a command throws (a file too large to hold, a log that
     // cannot be written) may reach the event loop: it ends in one box.
     for (const auto& [action, command] : commands)
-        connect(action, &QAction::triggered, this, [this, command = command] { Guarded(*ui_, [&] { (this->*command)(); }); });
+        connect(action, &QAction::triggered, this, [this, command = command] {
+            GuardedOnMeter(*session_, [this] { return Page1->Address(); }, [&] { (this->*command)(); });
+        });
 }
 
 void TMainForm::BuildPages() {
@@ -141,6 +143,7 @@ void TMainForm::BuildPages() {
         if (page->objectName().isEmpty()) page->setObjectName(caption);
         page->setAccessibleName(caption);
         PageControl->addTab(page, caption);
+        page->Addressing = [this] { return Page1->Address(); };
         Pages.push_back(page);
     }
     Page1 = static_cast<TPage1Techno*>(Pages.front());

@@ -23,7 +23,7 @@ protected:
             if (const auto at = line.find("\tЗапрос:\t"); at != std::string::npos) requests.push_back(line.substr(at + 15));
         return requests;
     }
-    bool ReadVars() {
+    OperationResult ReadVars() {
         return session->RunOperation([&](OperationContext& c) {
             Word p, e, t;
             Byte f;
@@ -73,17 +73,23 @@ TEST_F(OperationRunnerTest, ModesTwoAndThreeAddressEveryRequest) {
 TEST_F(OperationRunnerTest, AddressFieldIsCheckedBeforeThePort) {
     StartSim(sim::DefaultState(), false);
     TextField serial("4294967295");
-    session->SerialField = &serial;
     session->Settings.MainMode = AddressingMode::SerialNumber;
-    EXPECT_FALSE(ReadVars());
+    {
+        const Addressed page1(*session, {&serial, nullptr});
+        const OperationResult refused = ReadVars();
+        EXPECT_EQ(refused.End, OperationEnd::Refused);
+        EXPECT_EQ(refused.Detail, "Серийный номер");
+    }
     EXPECT_THAT(ui.Events, ElementsAre("error: Ошибка диапазона значений поля \"Серийный номер\"", "disable", "enable"));
     EXPECT_EQ(Log(), "") << "nothing sent";
 
     TextField accepted("4294967294");
-    session->SerialField = &accepted;
     session->Settings.MaxTries = 1;
     session->Settings.MaxTimeout = 100;
-    EXPECT_FALSE(ReadVars()) << "no meter answers to that number";
+    const Addressed page1(*session, {&accepted, nullptr});
+    const OperationResult silent = ReadVars();
+    EXPECT_EQ(silent.End, OperationEnd::NoAnswer) << "no meter answers to that number";
+    EXPECT_EQ(silent.Target, MeterTarget::BySerial(4294967294u));
     EXPECT_EQ(session->Settings.MainSerialNumber, 4294967294u);
 }
 
@@ -115,9 +121,10 @@ TEST_F(OperationRunnerTest, AnythingThrownInsideStillClosesThePort) {
 TEST_F(OperationRunnerTest, ValidationStopsBeforeThePort) {
     StartSim(sim::DefaultState(), false);
     TextField power("65536"), energy("50"), tariff("3"), duration("120");
-    EXPECT_FALSE(WriteLimits(*session, power, energy, tariff, duration));
+    const OperationResult refused = WriteLimits(*session, power, energy, tariff, duration);
     EXPECT_THAT(ui.Events, ElementsAre("error: Ошибка диапазона значений поля \"Лимит мощности\""));
-    EXPECT_FALSE(session->OperationStarted);
+    EXPECT_EQ(refused.End, OperationEnd::Refused);
+    EXPECT_EQ(refused.Detail, "Лимит мощности");
     EXPECT_FALSE(session->Records->SetupData.Valid2);
 
     TextField ok("1000");
@@ -128,9 +135,8 @@ TEST_F(OperationRunnerTest, ValidationStopsBeforeThePort) {
 
 TEST_F(OperationRunnerTest, ClockThatDoesNotFitEndsWithoutClosing) {
     StartSim(sim::DefaultState(), false);
-    EXPECT_FALSE(WriteClock(*session, 0, 0));
+    EXPECT_EQ(WriteClock(*session, 0, 0).End, OperationEnd::Refused);
     EXPECT_THAT(ui.Boxes(), ElementsAre("error: Введите дату и время"));
-    EXPECT_FALSE(session->OperationStarted);
     EXPECT_FALSE(WriteClock(*session, EncodeDate(2000, 1, 1), 0.5));
     EXPECT_THAT(ui.Boxes(), Contains("error: Ошибка установки даты"));
     EXPECT_EQ(simulator->Meter().RequestCount(0x28), 0);
@@ -154,10 +160,9 @@ TEST_F(OperationRunnerTest, ProductionClosesAtTheNewSerialNumber) {
 
 TEST_F(OperationRunnerTest, DeclinedConfirmationsOpenNoPort) {
     StartSim(sim::DefaultState(), false);
-    EXPECT_FALSE(EraseMemory(*session));
+    EXPECT_EQ(EraseMemory(*session).End, OperationEnd::AnsweredNo);
     TextField serial("5");
-    EXPECT_FALSE(WriteProduction(*session, serial, EncodeDate(2012, 12, 31)));
-    EXPECT_FALSE(session->OperationStarted);
+    EXPECT_EQ(WriteProduction(*session, serial, EncodeDate(2012, 12, 31)).End, OperationEnd::Refused);
     EXPECT_THAT(ui.Boxes(), ElementsAre("question: Все данные во внешнем ПЗУ будут стерты. -> no",
                                         "error: Дата производства должна быть не ранее 01.01.2013"));
 }
@@ -176,9 +181,8 @@ TEST_F(OperationRunnerTest, ClockCalibrationOffSendsFiveBytesOnly) {
 TEST_F(OperationRunnerTest, GroupPageNeedsItsPasswordAndTakesOverTheSpeed) {
     StartSim(sim::DefaultState(), false);
     TextField address("258"), empty(""), password("11111111");
-    EXPECT_FALSE(CorrectGroupClock({address, empty}, *session));
+    EXPECT_EQ(CorrectGroupClock({address, empty}, *session).End, OperationEnd::Refused);
     EXPECT_THAT(ui.Boxes(), ElementsAre("error: Введите групповой пароль счетчика (уровень 1)"));
-    EXPECT_FALSE(session->OperationStarted);
 
     EXPECT_TRUE(WriteGroupSpeed({address, password}, *session, 1));
     EXPECT_EQ(session->Settings.ComSpeed, 4800);
@@ -196,6 +200,39 @@ TEST_F(OperationRunnerTest, WriteAllChecksTheNewPasswordOnOneMeter) {
     TextField other("other111");
     EXPECT_FALSE(WriteGroupAll({address, password}, *session, other, other, p2, p2, fresh));
     EXPECT_THAT(ui.Boxes(), ElementsAre("error: Ошибка команды \"Записать групповой пароль, уровень 1\""));
+}
+
+}  // namespace
+}  // namespace lumenor::test
+
+namespace lumenor::test {
+namespace {
+
+// What an operation gives back is all its caller learns: how it ended, and the meter it reached.
+TEST_F(OperationRunnerTest, AnOperationSaysHowItEndedAndWhichMeterItReached) {
+    StartSim(sim::DefaultState(), false);
+    session->Settings.MainMode = AddressingMode::Discovered;
+    const OperationResult read = ReadVars();
+    EXPECT_EQ(read.End, OperationEnd::Done);
+    EXPECT_EQ(read.Target, MeterTarget::BySerial(sim::DefaultState().SerialNumber)) << "the serial the check told";
+
+    session->Settings.PortPath = dir.File("no-such-port");
+    const OperationResult unopened = ReadVars();
+    EXPECT_EQ(unopened.End, OperationEnd::NoPort);
+    EXPECT_FALSE(unopened.ReachedLine());
+    EXPECT_FALSE(unopened.Target);
+}
+
+// A group command cannot be seen to fail, except by a line that went away under it.
+TEST_F(OperationRunnerTest, AGroupCommandThatLostTheLineHasNotTakenItsNormalEnding) {
+    StartSim(sim::DefaultState(), false);
+    const auto sent = [](ExchangeOutcome outcome) {
+        return [outcome] { return ExchangeResult{outcome, 0x44, 0, outcome == ExchangeOutcome::PortLost ? "вынут" : ""}; };
+    };
+    EXPECT_EQ(session->RunGroupOperation("Групповая...", sent(ExchangeOutcome::Done)).End, OperationEnd::Done);
+    EXPECT_EQ(session->RunGroupOperation("Групповая...", sent(ExchangeOutcome::PortLost)).End, OperationEnd::PortLost);
+    EXPECT_THAT(ui.Notes, ElementsAre("вынут"));
+    EXPECT_TRUE(ui.Boxes().empty());
 }
 
 }  // namespace

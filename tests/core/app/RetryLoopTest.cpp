@@ -21,7 +21,8 @@ protected:
         ui.StartWaitDialog("Проверить счетчик...");
         Cardinal address = 0;
         Challenge challenge{};
-        return session->RetryLoop([&] { return session->Commands.CheckCounter(MeterTarget{}, 1, challenge, address); });
+        return static_cast<bool>(
+            session->RetryLoop([&] { return session->Commands.CheckCounter(MeterTarget{}, 1, challenge, address); }));
     }
 };
 

@@ -42,7 +42,7 @@ protected:
         events.Finished = [&](const MeterResult& r) { results.push_back(r); };
         return RunBatch(*session, serials, operation, events);
     }
-    static bool Read(Session& s, std::string&) { return ReadParameters(s); }
+    static OperationResult Read(Session& s) { return ReadParameters(s); }
 
     std::vector<MeterResult> results;
 };
@@ -136,9 +136,9 @@ TEST_F(BatchRunnerTest, PrervatEndsTheWholeBatchDuringAMeterOrBetweenTwo) {
 
 TEST_F(BatchRunnerTest, NoMeterIsTriedWhenThePortDoesNotOpenOrTheOperationRefuses) {
     int calls = 0;
-    const MeterOperation refusing = [&](Session&, std::string&) {
+    const MeterOperation refusing = [&](Session&) {
         ++calls;
-        return false;  // refused by its own validation, before it reached for the port
+        return OperationResult::RefusedField("Поле");  // refused by its own validation, before it reached for the port
     };
     BatchOutcome out = Run({SimSerial, NoMeter}, refusing);
     EXPECT_TRUE(out.Refused);
@@ -160,10 +160,11 @@ TEST_F(BatchRunnerTest, AMeterRefusedAfterTheFirstBytesHasFailedAndTheNextIsTrie
     for (const std::string reason : {"", "Отчет не записан: нет места на диске"}) {
         SCOPED_TRACE(reason);
         results.clear();
-        const MeterOperation secondRefused = [&](Session& s, std::string& why) {
-            if (s.Target->Address == SimSerial) return Read(s, why);
-            if (s.Target->Address == NoMeter) why = reason;
-            return s.Target->Address != NoMeter;  // the third "reads" without a word to the line
+        const MeterOperation secondRefused = [&](Session& s) {
+            if (s.Target->Address == SimSerial) return Read(s);
+            if (s.Target->Address == NoMeter)
+                return reason.empty() ? OperationResult::RefusedField("Поле") : OperationResult::FailedWith(reason);
+            return OperationResult::Ok();  // the third "reads" without a word to the line
         };
         const BatchOutcome out = Run({SimSerial, NoMeter, NoMeterEither}, secondRefused);
         EXPECT_FALSE(out.Refused);

@@ -34,7 +34,7 @@ protected:
     // The same in a retry loop of one try, which tells the person what went wrong.
     bool CheckOnce(Cardinal& address) {
         session->Settings.MaxTries = 1;
-        return session->RetryLoop([&] { return Check(address); });
+        return static_cast<bool>(session->RetryLoop([&] { return Check(address); }));
     }
     // Milliseconds one call takes (the exchange's own clock may round a millisecond the other way).
     template <typename F>

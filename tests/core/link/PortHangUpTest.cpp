@@ -117,7 +117,7 @@ TEST_F(PortHangUpTest, OperationEndsAtOnceWithTheBoxOfTheCommandThatLostThePort)
         VanishingLine line(c.answered);
         Connect(line.Path());
         bool secondStep = false;
-        const bool ok = session->RunOperation([&](OperationContext& o) {
+        const bool ok = !!session->RunOperation([&](OperationContext& o) {
             TCounterDateTime clock{};
             if (!o.Step("Часы...", [&] { return o.S.Commands.ReadCounterDateTime(o.Target, clock); }))
                 return StepsEnd::Failed;

@@ -19,7 +19,8 @@ protected:
     }
     // Runs steps as the page's own inside check, access and closing; true on the normal ending.
     bool Run(const std::function<bool(OperationContext&)>& steps) {
-        return session->RunOperation([&](OperationContext& c) { return steps(c) ? StepsEnd::Close : StepsEnd::Failed; });
+        return static_cast<bool>(
+            session->RunOperation([&](OperationContext& c) { return steps(c) ? StepsEnd::Close : StepsEnd::Failed; }));
     }
     std::vector<Bytes> Requests(std::uint8_t code) {
         std::lock_guard lock(simulator->MeterLock());

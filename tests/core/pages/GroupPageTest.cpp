@@ -13,7 +13,7 @@ protected:
     bool WriteAll() {
         TextField address("258"), groupPassword("11111111");
         TextField p1("new1"), c1("new1"), p2("new2"), c2("new2"), newAddress("1000");
-        return WriteGroupAll({address, groupPassword}, *session, p1, c1, p2, c2, newAddress);
+        return static_cast<bool>(WriteGroupAll({address, groupPassword}, *session, p1, c1, p2, c2, newAddress));
     }
     void ExpectClosedAndEnabled() {
         EXPECT_FALSE(ui.WaitVisible());

@@ -310,11 +310,10 @@ TEST_F(TextReportTest, AnUnwritablePathIsRefusedBeforeAnythingIsSent) {
     };
     for (const auto& c : cases) {
         ui.Events.clear();
-        EXPECT_FALSE(SaveTextReport(*session, NoArchives(), c.Path));
+        EXPECT_EQ(SaveTextReport(*session, NoArchives(), c.Path).End, OperationEnd::Refused);
         EXPECT_EQ(ui.Boxes(), Lines{"error: Не удалось записать файл отчета \"" + c.Path + "\": " + c.Reason + "."});
     }
     EXPECT_EQ(Requests(Cmd::CheckCounter), 0);
-    EXPECT_FALSE(session->OperationStarted);
     EXPECT_EQ(ReadFile(dir.File("earlier.txt")), "earlier report");
 }
 
@@ -324,10 +323,9 @@ TEST_F(TextReportTest, EmptiedSliceDateIsRefusedBeforeAnythingIsSent) {
     Start();
     ReportOptions o;
     o.SliceFrom = 0, o.SliceTo = EncodeDate(2014, 3, 9);
-    EXPECT_FALSE(SaveTextReport(*session, o, File()));
+    EXPECT_EQ(SaveTextReport(*session, o, File()).End, OperationEnd::Refused);
     EXPECT_EQ(ui.Boxes(), Lines{std::string("error: ") + SliceDateOutOfRangeMessage});
     EXPECT_EQ(Requests(Cmd::CheckCounter), 0);
-    EXPECT_FALSE(session->OperationStarted);
     EXPECT_FALSE(std::filesystem::exists(File()));
 }
 

@@ -198,7 +198,7 @@ TEST_P(TariffCountQuestionTest, AsksBeforeWritingUnlessEightTariffs) {
     StartSim(state, false);
     InitTariffList(Schedule());
     bool redrawn = false;
-    const bool written = WriteBtn5Click(*session, [&] { redrawn = true; });
+    const bool written = !!WriteBtn5Click(*session, [&] { redrawn = true; });
     const std::string question = GetParam().Question;
     if (question.empty()) {
         EXPECT_TRUE(written);
