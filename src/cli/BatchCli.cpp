@@ -59,7 +59,7 @@ std::string NotReadText(const std::vector<std::uint32_t>& serials, const std::ma
     for (const std::uint32_t serial : serials) {
         const auto it = why.find(serial);
         text += (text.empty() ? "" : ", ") + std::to_string(serial) + " (" +
-                (it == why.end() ? std::string(NotTriedStatus) : it->second) + ")";
+                StatusInSentence(it == why.end() ? std::string(NotTriedStatus) : it->second) + ")";
     }
     return text;
 }
@@ -107,9 +107,11 @@ int RunOnSerials(CommandContext& c, const CliCommand& command, const SerialsRun&
     BatchEvents events;
     events.Starting = [&](std::size_t i, std::size_t n, std::uint32_t serial) {
         c.ui.Progress("meter " + std::to_string(i + 1) + " of " + std::to_string(n) + ": " + std::to_string(serial));
+        c.ui.SetSubject(std::to_string(serial));
         if (csv) csv->Lead(std::to_string(serial));
     };
     events.Finished = [&](const MeterResult& r) {
+        c.ui.SetSubject({});
         if (!r.Read) why[r.Serial] = MeterStatusText(r);
     };
     // A meter's lines are held until its command ends: a command that refuses its arguments (the
@@ -138,6 +140,7 @@ int RunOnSerials(CommandContext& c, const CliCommand& command, const SerialsRun&
         return ended;
     };
     const BatchOutcome outcome = RunBatch(c.session, run.Serials, operation, events);
+    c.ui.SetSubject({});  // a meter refused ends the run before its end is told
     if (outcome.Refused) return ExitRefused;
     c.out.flush();
     c.ui.ShowInfo(std::to_string(outcome.ReadCount()) + " of " + std::to_string(outcome.Total) + " meters read");

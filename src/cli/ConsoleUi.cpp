@@ -24,7 +24,9 @@ ConsoleUi::ConsoleUi(std::ostream& err, bool answerYes, bool showProgress)
 
 void ConsoleUi::Line(std::string_view kind, std::string_view text) {
     if (showProgress_ && waitVisible_) err_ << "\r\033[K";
-    err_ << kind << ": " << OneLine(text) << std::endl;
+    err_ << kind << ": ";
+    if (!subject_.empty()) err_ << subject_ << ": ";
+    err_ << OneLine(text) << std::endl;
 }
 
 void ConsoleUi::ShowError(std::string_view text) { Line("error", text); }

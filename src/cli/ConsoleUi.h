@@ -30,6 +30,10 @@ public:
     // A line of progress, shown only where the wait dialog's steps are.
     void Progress(std::string_view text);
 
+    // In a run over many meters, every message line names the meter it concerns ("error: SERIAL:
+    // TEXT"); empty outside a meter's operation.
+    void SetSubject(std::string subject) { subject_ = std::move(subject); }
+
     // A question or confirmation was answered No.
     bool AnsweredNo() const { return answeredNo_; }
 
@@ -46,6 +50,7 @@ private:
     bool cancelled_ = false;
     bool answeredNo_ = false;
     std::string step_;
+    std::string subject_;
 };
 
 // A CR LF (or a lone CR or LF) inside a message is printed as one blank.

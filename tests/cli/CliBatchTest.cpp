@@ -35,9 +35,9 @@ TEST_F(CliBatchTest, EachMeterHasItsBlockAndAFailedOneDoesNotEndTheRun) {
     const ProcessResult r = Batch(sim.Device(), "9999,3141592", {"check"});
     EXPECT_EQ(r.ExitCode, 1);
     EXPECT_EQ(r.Out, "meter\t9999\nmeter\t3141592\nСерийный номер\t3141592\n");
-    EXPECT_EQ(r.Err, "error: Ошибка команды \"Проверить счетчик\"\n"
+    EXPECT_EQ(r.Err, "error: 9999: Ошибка команды \"Проверить счетчик\"\n"
                      "info: 1 of 2 meters read\n"
-                     "info: not read: 9999 (Нет ответа)\n");
+                     "info: not read: 9999 (нет ответа)\n");
     EXPECT_EQ(RequestCodesOf(Log()), (std::vector<int>{0x00, 0x00})) << "one check each, none to address 0 first";
 
     const ProcessResult all = Batch(sim.Device(), "3141592", {"readings"});
@@ -75,7 +75,7 @@ TEST_F(CliBatchTest, CsvHasOneHeaderWithTheSerialColumnAndEveryRowItsMeter) {
         if (!c.AnyRow.empty()) {
             EXPECT_THAT(rows, ::testing::Contains(c.AnyRow));
         }
-        EXPECT_THAT(r.Err, HasSubstr("info: not read: 9999 (Нет ответа)\n"));
+        EXPECT_THAT(r.Err, HasSubstr("info: not read: 9999 (нет ответа)\n"));
     }
 }
 
@@ -94,7 +94,7 @@ TEST_F(CliBatchTest, ALineOfThreeMetersWithOneMissingInTheMiddle) {
         if (serials.empty() || serials.back() != serial) serials.push_back(serial);
     }
     EXPECT_EQ(serials, (std::vector<std::string>{"3141592", "3141593", "3141594"})) << "each meter's rows, in order";
-    EXPECT_THAT(r.Err, EndsWith("info: 3 of 4 meters read\ninfo: not read: 9999 (Нет ответа)\n"));
+    EXPECT_THAT(r.Err, EndsWith("info: 3 of 4 meters read\ninfo: not read: 9999 (нет ответа)\n"));
     EXPECT_THAT(Log(), Not(HasSubstr("Запрос:\tF7 50 00 00 00 00 "))) << "nothing to address 0";
 }
 
@@ -118,10 +118,10 @@ TEST_F(CliBatchTest, AMeterWhoseReportCannotBeWrittenFailsAndTheRunGoesOn) {
     const ProcessResult r = Batch(sim.Device(), "3141592,3141593,3141594", {"report", folder});
     EXPECT_EQ(r.ExitCode, 1) << r.Err;
     EXPECT_EQ(r.Out, "meter\t3141592\nmeter\t3141593\nmeter\t3141594\n");
-    EXPECT_THAT(r.Err, HasSubstr("error: Не удалось записать файл отчета \"" + folder +
+    EXPECT_THAT(r.Err, HasSubstr("error: 3141593: Не удалось записать файл отчета \"" + folder +
                                  "/3141593.txt\": это папка, а не файл.\n"));
     EXPECT_THAT(r.Err, EndsWith("info: 2 of 3 meters read\n"
-                                "info: not read: 3141593 (Отчет не записан: это папка, а не файл)\n"));
+                                "info: not read: 3141593 (отчет не записан: это папка, а не файл)\n"));
     for (const char* written : {"/3141592.txt", "/3141594.txt"})
         EXPECT_THAT(ReadFile(folder + written), StartsWith(Utf8ToCp1251("Идентификационные данные счетчика\r\n")));
 }
@@ -175,7 +175,7 @@ TEST_F(CliBatchTest, CtrlCEndsTheWholeRunAtOnce) {
     typed.Type("\x03");
     EXPECT_EQ(typed.Wait(), 1) << typed.Screen();
     EXPECT_THAT(typed.Screen(), HasSubstr("info: 0 of 3 meters read"));
-    EXPECT_THAT(typed.Screen(), HasSubstr("info: not read: 9999 (Прервано), 3141592 (Не опрошен), 1234 (Не опрошен)"));
+    EXPECT_THAT(typed.Screen(), HasSubstr("info: not read: 9999 (прервано), 3141592 (не опрошен), 1234 (не опрошен)"));
     EXPECT_THAT(typed.Screen(), Not(HasSubstr("meter 2 of 3"))) << "no other meter is tried";
 }
 

@@ -18,4 +18,7 @@ std::string_view MeterFailureText(MeterFailure failure);
 // the words for its failure.
 std::string MeterStatusText(const MeterResult& result);
 
+// A status as it stands inside a sentence, its first letter in lower case: "нет ответа".
+std::string StatusInSentence(std::string_view status);
+
 }  // namespace lumenor
