@@ -55,7 +55,9 @@ BatchOutcome RunBatch(Session& s, std::span<const std::uint32_t> serials, const 
         if (events.Starting) events.Starting(i, serials.size(), serial);
         InitCounterData(*s.Records);
         s.Target = MeterTarget::BySerial(serial);
+        const auto began = std::chrono::steady_clock::now();
         const OperationResult ended = operation(s);
+        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began);
         const bool read = static_cast<bool>(ended);
         const std::string reason = ended.End == OperationEnd::Failed ? ended.Detail : std::string();
         if (!read && !ended.ReachedLine() && !sent) {
@@ -63,7 +65,11 @@ BatchOutcome RunBatch(Session& s, std::span<const std::uint32_t> serials, const 
             break;
         }
         sent = sent || ended.ReachedLine();
-        const MeterResult result{i, serial, read, FailureOf(ended), reason};
+        MeterResult result{i, serial, read, FailureOf(ended), reason, took};
+        if (result.Failure == MeterFailure::Cancelled && events.SkipAsked && events.SkipAsked()) {
+            result.Failure = MeterFailure::Skipped;
+            s.Ui.SetCancelled(false);
+        }
         if (!read) out.NotRead.push_back(serial);
         if (events.Finished) events.Finished(result);
         s.Ui.ProcessEvents();  // a "Прервать" between two meters ends the batch as well

@@ -2,6 +2,7 @@
 // One operation over the meters of a line: on one open port, each meter addressed by its serial
 // number in the list's order, with records of its own. Front ends (the window's table, the command
 // line) learn of each meter as it starts and ends, and say it in their own words.
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -21,6 +22,7 @@ enum class MeterFailure {
     AccessRefused,  // the password was not accepted
     PortLost,       // the port went away: the rest of the list is not tried
     Cancelled,      // the wait dialog's "Прервать": the rest of the list is not tried
+    Skipped,        // the person gave up on this meter only: the round goes on with the next
     Other,          // the operation's own ending (a file that could not be written, ...)
 };
 
@@ -30,7 +32,12 @@ struct MeterResult {
     bool Read = false;
     MeterFailure Failure = MeterFailure::None;
     std::string Reason;  // the operation's own words for why, when it gave them (Failure is Other)
-    bool operator==(const MeterResult&) const = default;
+    std::chrono::milliseconds Took{0};  // how long the meter's operation ran
+
+    // The same meter with the same ending, however long it took.
+    bool operator==(const MeterResult& o) const {
+        return Index == o.Index && Serial == o.Serial && Read == o.Read && Failure == o.Failure && Reason == o.Reason;
+    }
 };
 
 struct BatchOutcome {
@@ -50,6 +57,9 @@ struct BatchOutcome {
 struct BatchEvents {
     std::function<void(std::size_t index, std::size_t total, std::uint32_t serial)> Starting;
     std::function<void(const MeterResult&)> Finished;
+    // Asked when a meter's operation was cancelled: true when the person skipped that meter only
+    // (the wait is given up as by "Прервать", and the round goes on with the next meter).
+    std::function<bool()> SkipAsked;
 };
 
 // The operation for one meter: a page's operation run on the session, whose Target names the

@@ -10,6 +10,7 @@ std::string_view MeterFailureText(MeterFailure failure) {
         case MeterFailure::AccessRefused: return "Нет доступа";
         case MeterFailure::PortLost: return "Порт отключен";
         case MeterFailure::Cancelled: return "Прервано";
+        case MeterFailure::Skipped: return "Пропущен";
         case MeterFailure::Other: break;
     }
     return "Не считан";

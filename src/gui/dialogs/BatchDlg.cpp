@@ -121,6 +121,10 @@ QLayout* TBatchDlg::BuildButtonRow() {
     StartBtn = DialogButton("StartBtn", QStringLiteral("Начать"), this);
     StartBtn->setDefault(true);
     StopBtn = DialogButton("StopBtn", QStringLiteral("Прервать"), this);
+    SkipBtn = DialogButton("SkipBtn", QStringLiteral("Пропустить"), this);
+    SkipBtn->setToolTip(QStringLiteral("Закончить опрос этого счетчика и перейти к следующему"));
+    RepeatBtn = DialogButton("RepeatBtn", QStringLiteral("Повторить неопрошенные"), this);
+    RepeatBtn->setToolTip(QStringLiteral("Опросить еще раз счетчики, которые не считаны"));
     SaveCsvBtn = DialogButton("SaveCsvBtn", QStringLiteral("Сохранить CSV"), this);
     CloseBtn = DialogButton("CloseBtn", QStringLiteral("Закрыть"), this);
     ProgressBar = new QProgressBar(this);
@@ -131,11 +135,15 @@ QLayout* TBatchDlg::BuildButtonRow() {
     ProgressLabel->setObjectName("ProgressLabel");
     connect(StartBtn, &QPushButton::clicked, this, &TBatchDlg::StartClick);
     connect(StopBtn, &QPushButton::clicked, this, &TBatchDlg::StopClick);
+    connect(SkipBtn, &QPushButton::clicked, this, &TBatchDlg::SkipClick);
+    connect(RepeatBtn, &QPushButton::clicked, this, &TBatchDlg::RepeatClick);
     connect(SaveCsvBtn, &QPushButton::clicked, this, &TBatchDlg::SaveCsvClick);
     connect(CloseBtn, &QPushButton::clicked, this, &TBatchDlg::reject);
     auto* row = new QHBoxLayout;
     row->addWidget(StartBtn);
     row->addWidget(StopBtn);
+    row->addWidget(SkipBtn);
+    row->addWidget(RepeatBtn);
     row->addWidget(ProgressBar, 1);
     row->addWidget(ProgressLabel, 1);
     row->addWidget(SaveCsvBtn);
@@ -163,6 +171,8 @@ void TBatchDlg::SetRunning(bool running) {
     MonthCombo->setEnabled(!running && MonthEndBox->isChecked());
     YearCombo->setEnabled(!running && MonthEndBox->isChecked());
     StopBtn->setEnabled(running);
+    SkipBtn->setEnabled(running);
+    RepeatBtn->setEnabled(!running && !NotRead().empty());
     SaveCsvBtn->setEnabled(!running && !rows_.empty());
 }
 

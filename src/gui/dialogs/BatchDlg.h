@@ -29,6 +29,8 @@ public:
 
     void StartClick();      // "Начать"
     void StopClick();       // "Прервать"
+    void SkipClick();       // "Пропустить": the meter being read, and the round goes on
+    void RepeatClick();     // "Повторить неопрошенные": the meters of the table not read, again
     void LoadListClick();   // "Загрузить..."
     void SaveListClick();   // "Сохранить..."
     void SaveCsvClick();    // "Сохранить CSV"
@@ -44,7 +46,7 @@ public:
     QPushButton *LoadBtn, *SaveListBtn;
     QCheckBox *IdsBox, *EnergyBox, *ClockBox, *StateBox, *MonthEndBox;
     QComboBox *MonthCombo, *YearCombo;
-    QPushButton *StartBtn, *StopBtn, *SaveCsvBtn, *CloseBtn;
+    QPushButton *StartBtn, *StopBtn, *SkipBtn, *RepeatBtn, *SaveCsvBtn, *CloseBtn;
     QProgressBar* ProgressBar;
     QLabel* ProgressLabel;
     QTableWidget* ResultTable;
@@ -58,7 +60,12 @@ private:
     QLayout* BuildButtonRow();
     void SetRunning(bool running);
     void StartTable(std::size_t meters);
-    void AddRow(const RoundRow& row, const QString& boxes);
+    // The meter's row: a new one at the end, or the row of the same meter when it is read again.
+    void PutRow(const RoundRow& row, const QString& boxes, const QString& took);
+    // Reads serials into the table (fresh: a new table; else their rows are replaced).
+    void RunRound(const std::vector<std::uint32_t>& serials, bool fresh);
+    // The meters of the table that were not read, in the table's order.
+    std::vector<std::uint32_t> NotRead() const;
     // The list as typed: one number a line, or numbers separated by commas. Empty with the reason
     // shown when it is refused.
     std::vector<std::uint32_t> TypedList();
@@ -67,6 +74,8 @@ private:
     QtUserInterface& ui_;
     bool running_ = false;
     bool stopAsked_ = false;
+    bool skipAsked_ = false;
+    bool meterRunning_ = false;  // between a meter's start and its end
     std::vector<RoundColumn> columns_;
     std::vector<RoundRow> rows_;
 };

@@ -8,9 +8,13 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
+#include <QLabel>
+#include <gmock/gmock.h>
 
 #include "MainFormFixture.h"
 #include "dialogs/BatchDlg.h"
+#include "dialogs/WaitDialog.h"
 #include "gui/TestOutput.h"
 
 namespace lumenor::test {
@@ -115,6 +119,41 @@ TEST_F(BatchDlgTest, PrervatAfterTheFirstMeterLeavesTheRestUntried) {
     EXPECT_TRUE(form->isEnabled());
     EXPECT_TRUE(d.StartBtn->isEnabled());
     EXPECT_FALSE(d.StopBtn->isEnabled());
+}
+
+// A meter that keeps the round waiting is skipped, the round goes on; the meters not read are then
+// tried again, each row replaced in place, and every row tells how long its meter took.
+TEST_F(BatchDlgTest, ADeadMeterIsSkippedAndTheMetersNotReadAreTriedAgain) {
+    TBatchDlg& d = OpenDialog();
+    Session& s = form->GetSession();
+    s.Settings.MaxTimeout = 30000;  // the missing meter would hold the round for half a minute
+    QTimer watch;
+    bool skipped = false;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!skipped && d.ProgressLabel->text().contains("9999") && form->Ui().WaitDialog().isVisible()) {
+            skipped = true;
+            QTest::mouseClick(d.SkipBtn, Qt::LeftButton);
+        }
+    });
+    watch.start(5);
+    Start(d, "3141592\n9999\n3141593\n");
+    watch.stop();
+    ASSERT_TRUE(skipped);
+    EXPECT_EQ(Column(d, 1), (std::vector<std::string>{"Считан", "Пропущен", "Считан"}));
+    const int timeColumn = d.ResultTable->columnCount() - 1;
+    EXPECT_EQ(d.ResultTable->horizontalHeaderItem(timeColumn)->text(), "Время опроса, с");
+    for (const std::string& took : Column(d, timeColumn)) EXPECT_THAT(took, ::testing::MatchesRegex("[0-9]+\\.[0-9]")) << took;
+    EXPECT_TRUE(d.RepeatBtn->isEnabled());
+    EXPECT_FALSE(d.SkipBtn->isEnabled());
+
+    s.Settings.MaxTimeout = 300;
+    const std::size_t before = RequestCodes().size();
+    QTest::mouseClick(d.RepeatBtn, Qt::LeftButton);
+    EXPECT_EQ(Column(d, 0), (std::vector<std::string>{"3141592", "9999", "3141593"}));
+    EXPECT_EQ(Column(d, 1), (std::vector<std::string>{"Считан", "Нет ответа", "Считан"}));
+    EXPECT_GT(RequestCodes().size(), before) << "the skipped meter was asked again";
+    EXPECT_EQ(d.ProgressLabel->text(), "Считано 0 из 1");
+    EXPECT_TRUE(d.grab().save(TestOutputFile("BatchDlg-repeated.png")));
 }
 
 TEST_F(BatchDlgTest, InvalidListIsRefusedNamingTheEntryWithNothingSent) {
