@@ -179,7 +179,7 @@ int RunCli(const std::vector<std::string>& args, const std::string& programPath,
         return ExitOk;
     }
     SerialsRun serials;
-    if (options.Serials && !PrepareSerialsRun(options, *command, serials, error)) return Refuse(err, error);
+    if (options.Serials && !PrepareSerialsRun(options, *command, console.In, serials, error)) return Refuse(err, error);
     const int argc = static_cast<int>(options.Arguments.size());
     if (argc < command->MinArgs || argc > command->MaxArgs)
         return Refuse(err, std::string("usage: lumenor-cli [GLOBAL OPTIONS] ") + command->Synopsis);

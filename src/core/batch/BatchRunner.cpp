@@ -1,5 +1,7 @@
 #include "batch/BatchRunner.h"
 
+#include "meter/Password.h"
+
 namespace lumenor {
 namespace {
 
@@ -39,10 +41,27 @@ private:
     bool opened_ = false;
 };
 
-}  // namespace
+// A meter's own password for its operation; the session's own is back after it, on every way out.
+class MeterPassword {
+public:
+    MeterPassword(Session& s, const std::map<std::uint32_t, std::string>* passwords, std::uint32_t serial)
+        : s_(s), saved_(s.Password) {
+        if (!passwords) return;
+        // The list's reader has checked that every password fits.
+        if (const auto it = passwords->find(serial); it != passwords->end()) PasswordFromText(it->second, s.Password);
+    }
+    ~MeterPassword() { s_.Password = saved_; }
+    MeterPassword(const MeterPassword&) = delete;
+    MeterPassword& operator=(const MeterPassword&) = delete;
 
-BatchOutcome RunBatch(Session& s, std::span<const std::uint32_t> serials, const MeterOperation& operation,
-                      const BatchEvents& events) {
+private:
+    Session& s_;
+    Password8 saved_;
+};
+
+BatchOutcome RunList(Session& s, std::span<const std::uint32_t> serials,
+                     const std::map<std::uint32_t, std::string>* passwords, const MeterOperation& operation,
+                     const BatchEvents& events) {
     BatchOutcome out;
     out.Total = serials.size();
     s.Ui.SetCancelled(false);
@@ -57,6 +76,7 @@ BatchOutcome RunBatch(Session& s, std::span<const std::uint32_t> serials, const 
         s.Target = MeterTarget::BySerial(serial);
         s.OperationStarted = false;
         std::string reason;
+        const MeterPassword password(s, passwords, serial);
         const bool read = operation(s, reason);
         const bool started = s.OperationStarted;
         if (!read && !started && reason.empty() && !sent) {
@@ -80,6 +100,18 @@ BatchOutcome RunBatch(Session& s, std::span<const std::uint32_t> serials, const 
     }
     out.NotRead.insert(out.NotRead.end(), serials.begin() + static_cast<std::ptrdiff_t>(i), serials.end());
     return out;
+}
+
+}  // namespace
+
+BatchOutcome RunBatch(Session& s, std::span<const std::uint32_t> serials, const MeterOperation& operation,
+                      const BatchEvents& events) {
+    return RunList(s, serials, nullptr, operation, events);
+}
+
+BatchOutcome RunBatch(Session& s, const MeterList& meters, const MeterOperation& operation,
+                      const BatchEvents& events) {
+    return RunList(s, meters.Serials, &meters.Passwords, operation, events);
 }
 
 }  // namespace lumenor

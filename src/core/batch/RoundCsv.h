@@ -2,6 +2,7 @@
 // The table of a round over the meters of a line as a CSV file: the list's serial number first,
 // then the meter's status and its values under the columns' names.
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,17 @@ struct RoundRow {
 };
 
 // Header "serial", "status" and the columns' names; one line per row, a missing value empty.
+class RoundCsvWriter {
+public:
+    RoundCsvWriter(std::ostream& out, std::vector<RoundColumn> columns, CsvStyle style);
+    void Row(const RoundRow& row);
+
+private:
+    CsvWriter csv_;
+    std::vector<RoundColumn> columns_;
+};
+
+// The whole table as above.
 std::string RoundCsvText(const std::vector<RoundColumn>& columns, const std::vector<RoundRow>& rows, CsvStyle style);
 
 }  // namespace lumenor

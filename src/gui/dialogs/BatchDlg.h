@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "batch/RoundCsv.h"
+#include "batch/SerialList.h"
 #include "dialogs/FileDialogs.h"
 
 class QCheckBox;
@@ -59,9 +60,9 @@ private:
     void SetRunning(bool running);
     void StartTable(std::size_t meters);
     void AddRow(const RoundRow& row, const QString& boxes);
-    // The list as typed: one number a line, or numbers separated by commas. Empty with the reason
-    // shown when it is refused.
-    std::vector<std::uint32_t> TypedList();
+    // The list as typed: one meter a line (its serial number, and its own password after it as in
+    // a list file), or numbers separated by commas. Empty with the reason shown when it is refused.
+    MeterList TypedList();
 
     Session& session_;
     QtUserInterface& ui_;

@@ -9,8 +9,7 @@
 #include <optional>
 
 #include "app/Session.h"
-#include "batch/MeterFailureText.h"
-#include "batch/SerialList.h"
+#include "batch/RoundTable.h"
 #include "dialogs/BatchDlg.h"
 #include "window/QtUserInterface.h"
 
@@ -40,20 +39,20 @@ private:
 
 }  // namespace
 
-std::vector<std::uint32_t> TBatchDlg::TypedList() {
+MeterList TBatchDlg::TypedList() {
     const std::string text = SerialsEdit->toPlainText().toStdString();
     std::string error;
-    std::vector<std::uint32_t> serials;
+    MeterList list;
     if (text.find(',') == std::string::npos) {
-        serials = ParseSerialLines(text, error);
+        list = ParseMeterLines(text, error);
     } else {
-        std::string list = text;
-        for (char& ch : list)
+        std::string serials = text;
+        for (char& ch : serials)
             if (ch == '\n') ch = ',';
-        serials = ParseSerialList(list, error);
+        list.Serials = ParseSerialList(serials, error);
     }
     if (!error.empty()) ui_.ShowError(error);
-    return error.empty() ? serials : std::vector<std::uint32_t>{};
+    return error.empty() ? list : MeterList{};
 }
 
 void TBatchDlg::StartTable(std::size_t meters) {
@@ -93,15 +92,14 @@ void TBatchDlg::AddRow(const RoundRow& row, const QString& boxes) {
 
 void TBatchDlg::StartClick() {
     if (running_) return;
-    const std::vector<std::uint32_t> serials = TypedList();
-    if (serials.empty()) return;
+    const MeterList meters = TypedList();
+    if (meters.Serials.empty()) return;
     const RoundChoices choices = Choices();
     columns_ = RoundColumns(choices);
-    StartTable(serials.size());
+    StartTable(meters.Serials.size());
     SetRunning(true);
     stopAsked_ = false;
 
-    RoundValues values;
     QStringList boxes;
     std::optional<BoxesAside> aside;  // from the first meter: a port that does not open is said as always
     BatchEvents events;
@@ -112,14 +110,15 @@ void TBatchDlg::StartClick() {
         ProgressLabel->setText(QStringLiteral("Счетчик %1 из %2: %3").arg(i + 1).arg(n).arg(serial));
     };
     events.Finished = [&](const MeterResult& r) {
-        AddRow({r.Serial, MeterStatusText(r), values}, boxes.join('\n'));
         ProgressBar->setValue(static_cast<int>(r.Index) + 1);
         if (stopAsked_) ui_.SetCancelled(true);  // a click the next step's start would forget
     };
-    const BatchOutcome outcome = RunBatch(session_, serials, RoundOperation(choices, values), events);
+    // A meter's row comes before its Finished; the rows of the meters never tried, after the round.
+    const BatchOutcome outcome = RunRound(session_, meters, choices, events, [&](const RoundRow& row) {
+        AddRow(row, boxes.join('\n'));
+        boxes.clear();
+    });
     aside.reset();
-    for (std::size_t i = rows_.size(); outcome.PortOpened && i < serials.size(); ++i)
-        AddRow({serials[i], NotTriedStatus, {}}, {});
     if (outcome.PortOpened)
         ProgressLabel->setText(QStringLiteral("Считано %1 из %2").arg(outcome.ReadCount()).arg(outcome.Total));
     SetRunning(false);

@@ -107,7 +107,7 @@ TEST_F(MeterRoundTest, ClockAndItsOffsetFromTheComputersClock) {
     EXPECT_NEAR(std::stoi(got.at("clock_offset_s")), 90, 1);
     TDateTime meter = 0;
     DateTimeParts p;
-    ASSERT_EQ(std::sscanf(got.at("meter_time").c_str(), "%d-%d-%d %d:%d:%d", &p.year, &p.month, &p.day, &p.hour,
+    ASSERT_EQ(std::sscanf(got.at("meter_time").c_str(), "%d-%d-%dT%d:%d:%d", &p.year, &p.month, &p.day, &p.hour,
                           &p.minute, &p.second), 6) << got.at("meter_time");
     ASSERT_TRUE(TryEncodeDateTime(p, meter));
     EXPECT_NEAR((meter - Now()) * 86400, 90, 2);
