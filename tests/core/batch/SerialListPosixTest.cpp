@@ -32,5 +32,48 @@ TEST(SerialListPosix, ALinkOrAPipeIsRefusedWithItsMessage) {
     }
 }
 
+// A list that holds a password is read only when its user alone may read it, as ssh takes a key.
+TEST(SerialListPosix, AListWithAPasswordIsRefusedWhenAnotherUserMayReadIt) {
+    TempDir dir;
+    const struct {
+        const char* Text;
+        ::mode_t Mode;
+        bool Taken;
+    } cases[] = {
+        {"1001 secret77\n", 0600, true},
+        {"1001 secret77\n", 0400, true},
+        {"1001 secret77\n", 0640, false},
+        {"1001 secret77\n", 0604, false},
+        {"1001\n", 0644, true},  // no password: anyone may read the serial numbers
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Text) + " " + std::to_string(c.Mode));
+        const std::string file = dir.File("list.txt");
+        std::filesystem::remove(file);
+        WriteFile(file, c.Text);
+        ASSERT_EQ(::chmod(file.c_str(), c.Mode), 0);
+        std::string error;
+        const MeterList list = ReadMeterListFile(file, error);
+        EXPECT_EQ(list.Serials.empty(), !c.Taken);
+        if (c.Taken) {
+            EXPECT_EQ(error, "");
+        } else {
+            EXPECT_EQ(error, "Файл списка серийных номеров \"" + file +
+                                 "\" хранит пароли, а прочитать его может не только его владелец: такой файл "
+                                 "должен быть доступен только вам (chmod 600)");
+        }
+    }
+}
+
+TEST(SerialListPosix, AnEmptyFileAndTheNullDeviceAreAnEmptyList) {
+    TempDir dir;
+    WriteFile(dir.File("empty.txt"), "");
+    for (const std::string& name : {dir.File("empty.txt"), std::string("/dev/null")}) {
+        std::string error;
+        EXPECT_TRUE(ReadMeterListFile(name, error).Serials.empty());
+        EXPECT_EQ(error, "Список серийных номеров \"" + name + "\": пустой список");
+    }
+}
+
 }  // namespace
 }  // namespace lumenor::test
