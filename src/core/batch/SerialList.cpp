@@ -160,6 +160,14 @@ std::vector<std::uint32_t> ParseSerialList(std::string_view text, std::string& e
     std::size_t place = 1;
     for (std::size_t start = 0;; ++place) {
         const std::size_t comma = std::min(text.find(',', start), text.size());
+        std::string_view entry = Trim(text.substr(start, comma - start));
+        // What follows a number may be a password typed where none is taken: it is not shown.
+        if (std::string_view word = TakeWord(entry); !entry.empty()) {
+            error = list.Refuse(place, "после \"" + PrintableText(word) +
+                                           "\" лишний текст (пароль счетчика указывается только в списке по одному "
+                                           "счетчику в строке)");
+            return {};
+        }
         if (!list.Add(Trim(text.substr(start, comma - start)), place, error)) return {};
         if (comma == text.size()) break;
         start = comma + 1;

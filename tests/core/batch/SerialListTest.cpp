@@ -125,6 +125,14 @@ TEST(SerialListTest, ALineTakesTheMetersOwnPasswordAndATrailingComment) {
     }
 }
 
+// A password typed into a comma list, which takes none, stays unsaid in the refusal.
+TEST(SerialListTest, APasswordInACommaListIsRefusedUnsaid) {
+    std::string error;
+    EXPECT_TRUE(ParseSerialList("1001, 1002 secret77", error).empty());
+    EXPECT_EQ(error, "Список серийных номеров, позиция 2: после \"1002\" лишний текст (пароль счетчика указывается "
+                     "только в списке по одному счетчику в строке)");
+}
+
 TEST(SerialListTest, StandardInputGivesAListAndAnEmptyOneIsRefused) {
     std::string error;
     std::istringstream list("3141592 secret77 # door\n1002\n");
