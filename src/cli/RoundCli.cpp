@@ -84,10 +84,11 @@ int RunRound(CommandContext& c, const SerialsRun& run) {
     std::map<std::uint32_t, std::string> why;
     BatchEvents events;
     events.Starting = [&](std::size_t i, std::size_t n, std::uint32_t serial) {
-        if (!printer) printer.emplace(c.out, columns, run.Csv);  // nothing printed when the port does not open
         c.ui.Progress("meter " + std::to_string(i + 1) + " of " + std::to_string(n) + ": " + std::to_string(serial));
     };
     events.Finished = [&](const MeterResult& r) {
+        // From the first meter that ended: a round refused before it reached the line prints nothing.
+        if (!printer) printer.emplace(c.out, columns, run.Csv);
         if (!r.Read) why[r.Serial] = MeterStatusText(r);
     };
     const BatchOutcome outcome = RunRound(c.session, run.Meters, choices, events, [&](const RoundRow& row) {

@@ -17,9 +17,9 @@ BatchOutcome RunRound(Session& s, const MeterList& meters, const RoundChoices& c
     std::size_t rows = 0;
     BatchEvents round = events;
     round.Finished = [&](const MeterResult& r) {
+        if (events.Finished) events.Finished(r);
         row({r.Serial, RoundStatus(r, values), values});
         ++rows;
-        if (events.Finished) events.Finished(r);
     };
     const BatchOutcome outcome = RunBatch(s, meters, RoundOperation(choices, values), round);
     for (std::size_t i = rows; outcome.PortOpened && i < meters.Serials.size(); ++i)

@@ -13,7 +13,8 @@ namespace lumenor {
 std::string RoundStatus(const MeterResult& result, const RoundValues& values);
 
 // Runs the round over the list as RunBatch does, events included; row gets each meter's row as soon
-// as it is known: a meter's when it ends, then those of the meters the round ended before.
+// as it is known: a meter's right after its Finished, then those of the meters the round ended
+// before (all of them when the first meter's operation was refused before it reached the line).
 BatchOutcome RunRound(Session& s, const MeterList& meters, const RoundChoices& choices, const BatchEvents& events,
                       const std::function<void(const RoundRow&)>& row);
 

@@ -113,7 +113,7 @@ void TBatchDlg::StartClick() {
         ProgressBar->setValue(static_cast<int>(r.Index) + 1);
         if (stopAsked_) ui_.SetCancelled(true);  // a click the next step's start would forget
     };
-    // A meter's row comes before its Finished; the rows of the meters never tried, after the round.
+    // A meter's row comes right after its Finished; the rows of the meters never tried, after the round.
     const BatchOutcome outcome = RunRound(session_, meters, choices, events, [&](const RoundRow& row) {
         AddRow(row, boxes.join('\n'));
         boxes.clear();
