@@ -1,7 +1,9 @@
 // A list file is opened once without following a link at its name or waiting on a pipe, and the
 // refusal says which it was.
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -63,6 +65,19 @@ TEST(SerialListPosix, AListWithAPasswordIsRefusedWhenAnotherUserMayReadIt) {
                                  "должен быть доступен только вам (chmod 600)");
         }
     }
+}
+
+// Another user's file is refused whatever its mode: its owner may read it, or let others.
+TEST(SerialListPosix, AListWithAPasswordInAnotherUsersFileIsRefused) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can give a file away";
+    TempDir dir;
+    const std::string file = dir.File("list.txt");
+    WriteFile(file, "1001 secret77\n");
+    ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
+    ASSERT_EQ(::chown(file.c_str(), 65534, 65534), 0);
+    std::string error;
+    EXPECT_TRUE(ReadMeterListFile(file, error).Serials.empty());
+    EXPECT_THAT(error, ::testing::HasSubstr("хранит пароли"));
 }
 
 TEST(SerialListPosix, AnEmptyFileAndTheNullDeviceAreAnEmptyList) {
