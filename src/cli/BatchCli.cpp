@@ -18,7 +18,7 @@
 namespace lumenor::cli {
 namespace {
 
-constexpr const char* BatchCommands[] = {"check", "params", "readings", "archive", "events", "report"};
+constexpr const char* BatchCommands[] = {"check", "params", "readings", "archive", "events", "report", "round"};
 // Commands whose output is label TAB value lines; as CSV each line is one row.
 constexpr const char* LineCommands[] = {"check", "params", "readings"};
 
@@ -73,16 +73,28 @@ int PrepareReports(CommandContext& c, ReportOptions& options, HeldFolder& folder
     return 0;
 }
 
-std::vector<std::uint32_t> ReadList(const std::string& list, std::string& error) {
-    if (list.starts_with("@")) return ReadSerialListFile(list.substr(1), error);
-    return ParseSerialList(list, error);
+constexpr char StandardInputList[] = "@-";
+
+MeterList ReadList(const std::string& list, std::istream& in, std::string& error) {
+    if (list == StandardInputList) return ReadMeterListStream(in, error);
+    if (list.starts_with("@")) return ReadMeterListFile(list.substr(1), error);
+    return {ParseSerialList(list, error), {}};
+}
+
+bool Repeated(const GlobalOptions& o, const char* option) {
+    return std::find(o.Repeated.begin(), o.Repeated.end(), option) != o.Repeated.end();
 }
 
 }  // namespace
 
-bool PrepareSerialsRun(GlobalOptions& o, const CliCommand& command, SerialsRun& run, std::string& error) {
+bool PrepareSerialsRun(GlobalOptions& o, const CliCommand& command, std::istream& in, SerialsRun& run,
+                       std::string& error) {
     if (!IsOneOf(command.Name, BatchCommands))
-        error = "--serials works with check, params, readings, archive, events and report only";
+        error = "--serials works with check, params, readings, archive, events, report and round only";
+    else if (Repeated(o, "--serials"))
+        error = "--serials is given more than once; give one list";
+    else if (*o.Serials == StandardInputList && !o.FromInput.empty())
+        error = "--serials @- and a password from standard input (-) cannot share it";
     else if (o.Serial || o.System)
         error = "--serials excludes --serial and --system";
     else if (!TakeCsvOption(o.Arguments, run.Csv))
@@ -90,11 +102,12 @@ bool PrepareSerialsRun(GlobalOptions& o, const CliCommand& command, SerialsRun& 
     else if (run.Csv && command.Name == std::string("report"))
         error = "report with --serials writes one file per meter; --csv does not apply";
     else
-        run.Serials = ReadList(*o.Serials, error);
+        run.Meters = ReadList(*o.Serials, in, error);
     return error.empty();
 }
 
 int RunOnSerials(CommandContext& c, const CliCommand& command, const SerialsRun& run) {
+    if (command.Name == std::string("round")) return RunRound(c, run);
     const bool report = command.Name == std::string("report");
     ReportOptions reportOptions;
     HeldFolder folder;
@@ -139,8 +152,12 @@ int RunOnSerials(CommandContext& c, const CliCommand& command, const SerialsRun&
         else if (IsOneOf(command.Name, LineCommands)) WriteLines(lines.str(), *csv);
         return ended;
     };
-    const BatchOutcome outcome = RunBatch(c.session, run.Serials, operation, events);
+    const BatchOutcome outcome = RunBatch(c.session, run.Meters, operation, events);
     c.ui.SetSubject({});  // a meter refused ends the run before its end is told
+    return SummarizeRun(c, outcome, why);
+}
+
+int SummarizeRun(CommandContext& c, const BatchOutcome& outcome, const std::map<std::uint32_t, std::string>& why) {
     if (outcome.Refused) return ExitRefused;
     c.out.flush();
     c.ui.ShowInfo(std::to_string(outcome.ReadCount()) + " of " + std::to_string(outcome.Total) + " meters read");

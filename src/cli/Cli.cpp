@@ -68,6 +68,13 @@ constexpr char GlobalHelp[] =
     "one whose report cannot be written) has its error lines and the run goes on; at the end standard\n"
     "error has 'info: N of M meters read' and 'info: not read: SERIAL (reason), ...'. Ctrl+C ends the\n"
     "whole run. Exit status: 0 all read, 1 any not read, 2 list or arguments refused (nothing sent).\n"
+    "A line of @FILE may give the meter's own password after its serial number (SERIAL PASSWORD, a\n"
+    "blank or a TAB between) and end in a # comment; meters without one use --password. A file with\n"
+    "a password is refused unless only its owner may read it (chmod 600). @- reads the list from\n"
+    "standard input (not beside a password given as -); --serials goes once. round prints the\n"
+    "window's \"Опрос счетчиков...\" table: one row per meter, its status, then its values; --csv\n"
+    "gives the window's CSV file (energy with two decimals, the meter's time in ISO 8601, the clock\n"
+    "offset in seconds as the meter's clock minus the computer's).\n"
     "\n"
     "Messages go to standard error as 'error: TEXT', 'question: TEXT -> yes|no' or 'info: TEXT';\n"
     "results to standard output. Exit status: 0 done, 1 failed, 2 arguments or a field refused.\n"
@@ -179,7 +186,7 @@ int RunCli(const std::vector<std::string>& args, const std::string& programPath,
         return ExitOk;
     }
     SerialsRun serials;
-    if (options.Serials && !PrepareSerialsRun(options, *command, serials, error)) return Refuse(err, error);
+    if (options.Serials && !PrepareSerialsRun(options, *command, console.In, serials, error)) return Refuse(err, error);
     const int argc = static_cast<int>(options.Arguments.size());
     if (argc < command->MinArgs || argc > command->MaxArgs)
         return Refuse(err, std::string("usage: lumenor-cli [GLOBAL OPTIONS] ") + command->Synopsis);

@@ -4,6 +4,7 @@
 #include <ostream>
 #include <vector>
 
+#include "BatchCli.h"
 #include "Cli.h"
 #include "PasswordSources.h"
 
@@ -40,6 +41,7 @@ const std::vector<CliCommand>& Table() {
         t.push_back(FactoryCommand);
         t.push_back(GroupCommand);
         t.insert(t.end(), MonitorCommands().begin(), MonitorCommands().end());
+        t.insert(t.end(), RoundCommands().begin(), RoundCommands().end());
         return t;
     }();
     return table;

@@ -40,6 +40,7 @@ bool ParseGlobalOptions(const std::vector<std::string>& args, GlobalOptions& o, 
                 }
                 value = args[++i];
             }
+            if (o.*field) o.Repeated.push_back(name);
             o.*field = value;
             const bool secret = field == &GlobalOptions::Password || field == &GlobalOptions::GroupPassword;
             if (secret && value == "-" && std::find(o.FromInput.begin(), o.FromInput.end(), field) == o.FromInput.end())

@@ -19,6 +19,8 @@ struct GlobalOptions {
     std::optional<std::string> Serials;
     // The password options given as "-" (one line of standard input each), in command-line order.
     std::vector<std::optional<std::string> GlobalOptions::*> FromInput;
+    // Valued options given more than once (the last one given is kept), in command-line order.
+    std::vector<std::string> Repeated;
     bool Yes = false;
     bool Help = false;
     bool Version = false;

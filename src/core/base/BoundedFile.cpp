@@ -4,15 +4,11 @@
 
 namespace lumenor {
 
-std::optional<std::string> ReadBoundedFile(const std::string& fileName, std::uintmax_t maxSize,
-                                           FileReadFailure* failure) {
-    auto fail = [failure](FileReadFailure why) -> std::optional<std::string> {
-        if (failure) *failure = why;
+std::optional<std::string> ReadWholeFile(InputFile& file, std::uintmax_t maxSize, FileReadFailure& failure) {
+    auto fail = [&failure](FileReadFailure why) -> std::optional<std::string> {
+        failure = why;
         return std::nullopt;
     };
-    InputFile file;
-    FileReadFailure why = FileReadFailure::Unreadable;
-    if (!file.Open(fileName, maxSize, why)) return fail(why);
     std::string text;
     text.reserve(static_cast<std::size_t>(file.Size()));
     std::array<char, 65536> piece;
@@ -24,6 +20,16 @@ std::optional<std::string> ReadBoundedFile(const std::string& fileName, std::uin
         // The file may have grown since it was opened.
         if (text.size() > maxSize) return fail(FileReadFailure::TooLarge);
     }
+}
+
+std::optional<std::string> ReadBoundedFile(const std::string& fileName, std::uintmax_t maxSize,
+                                           FileReadFailure* failure) {
+    InputFile file;
+    FileReadFailure why = FileReadFailure::Unreadable;
+    std::optional<std::string> text;
+    if (file.Open(fileName, maxSize, why)) text = ReadWholeFile(file, maxSize, why);
+    if (!text && failure) *failure = why;
+    return text;
 }
 
 }  // namespace lumenor

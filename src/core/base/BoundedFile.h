@@ -32,6 +32,10 @@ public:
     bool Open(const std::string& fileName, std::uintmax_t maxSize, FileReadFailure& failure);
     // The size the open file had when it was opened.
     std::uintmax_t Size() const { return size_; }
+    // Whether the open file is its user's alone: owned by them and readable by nobody else (a
+    // file that holds passwords is refused otherwise, as ssh refuses a shared private key).
+    // FilePrivacyPosix.cpp, FilePrivacyWin32.cpp.
+    bool PrivateToOwner() const;
     // Reads the next bytes into piece: how many (0 at the end), or nothing when the read failed.
     std::optional<std::size_t> Read(std::span<char> piece);
     void Close();
@@ -40,6 +44,10 @@ private:
     std::intptr_t handle_ = -1;  // a descriptor on POSIX, a HANDLE on Windows
     std::uintmax_t size_ = 0;
 };
+
+// The rest of the open file, or nothing when a read failed or it grew past maxSize (failure says
+// which).
+std::optional<std::string> ReadWholeFile(InputFile& file, std::uintmax_t maxSize, FileReadFailure& failure);
 
 // The file's bytes, or nothing with failure (when given) saying why.
 std::optional<std::string> ReadBoundedFile(const std::string& fileName, std::uintmax_t maxSize,

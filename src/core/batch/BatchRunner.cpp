@@ -1,6 +1,25 @@
 #include "batch/BatchRunner.h"
 
+#include "meter/Password.h"
+
 namespace lumenor {
+
+MeterFailure FailureOf(const OperationResult& result) {
+    switch (result.End) {
+        case OperationEnd::Done: return MeterFailure::None;
+        case OperationEnd::NoAnswer: return MeterFailure::NoAnswer;
+        case OperationEnd::DeviceError: return MeterFailure::DeviceError;
+        case OperationEnd::AccessRefused: return MeterFailure::AccessRefused;
+        case OperationEnd::NoPort:
+        case OperationEnd::PortLost: return MeterFailure::PortLost;
+        case OperationEnd::Cancelled: return MeterFailure::Cancelled;
+        case OperationEnd::Refused:
+        case OperationEnd::AnsweredNo:
+        case OperationEnd::Failed: break;
+    }
+    return MeterFailure::Other;
+}
+
 namespace {
 
 bool EndsTheBatch(MeterFailure f) { return f == MeterFailure::Cancelled || f == MeterFailure::PortLost; }
@@ -23,26 +42,27 @@ private:
     bool opened_ = false;
 };
 
-}  // namespace
-
-MeterFailure FailureOf(const OperationResult& result) {
-    switch (result.End) {
-        case OperationEnd::Done: return MeterFailure::None;
-        case OperationEnd::NoAnswer: return MeterFailure::NoAnswer;
-        case OperationEnd::DeviceError: return MeterFailure::DeviceError;
-        case OperationEnd::AccessRefused: return MeterFailure::AccessRefused;
-        case OperationEnd::NoPort:
-        case OperationEnd::PortLost: return MeterFailure::PortLost;
-        case OperationEnd::Cancelled: return MeterFailure::Cancelled;
-        case OperationEnd::Refused:
-        case OperationEnd::AnsweredNo:
-        case OperationEnd::Failed: break;
+// A meter's own password for its operation; the session's own is back after it, on every way out.
+class MeterPassword {
+public:
+    MeterPassword(Session& s, const std::map<std::uint32_t, std::string>* passwords, std::uint32_t serial)
+        : s_(s), saved_(s.Password) {
+        if (!passwords) return;
+        // The list's reader has checked that every password fits.
+        if (const auto it = passwords->find(serial); it != passwords->end()) PasswordFromText(it->second, s.Password);
     }
-    return MeterFailure::Other;
-}
+    ~MeterPassword() { s_.Password = saved_; }
+    MeterPassword(const MeterPassword&) = delete;
+    MeterPassword& operator=(const MeterPassword&) = delete;
 
-BatchOutcome RunBatch(Session& s, std::span<const std::uint32_t> serials, const MeterOperation& operation,
-                      const BatchEvents& events) {
+private:
+    Session& s_;
+    Password8 saved_;
+};
+
+BatchOutcome RunList(Session& s, std::span<const std::uint32_t> serials,
+                     const std::map<std::uint32_t, std::string>* passwords, const MeterOperation& operation,
+                     const BatchEvents& events) {
     BatchOutcome out;
     out.Total = serials.size();
     s.Ui.SetCancelled(false);
@@ -55,6 +75,7 @@ BatchOutcome RunBatch(Session& s, std::span<const std::uint32_t> serials, const 
         if (events.Starting) events.Starting(i, serials.size(), serial);
         InitCounterData(*s.Records);
         s.Target = MeterTarget::BySerial(serial);
+        const MeterPassword password(s, passwords, serial);
         const auto began = std::chrono::steady_clock::now();
         const OperationResult ended = operation(s);
         const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began);
@@ -81,6 +102,18 @@ BatchOutcome RunBatch(Session& s, std::span<const std::uint32_t> serials, const 
     }
     out.NotRead.insert(out.NotRead.end(), serials.begin() + static_cast<std::ptrdiff_t>(i), serials.end());
     return out;
+}
+
+}  // namespace
+
+BatchOutcome RunBatch(Session& s, std::span<const std::uint32_t> serials, const MeterOperation& operation,
+                      const BatchEvents& events) {
+    return RunList(s, serials, nullptr, operation, events);
+}
+
+BatchOutcome RunBatch(Session& s, const MeterList& meters, const MeterOperation& operation,
+                      const BatchEvents& events) {
+    return RunList(s, meters.Serials, &meters.Passwords, operation, events);
 }
 
 }  // namespace lumenor

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/Session.h"
+#include "batch/SerialList.h"
 
 namespace lumenor {
 
@@ -75,6 +76,9 @@ MeterFailure FailureOf(const OperationResult& result);
 // The records are set to their start values before each meter; the session's settings, address
 // fields included, are left as they were.
 BatchOutcome RunBatch(Session& s, std::span<const std::uint32_t> serials, const MeterOperation& operation,
+                      const BatchEvents& events = {});
+// As above; a meter with a password of its own is read with it, the others with the session's.
+BatchOutcome RunBatch(Session& s, const MeterList& meters, const MeterOperation& operation,
                       const BatchEvents& events = {});
 
 }  // namespace lumenor

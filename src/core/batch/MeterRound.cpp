@@ -17,6 +17,9 @@ namespace {
 
 constexpr int Tariffs = 8;
 constexpr double SecondsPerDay = 86400;
+// Every energy value with the same two decimals, so a column of them lines up and a spreadsheet
+// takes each for a number.
+constexpr char EnergyFormat[] = "0.00";
 
 // "03.2014": the month the month-end columns are of.
 std::string MonthText(const RoundChoices& c) { return TwoDigits(c.Month) + "." + std::to_string(2000 + c.Year); }
@@ -76,15 +79,19 @@ void PutIdentification(const TInfoData& d, RoundValues& v) {
 void PutClock(const TVariablesData& d, TDateTime now, RoundValues& v) {
     TDateTime meter = 0;
     const int year = d.i_year < 100 ? d.i_year + 2000 : d.i_year;
-    if (!d.Valid1 || !TryEncodeDateTime({year, d.i_month, d.i_day, d.i_hour, d.i_minute, d.i_second, 0}, meter)) return;
-    v["meter_time"] = FormatDateTime("yyyy-mm-dd hh:nn:ss", meter);
+    if (!d.Valid1 || !TryEncodeDateTime({year, d.i_month, d.i_day, d.i_hour, d.i_minute, d.i_second, 0}, meter)) {
+        v[RoundNote] = InvalidClockNote;
+        return;
+    }
+    // ISO 8601; the offset is the meter's clock minus the computer's.
+    v["meter_time"] = FormatDateTime("yyyy-mm-ddThh:nn:ss", meter);
     v["clock_offset_s"] = std::to_string(std::lround((meter - now) * SecondsPerDay));
 }
 
 void PutEnergy(const TVariablesData& d, RoundValues& v) {
     for (int t = 0; t < Tariffs; ++t)
-        v[RegisterName(EnergyPrefix, t)] = FormatFloat("0.00", d.cntr[static_cast<std::size_t>(t)]);
-    v[RegisterName(EnergyPrefix, Tariffs)] = FormatFloat("0.00", d.cntr_sum);
+        v[RegisterName(EnergyPrefix, t)] = FormatFloat(EnergyFormat, d.cntr[static_cast<std::size_t>(t)]);
+    v[RegisterName(EnergyPrefix, Tariffs)] = FormatFloat(EnergyFormat, d.cntr_sum);
 }
 
 void PutState(const TVariablesData& d, RoundValues& v) {
@@ -101,8 +108,8 @@ void PutMonthEnd(const TArchiveData& a, const RoundChoices& c, RoundValues& v) {
         if (row.Type != ArchiveRow::Month || row.Date != date) continue;
         for (int t = 0; t <= Tariffs; ++t) {
             const auto column = static_cast<ArchiveColumn>(static_cast<int>(ArchiveColumn::T1) + t);
-            if (std::string text = ArchiveValueText(row, column); !text.empty())
-                v[RegisterName(MonthEndPrefix, t)] = text;
+            if (const std::optional<double> value = ArchiveValue(row, column))
+                v[RegisterName(MonthEndPrefix, t)] = FormatFloat(EnergyFormat, *value);
         }
         return;
     }

@@ -29,6 +29,9 @@ struct RoundColumn {
 // Column name -> text; a value the meter did not give (a month not in its archive, an impossible
 // clock) is missing.
 using RoundValues = std::map<std::string, std::string>;
+// Under this name a read meter's values carry a note for its status (no column of its own).
+inline constexpr char RoundNote[] = "note";
+inline constexpr char InvalidClockNote[] = "время счетчика недопустимо";
 
 // The columns of the choices, in the order a table shows them; the serial number of the list and
 // the meter's status are the front end's own.

@@ -1,5 +1,7 @@
 #include "meter/Meter.h"
 
+#include "meter/AnswerNeeds.h"
+
 namespace lumenor {
 
 ExchangeResult Meter::Command(std::uint8_t code, std::span<const std::uint8_t> data, const MeterTarget& target,
@@ -11,7 +13,10 @@ ExchangeResult Meter::Command(std::uint8_t code, std::span<const std::uint8_t> d
     request.Data = data;
     request.Target = target;
     request.TimeoutMs = erase ? link_.Line().EraseTimeout : link_.Line().MaxTimeout;
-    return link_.Exchange(request, answer);
+    const ExchangeResult result = link_.Exchange(request, answer);
+    // A cut answer that lacks what was asked for is no answer to it: tried again, then failed.
+    if (result && answer.DataLength < NeededAnswerLength(code, data)) return {ExchangeOutcome::NoAnswer, code};
+    return result;
 }
 
 }  // namespace lumenor

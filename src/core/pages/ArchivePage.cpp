@@ -137,4 +137,9 @@ std::string ArchiveValueText(const ArchiveRow& row, ArchiveColumn column) {
     return ArchiveCellText(row, column);
 }
 
+std::optional<double> ArchiveValue(const ArchiveRow& row, ArchiveColumn column) {
+    if (!IsValueColumn(column) || !HasValue(row, column)) return std::nullopt;
+    return ValueOf(row, column);
+}
+
 }  // namespace lumenor

@@ -3,6 +3,7 @@
 // the archive list.
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,5 +45,7 @@ std::vector<std::string> ArchiveRowTexts(const ArchiveRow& row);
 std::string ArchiveIsoDate(const ArchiveRow& row);
 // Values as numbers for machines: the cell text, or empty where the list shows "--".
 std::string ArchiveValueText(const ArchiveRow& row, ArchiveColumn column);
+// A value column's number, or nothing where the list shows "--".
+std::optional<double> ArchiveValue(const ArchiveRow& row, ArchiveColumn column);
 
 }  // namespace lumenor

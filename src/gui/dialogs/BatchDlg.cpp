@@ -74,7 +74,8 @@ QWidget* TBatchDlg::BuildListPart() {
     SerialsEdit = new QPlainTextEdit(group);
     SerialsEdit->setObjectName("SerialsEdit");
     SerialsEdit->setAccessibleName(group->title());
-    SerialsEdit->setToolTip(QStringLiteral("Один номер в строке или через запятую"));
+    SerialsEdit->setToolTip(QStringLiteral("Один номер в строке (после него через пробел можно указать пароль счетчика, "
+                                           "после # - комментарий) или через запятую"));
     SerialsEdit->setTabChangesFocus(true);
     LoadBtn = DialogButton("LoadBtn", QStringLiteral("Загрузить..."), group);
     SaveListBtn = DialogButton("SaveListBtn", QStringLiteral("Сохранить..."), group);

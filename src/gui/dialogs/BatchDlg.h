@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "batch/RoundCsv.h"
+#include "batch/SerialList.h"
 #include "dialogs/FileDialogs.h"
 
 class QCheckBox;
@@ -62,19 +63,20 @@ private:
     void StartTable(std::size_t meters);
     // The meter's row: a new one at the end, or the row of the same meter when it is read again.
     void PutRow(const RoundRow& row, const QString& boxes, const QString& took);
-    // Reads serials into the table (fresh: a new table; else their rows are replaced).
-    void RunRound(const std::vector<std::uint32_t>& serials, bool fresh);
+    // Reads the meters into the table (fresh: a new table; else their rows are replaced).
+    void RunList(const MeterList& meters, bool fresh);
     // The meters of the table that were not read, in the table's order.
     std::vector<std::uint32_t> NotRead() const;
-    // The list as typed: one number a line, or numbers separated by commas. Empty with the reason
-    // shown when it is refused.
-    std::vector<std::uint32_t> TypedList();
+    // The list as typed: one meter a line (its serial number, and its own password after it as in
+    // a list file), or numbers separated by commas. Empty with the reason shown when it is refused.
+    MeterList TypedList();
 
     Session& session_;
     QtUserInterface& ui_;
     bool running_ = false;
     bool stopAsked_ = false;
     bool skipAsked_ = false;
+    MeterList meters_;  // the list of the last start, its passwords for a repeat
     bool meterRunning_ = false;  // between a meter's start and its end
     std::vector<RoundColumn> columns_;
     std::vector<RoundRow> rows_;

@@ -17,16 +17,22 @@ const QString ListFilter = QStringLiteral("Списки серийных ном�
 const QString CsvFilter = QStringLiteral("CSV (*.csv)");
 const QString SpreadsheetFilter = QStringLiteral("CSV для Excel (*.csv)");
 
-std::string Joined(const std::vector<std::uint32_t>& serials) {
+// One meter a line, a meter's own password after a TAB.
+std::string Joined(const MeterList& list) {
     std::string text;
-    for (const std::uint32_t serial : serials) text += std::to_string(serial) + "\n";
+    for (const std::uint32_t serial : list.Serials) {
+        text += std::to_string(serial);
+        if (const auto it = list.Passwords.find(serial); it != list.Passwords.end()) text += "\t" + it->second;
+        text += "\n";
+    }
     return text;
 }
 
 // Written whole or not at all; false with the reason shown.
-bool WriteWhole(UserInterface& ui, const QString& file, const std::string& text) {
+bool WriteWhole(UserInterface& ui, const QString& file, const std::string& text,
+                FileAccess access = FileAccess::Default) {
     errno = 0;
-    if (WriteFileAtomically(file.toStdString(), text)) return true;
+    if (WriteFileAtomically(file.toStdString(), text, access)) return true;
     ui.ShowError("Не удалось записать файл \"" + file.toStdString() + "\": " + FileErrorText(errno ? errno : EIO) +
                  ".");
     return false;
@@ -40,21 +46,23 @@ void TBatchDlg::LoadListClick() {
                     QString::fromStdString(session_.Files.MainPath), QStringLiteral("OpenListDialog")});
     if (file.isEmpty()) return;
     std::string error;
-    const std::vector<std::uint32_t> serials = ReadSerialListFile(file.toStdString(), error);
+    const MeterList list = ReadMeterListFile(file.toStdString(), error);
     if (!error.empty()) {
         ui_.ShowError(error);
         return;
     }
-    SerialsEdit->setPlainText(QString::fromStdString(Joined(serials)));
+    SerialsEdit->setPlainText(QString::fromStdString(Joined(list)));
 }
 
 void TBatchDlg::SaveListClick() {
-    const std::vector<std::uint32_t> serials = TypedList();
-    if (serials.empty()) return;
+    const MeterList list = TypedList();
+    if (list.Serials.empty()) return;
     const QString file =
         ChooseFile({FileDialogRequest::Save, ListFilter, QStringLiteral("txt"),
                     QString::fromStdString(session_.Files.MainPath), QStringLiteral("SaveListDialog")});
-    if (!file.isEmpty()) WriteWhole(ui_, file, Joined(serials));
+    // A list with passwords is its owner's alone, or reading it back would refuse it.
+    const FileAccess access = list.Passwords.empty() ? FileAccess::Default : FileAccess::OwnerOnly;
+    if (!file.isEmpty()) WriteWhole(ui_, file, Joined(list), access);
 }
 
 void TBatchDlg::SaveCsvClick() {

@@ -12,7 +12,7 @@
 #include "app/Session.h"
 #include "batch/MeterFailureText.h"
 #include "batch/RoundPace.h"
-#include "batch/SerialList.h"
+#include "batch/RoundTable.h"
 #include "dialogs/BatchDlg.h"
 #include "window/QtUserInterface.h"
 
@@ -42,20 +42,20 @@ private:
 
 }  // namespace
 
-std::vector<std::uint32_t> TBatchDlg::TypedList() {
+MeterList TBatchDlg::TypedList() {
     const std::string text = SerialsEdit->toPlainText().toStdString();
     std::string error;
-    std::vector<std::uint32_t> serials;
+    MeterList list;
     if (text.find(',') == std::string::npos) {
-        serials = ParseSerialLines(text, error);
+        list = ParseMeterLines(text, error);
     } else {
-        std::string list = text;
-        for (char& ch : list)
+        std::string serials = text;
+        for (char& ch : serials)
             if (ch == '\n') ch = ',';
-        serials = ParseSerialList(list, error);
+        list.Serials = ParseSerialList(serials, error);
     }
     if (!error.empty()) ui_.ShowError(error);
-    return error.empty() ? serials : std::vector<std::uint32_t>{};
+    return error.empty() ? list : MeterList{};
 }
 
 void TBatchDlg::StartTable(std::size_t meters) {
@@ -104,38 +104,44 @@ void TBatchDlg::PutRow(const RoundRow& row, const QString& boxes, const QString&
 std::vector<std::uint32_t> TBatchDlg::NotRead() const {
     std::vector<std::uint32_t> serials;
     for (const RoundRow& row : rows_)
-        if (row.Status != MeterFailureText(MeterFailure::None)) serials.push_back(row.Serial);
+        if (!row.Read) serials.push_back(row.Serial);
     return serials;
 }
 
 void TBatchDlg::StartClick() {
     if (running_) return;
-    const std::vector<std::uint32_t> serials = TypedList();
-    if (serials.empty()) return;
+    const MeterList meters = TypedList();
+    if (meters.Serials.empty()) return;
+    meters_ = meters;
     columns_ = RoundColumns(Choices());
-    StartTable(serials.size());
-    RunRound(serials, true);
+    StartTable(meters.Serials.size());
+    RunList(meters, true);
 }
 
 void TBatchDlg::RepeatClick() {
     if (running_) return;
-    const std::vector<std::uint32_t> serials = NotRead();
-    if (serials.empty()) return;
-    ProgressBar->setRange(0, static_cast<int>(serials.size()));
+    MeterList again;
+    for (const std::uint32_t serial : NotRead()) {
+        again.Serials.push_back(serial);
+        if (const auto it = meters_.Passwords.find(serial); it != meters_.Passwords.end())
+            again.Passwords.insert(*it);
+    }
+    if (again.Serials.empty()) return;
+    ProgressBar->setRange(0, static_cast<int>(again.Serials.size()));
     ProgressBar->setValue(0);
-    RunRound(serials, false);
+    RunList(again, false);
 }
 
-void TBatchDlg::RunRound(const std::vector<std::uint32_t>& serials, bool fresh) {
+void TBatchDlg::RunList(const MeterList& meters, bool fresh) {
     const RoundChoices choices = Choices();
     SetRunning(true);
     stopAsked_ = false;
     skipAsked_ = false;
 
-    RoundValues values;
     QStringList boxes;
     std::optional<BoxesAside> aside;  // from the first meter: a port that does not open is said as always
     std::chrono::milliseconds elapsed{0};
+    QString took;  // the time of the meter that ended last, for its row
     BatchEvents events;
     events.Starting = [&](std::size_t i, std::size_t n, std::uint32_t serial) {
         if (!aside) aside.emplace(ui_, boxes);
@@ -149,16 +155,19 @@ void TBatchDlg::RunRound(const std::vector<std::uint32_t>& serials, bool fresh) 
     events.Finished = [&](const MeterResult& r) {
         meterRunning_ = false;
         elapsed += r.Took;
-        PutRow({r.Serial, MeterStatusText(r), values}, boxes.join('\n'), Text(MeterTimeText(r.Took)));
+        took = Text(MeterTimeText(r.Took));
         ProgressBar->setValue(static_cast<int>(r.Index) + 1);
         if (stopAsked_) ui_.SetCancelled(true);  // a click the next step's start would forget
     };
     events.SkipAsked = [&] { return std::exchange(skipAsked_, false) && !stopAsked_; };
-    const BatchOutcome outcome = RunBatch(session_, serials, RoundOperation(choices, values), events);
+    // A meter's row comes right after its Finished; the rows of the meters never tried, after the
+    // round (a repeat leaves the earlier words of those).
+    const BatchOutcome outcome = RunRound(session_, meters, choices, events, [&](const RoundRow& row) {
+        if (fresh || row.Status != NotTriedStatus) PutRow(row, boxes.join('\n'), took);
+        boxes.clear();
+        took.clear();
+    });
     aside.reset();
-    // The meters the round ended before: their rows say so (a repeat leaves the earlier words).
-    for (std::size_t i = rows_.size(); fresh && outcome.PortOpened && i < serials.size(); ++i)
-        PutRow({serials[i], NotTriedStatus, {}}, {}, {});
     if (outcome.PortOpened)
         ProgressLabel->setText(QStringLiteral("Считано %1 из %2").arg(outcome.ReadCount()).arg(outcome.Total));
     SetRunning(false);

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "batch/BatchRunner.h"
+#include "meter/Password.h"
 #include "pages/ParametersPage.h"
 #include "support/SimFixture.h"
 
@@ -173,6 +174,38 @@ TEST_F(BatchRunnerTest, AMeterRefusedAfterTheFirstBytesHasFailedAndTheNextIsTrie
                                          MeterResult{1, NoMeter, false, MeterFailure::Other, reason},
                                          MeterResult{2, NoMeterEither, true, MeterFailure::None, ""}));
     }
+}
+
+// Each meter of a list with a password of its own opens access with it; the others, and the session
+// after the round, have the session's own, also when an operation ends by an exception.
+TEST_F(BatchRunnerTest, AMeterWithItsOwnPasswordIsReadWithItAndTheSessionKeepsItsOwn) {
+    constexpr std::uint32_t OwnSerial = 7000001, WrongSerial = 7000002;
+    std::vector<sim::SimState> line(3, sim::DefaultState());
+    line[1].SerialNumber = OwnSerial;
+    line[2].SerialNumber = WrongSerial;
+    for (sim::SimState* meter : {&line[1], &line[2]}) ASSERT_TRUE(PasswordFromText("secret77", meter->Password1));
+    TearDown();
+    StartLine(line, false);
+    session->Settings.MaxTries = 1;
+    session->Settings.MaxTimeout = 300;
+    const Password8 own = session->Password;
+
+    const MeterList list{{SimSerial, OwnSerial, WrongSerial}, {{OwnSerial, "secret77"}, {WrongSerial, "wrong"}}};
+    BatchEvents events;
+    events.Finished = [&](const MeterResult& r) { results.push_back(r); };
+    RunBatch(*session, list, Read, events);
+    EXPECT_THAT(results, ElementsAre(MeterResult{0, SimSerial, true, MeterFailure::None, ""},
+                                     MeterResult{1, OwnSerial, true, MeterFailure::None, ""},
+                                     MeterResult{2, WrongSerial, false, MeterFailure::AccessRefused, ""}));
+    EXPECT_EQ(session->Password, own);
+
+    const MeterOperation throws = [](Session& s) {
+        if (s.Target->Address == OwnSerial) throw std::runtime_error("the operation broke");
+        return OperationResult::Ok();
+    };
+    EXPECT_THROW(RunBatch(*session, list, throws), std::runtime_error);
+    EXPECT_EQ(session->Password, own);
+    for (const std::string& logged : LogLines()) EXPECT_THAT(logged, Not(::testing::HasSubstr("secret77")));
 }
 
 }  // namespace

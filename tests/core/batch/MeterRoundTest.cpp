@@ -8,6 +8,7 @@
 
 #include "base/DateTime.h"
 #include "batch/MeterRound.h"
+#include "batch/RoundTable.h"
 #include "link/CommandTable.h"
 #include "meter/Encodings.h"
 #include "support/RequestCodes.h"
@@ -40,7 +41,10 @@ RoundChoices Only(bool RoundChoices::*choice) {
 
 class MeterRoundTest : public SimFixture {
 protected:
-    void SetUp() override {
+    void SetUp() override { Restart(); }
+    // With the faults given since.
+    void Restart() {
+        TearDown();
         sim::SimState state = sim::DefaultState();
         state.ClockOffsetMs = 90'000;  // the meter is a minute and a half ahead
         state.StateBits = StateBit::CaseCoverOpen | StateBit::BatteryLow | StateBit::RelayDisconnected;
@@ -107,7 +111,7 @@ TEST_F(MeterRoundTest, ClockAndItsOffsetFromTheComputersClock) {
     EXPECT_NEAR(std::stoi(got.at("clock_offset_s")), 90, 1);
     TDateTime meter = 0;
     DateTimeParts p;
-    ASSERT_EQ(std::sscanf(got.at("meter_time").c_str(), "%d-%d-%d %d:%d:%d", &p.year, &p.month, &p.day, &p.hour,
+    ASSERT_EQ(std::sscanf(got.at("meter_time").c_str(), "%d-%d-%dT%d:%d:%d", &p.year, &p.month, &p.day, &p.hour,
                           &p.minute, &p.second), 6) << got.at("meter_time");
     ASSERT_TRUE(TryEncodeDateTime(p, meter));
     EXPECT_NEAR((meter - Now()) * 86400, 90, 2);
@@ -124,6 +128,67 @@ TEST_F(MeterRoundTest, EveryChoiceInOneAccessSessionAndAMissingMeterGivesNoValue
     EXPECT_EQ(std::count(codes.begin(), codes.end(), Cmd::OpenCounter), 1);
     EXPECT_EQ(std::count(codes.begin(), codes.end(), Cmd::CloseCounter), 1);
     EXPECT_EQ(std::count(codes.begin(), codes.end(), Cmd::ReadCounterIds), 1);
+}
+
+// Every energy value, month-end registers included, has two decimals, so a column of them reads as
+// numbers of one kind.
+TEST_F(MeterRoundTest, EveryEnergyValueHasTwoDecimals) {
+    RoundChoices c = WithMonth(2);
+    c.Energy = true;
+    ASSERT_TRUE(Run(c).front().Read);
+    for (const RoundColumn& column : RoundColumns(c)) {
+        const std::string& text = rows.front().at(column.Name);
+        ASSERT_GT(text.size(), 3u) << column.Name;
+        EXPECT_EQ(text.find('.'), text.size() - 3) << column.Name << " " << text;
+    }
+    EXPECT_EQ(rows.front().at("month_end_t5"), "0.00");
+}
+
+// The table's rows: one per meter in the list's order, the meters a stop left out included; a clock
+// that holds no possible time leaves its cells empty and says so in the status.
+TEST_F(MeterRoundTest, TheTableSaysWhereTheMetersClockHoldsNoPossibleTime) {
+    // 12:00:00 on the 10th of a thirteenth month.
+    faults.emplace_back(Cmd::ReadCounterDateTime, 0, sim::Fault{sim::FaultKind::Reply, 0, {0, 0, 12, 14, 13, 10, 1}});
+    Restart();
+    std::vector<RoundRow> table;
+    BatchEvents events;
+    events.Finished = [&](const MeterResult& r) {
+        if (r.Serial == NoMeter) ui.SetCancelled(true);  // a "Прервать" once the second meter has ended
+    };
+    const MeterList list{{SimSerial, NoMeter, 1234}, {}};
+    RunRound(*session, list, Only(&RoundChoices::Clock), events, [&](const RoundRow& row) { table.push_back(row); });
+    ASSERT_EQ(table.size(), 3u);
+    EXPECT_EQ(table[0].Status, "Считан (время счетчика недопустимо)");
+    EXPECT_EQ(table[0].Values.count("meter_time") + table[0].Values.count("clock_offset_s"), 0u);
+    EXPECT_EQ(table[1].Status, "Нет ответа");
+    EXPECT_EQ(table[2].Serial, 1234u);
+    EXPECT_EQ(table[2].Status, "Не опрошен");
+    EXPECT_EQ(RoundCsvText(RoundColumns(Only(&RoundChoices::Clock)), {table[0]}, CsvStyle::Rfc4180),
+              "serial,status,meter_time,clock_offset_s\n3141592,Считан (время счетчика недопустимо),,\n");
+}
+
+// A well-framed answer cut to half its data lacks the values its command is for: the meter is not
+// read, whichever of its reads it was.
+TEST_F(MeterRoundTest, AShortAnswerLeavesTheMeterUnread) {
+    const struct {
+        const char* Name;
+        std::uint8_t Code;
+        bool RoundChoices::*Choice;
+    } cases[] = {
+        {"identification", Cmd::ReadCounterIds, &RoundChoices::Identification},
+        {"clock", Cmd::ReadCounterDateTime, &RoundChoices::Clock},
+        {"registers", Cmd::ReadCounterReadings, &RoundChoices::Energy},
+        {"state", Cmd::ReadCounterState, &RoundChoices::State},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        faults.clear();
+        Fault(c.Code, 0, sim::FaultKind::Short);
+        Restart();
+        rows.clear();
+        EXPECT_THAT(Run(Only(c.Choice)), ElementsAre(MeterResult{0, SimSerial, false, MeterFailure::NoAnswer, ""}));
+        EXPECT_TRUE(rows.front().empty());
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sstream>
 #include <span>
 
 #include "batch/SerialList.h"
@@ -91,6 +92,55 @@ TEST(SerialListTest, FileIsReadWithASizeBoundAndNamedInItsMessages) {
         {"missing.txt", {}, "Не удалось прочитать файл списка серийных номеров"},
     };
     ExpectLists(cases, [&](const char* name, std::string& error) { return ReadSerialListFile(dir.File(name), error); });
+}
+
+// A line may carry the meter's own password and end in a comment; a refusal never shows a password.
+TEST(SerialListTest, ALineTakesTheMetersOwnPasswordAndATrailingComment) {
+    const struct {
+        const char* Text;
+        MeterList Expected;
+        const char* Error;  // a part of the message when refused
+    } cases[] = {
+        {"1001 secret77\n1002\n", {{1001, 1002}, {{1001, "secret77"}}}, ""},
+        {"1001\tsecret77 \t# the one by the door\r\n", {{1001}, {{1001, "secret77"}}}, ""},
+        {"1001 # no password, only a comment\n1002# not a comment\n", {}, "строка 2: \"1002#\""},
+        {"1001 pa#ss\n", {{1001}, {{1001, "pa#ss"}}}, ""},
+        {"1001  # 1002 hidden\n#1003 gone\n", {{1001}, {}}, ""},
+        {"1001 s3cr3t extra\n", {}, "строка 1: после пароля лишний текст"},
+        {"1001 ключ7\n", {}, "строка 1: Пароль может содержать только символы с кодами от 0 до 255"},
+        {"1001 one\n1001 two\n", {}, "строка 2: номер 1001 повторяет строка 1"},
+        {"# only a comment\n", {}, "Список серийных номеров пуст"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Text);
+        std::string error;
+        EXPECT_EQ(ParseMeterLines(c.Text, error), c.Expected);
+        if (c.Expected.Serials.empty()) {
+            EXPECT_THAT(error, HasSubstr(c.Error));
+            for (const char* secret : {"s3cr3t", "extra", "ключ7", "one", "two"})
+                EXPECT_THAT(error, ::testing::Not(HasSubstr(secret)));
+        } else {
+            EXPECT_EQ(error, "");
+        }
+    }
+}
+
+// A password typed into a comma list, which takes none, stays unsaid in the refusal.
+TEST(SerialListTest, APasswordInACommaListIsRefusedUnsaid) {
+    std::string error;
+    EXPECT_TRUE(ParseSerialList("1001, 1002 secret77", error).empty());
+    EXPECT_EQ(error, "Список серийных номеров, позиция 2: после \"1002\" лишний текст (пароль счетчика указывается "
+                     "только в списке по одному счетчику в строке)");
+}
+
+TEST(SerialListTest, StandardInputGivesAListAndAnEmptyOneIsRefused) {
+    std::string error;
+    std::istringstream list("3141592 secret77 # door\n1002\n");
+    EXPECT_EQ(ReadMeterListStream(list, error), (MeterList{{3141592, 1002}, {{3141592, "secret77"}}}));
+    EXPECT_EQ(error, "");
+    std::istringstream empty("");
+    EXPECT_TRUE(ReadMeterListStream(empty, error).Serials.empty());
+    EXPECT_EQ(error, "Список серийных номеров со стандартного ввода: пустой список");
 }
 
 }  // namespace

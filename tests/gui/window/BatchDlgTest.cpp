@@ -8,14 +8,16 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
-#include <QTimer>
 #include <QLabel>
+#include <QTimer>
+#include <filesystem>
 #include <gmock/gmock.h>
 
 #include "MainFormFixture.h"
 #include "dialogs/BatchDlg.h"
 #include "dialogs/WaitDialog.h"
 #include "gui/TestOutput.h"
+#include "meter/Password.h"
 
 namespace lumenor::test {
 namespace {
@@ -197,6 +199,26 @@ TEST_F(BatchDlgTest, ListSavedAndLoadedAndEveryControlNamed) {
         EXPECT_FALSE(w->accessibleName().isEmpty())
             << w->metaObject()->className() << " " << w->objectName().toStdString();
     }
+}
+
+// A line of the list may give the meter's own password: that meter is read with it, the others
+// with the window's; a list with a password is saved for its owner alone and loads back whole.
+TEST_F(BatchDlgTest, AMetersOwnPasswordReachesItAndItsListIsSavedOwnerOnly) {
+    TBatchDlg& d = OpenDialog();
+    Start(d, "3141592\twrong77 # not its password\n3141593\n");
+    EXPECT_EQ(Column(d, 1), (std::vector<std::string>{"Нет доступа", "Считан"}));
+    EXPECT_EQ(form->GetSession().Password, DefaultMeterPassword());
+
+    const std::string file = dir.File("meters.txt");
+    form->ChooseFile = [&](const FileDialogRequest&) { return QString::fromStdString(file); };
+    d.SaveListBtn->click();
+    EXPECT_EQ(ReadFile(file), "3141592\twrong77\n3141593\n");
+    using std::filesystem::perms;
+    EXPECT_EQ(std::filesystem::status(file).permissions() & perms::all, perms::owner_read | perms::owner_write);
+    d.SerialsEdit->clear();
+    d.LoadBtn->click();
+    EXPECT_EQ(d.SerialsEdit->toPlainText(), "3141592\twrong77\n3141593\n");
+    EXPECT_TRUE(boxes.empty());
 }
 
 }  // namespace
