@@ -107,11 +107,12 @@ void SimModem::CommandByte(std::uint8_t byte, Heard& heard) {
 }
 
 void SimModem::Execute(const std::string& line, Heard& heard) {
-    if (!line.empty() && line.front() == 'D') return Dial(heard);
     std::string word = "OK";
     for (std::size_t i = 0; i < line.size(); ++i) {
         const char c = line[i];
         const char arg = i + 1 < line.size() ? line[i + 1] : '0';
+        // The rest of the line is the number: the dial's answer is the line's answer.
+        if (c == 'D') return Dial(heard);
         if (c == 'E') {
             echo_ = arg != '0';
         } else if (c == 'Z') {
