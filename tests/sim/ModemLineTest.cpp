@@ -20,7 +20,7 @@ TEST(ModemLine, ADialUnansweredWithinItsLimitFailsAndIsHungUp) {
     std::string error;
     ASSERT_TRUE(simulator.Start(error)) << error;
     const std::string device = simulator.DevicePath();
-    ModemLine line(std::make_unique<SerialLine>(device, 9600), {device, "123", "ATS0=0", 1, 2000});
+    ModemLine line(std::make_unique<SerialLine>(device, 9600), {device, "123", "ATS0=0", 1, 2000, {}});
     std::vector<std::string> notes;
     line.SetNotes([&](std::string_view text) { notes.emplace_back(text); });
 

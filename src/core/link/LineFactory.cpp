@@ -14,9 +14,11 @@ std::unique_ptr<Line> MakeLine(const LineAddress& address, const LineSettings& s
                                                        settings.ComSpeed);
             if (!Dialled(address, settings.Channel)) return serial;
             const ChannelSettings& c = settings.Channel;
+            const SerialLine* port = serial.get();  // owned by the modem line, which owns the probe too
             return std::make_unique<ModemLine>(
-                std::move(serial), ModemLine::Dial{address.Text, c.DialNumber, c.ModemInit,
-                                                   ChannelConnectS(address, c), ChannelLatencyMs(address, c)});
+                std::move(serial),
+                ModemLine::Dial{address.Text, c.DialNumber, c.ModemInit, ChannelConnectS(address, c),
+                                ChannelLatencyMs(address, c), [port] { return port->CarrierDetect(); }});
         }
         case LineKind::Tcp:
         case LineKind::Rfc2217:

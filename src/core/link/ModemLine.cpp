@@ -12,6 +12,7 @@ namespace {
 constexpr char CommandNote[] = "команда модему: ";
 constexpr char ReplyNote[] = "ответ модема: ";
 constexpr char DroppedNote[] = "модем: связь прервана (NO CARRIER)";
+constexpr char CarrierGoneNote[] = "модем: связь прервана (нет несущей, DCD)";
 // A command line is a few bytes: a modem that does not take them in this time is not there.
 constexpr int CommandSendMs = 1000;
 
@@ -59,8 +60,10 @@ bool ModemLine::Open(const LineWait& wait) {
         }
     }
     call_ = Call::Online;
+    carrierSeen_ = false;
     early_ = reader_.TakeRest();
-    if (carrier_.Feed(early_)) dropped_ = true;
+    if (carrier_.Feed(early_)) Drop(DroppedNote);
+    WatchCarrier();
     return true;
 }
 
@@ -165,16 +168,29 @@ bool ModemLine::Take(std::vector<std::uint8_t>& into, std::size_t most) {
     }
     const std::size_t before = into.size();
     if (!serial_->Take(into, most)) return false;
-    if (carrier_.Feed(std::span(into).subspan(before))) {
-        dropped_ = true;
-        call_ = Call::None;
-        lostReason_ = dial_.Name + ": " + DroppedNote;
-        Note(DroppedNote);
-    }
+    if (carrier_.Feed(std::span(into).subspan(before))) Drop(DroppedNote);
     return true;
 }
 
+void ModemLine::Drop(const char* why) {
+    dropped_ = true;
+    call_ = Call::None;
+    lostReason_ = dial_.Name + ": " + why;
+    Note(why);
+}
+
+void ModemLine::WatchCarrier() {
+    if (!dial_.Carrier || dropped_ || call_ != Call::Online) return;
+    const std::optional<bool> on = dial_.Carrier();
+    if (!on) return;
+    // A cable without the line, or a modem told to hold it off, never shows it on: only a carrier
+    // once seen can go.
+    if (*on) carrierSeen_ = true;
+    else if (carrierSeen_) Drop(CarrierGoneNote);
+}
+
 void ModemLine::WaitForInput(int timeoutMs, int quietMicros) {
+    WatchCarrier();
     if (dropped_ || !early_.empty()) return;
     serial_->WaitForInput(timeoutMs, quietMicros);
 }

@@ -2,7 +2,9 @@
 // A modem on a serial line that dials the meters' modem for each operation: the line is up once the
 // far modem answered ("CONNECT"), and hung up when the operation ends. The AT dialogue goes into the
 // exchange log as the line's own words; what the result words mean is in ModemDialogue.h.
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,9 @@ public:
         std::string Init;    // ValidModemInit, or empty for none
         int ConnectS = 60;   // the whole dialogue up to "CONNECT"
         int LatencyMs = 0;   // what the modems' network adds to every answer
+        // The modem's carrier detect line, where the serial port can read it (nothing when it
+        // cannot): once on during a call, its going off means the call is gone.
+        std::function<std::optional<bool>()> Carrier;
     };
 
     ModemLine(std::unique_ptr<Line> serial, Dial dial);
@@ -42,7 +47,7 @@ public:
     void Discard() override;
     std::optional<TimePoint> Send(std::span<const std::uint8_t> request, int limitMs, const LineWait& wait) override;
     // The modem's "NO CARRIER" among the received bytes means the call is gone: these bytes are
-    // handed out, and the line is lost.
+    // handed out, and the line is lost. So does the carrier detect line going off (WaitForInput).
     bool Take(std::vector<std::uint8_t>& into, std::size_t most) override;
     void WaitForInput(int timeoutMs, int quietMicros) override;
 
@@ -70,6 +75,10 @@ private:
     void HangUp();
     // Ends an unfinished open with the reason given, hanging up a call still being dialled.
     bool Fail(const std::string& why);
+    // The call is gone (the modem said so, or its carrier went): the line is lost.
+    void Drop(const char* why);
+    // Looks at the carrier detect line during a call.
+    void WatchCarrier();
 
     std::unique_ptr<Line> serial_;
     Dial dial_;
@@ -78,6 +87,7 @@ private:
     CarrierWatch carrier_;
     std::vector<std::uint8_t> early_;  // data that came with "CONNECT", handed out first
     bool dropped_ = false;
+    bool carrierSeen_ = false;  // the carrier detect line was on during this call
     std::string lostReason_;
     PortResult result_ = PortResult::Ok;
     std::string lastError_;
