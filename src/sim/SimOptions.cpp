@@ -51,9 +51,10 @@ struct Parser {
             if (ParseFaultSpec(value, f.Code, f.Try, f.Faults)) o.Faults.push_back(std::move(f));
             else o.Error = "bad fault: " + value;
         } else if (arg == "--modem-fault") {
-            // A fault of the modem needs the modem.
-            if (const auto faults = ParseModemFault(value)) o.ModemFaults = *faults, o.Modem = true;
-            else o.Error = "bad modem fault: " + value;
+            const std::optional<ModemOptions> faults = ParseModemFault(value);
+            if (!faults) o.Error = "bad modem fault: " + value;
+            o.ModemFaults = faults.value_or(ModemOptions{});
+            o.Modem = true;  // a fault of the modem needs the modem
         } else {
             o.Error = "unknown option " + arg;
         }
