@@ -76,6 +76,17 @@ TEST_F(CliModemTest, ParamsThroughTheModemAreTheParamsOfTheBareLineAndTheDialogu
     EXPECT_EQ(again.Out, "Серийный номер\t3141592\n");
 }
 
+TEST_F(CliModemTest, AListOfMetersIsReadOnOneCall) {
+    SimProcess modem({"--modem", "--meters", "2"});
+    const ProcessResult r = Dial(modem.Device(), {"--serials", "3141592,3141593", "check"});
+    EXPECT_EQ(r.ExitCode, 0) << r.Err;
+    EXPECT_EQ(r.Out, "meter\t3141592\nСерийный номер\t3141592\nmeter\t3141593\nСерийный номер\t3141593\n");
+    const std::string log = Log();
+    const std::string dial = Note("команда модему: ATD123");
+    EXPECT_EQ(log.find(dial), log.rfind(dial)) << log;
+    EXPECT_GT(log.find(Note("команда модему: ATH")), log.rfind("\tОтвет:\t")) << log;
+}
+
 TEST_F(CliModemTest, EachFailureWordOfTheDialEndsWithItsOwnMessage) {
     const struct {
         const char* Fault;
