@@ -13,6 +13,7 @@
 #include "link/Exchange.h"
 #include "link/LineSettings.h"
 #include "link/LineAddress.h"
+#include "link/ModemDialogue.h"
 
 namespace lumenor::cli {
 namespace {
@@ -41,6 +42,9 @@ constexpr char GlobalHelp[] =
     "  --group-password TEXT   level-1 group password of the group commands\n"
     "                          (default: $LUMENOR_GROUP_PASSWORD)\n"
     "  --serials LIST          run the command once per meter of LIST (see \"Many meters\" below)\n"
+    "  --dial NUMBER           the serial port holds a modem: dial NUMBER (digits, + * # , W P) for\n"
+    "                          the operation and hang up after it (AT, ATE0, the init string, ATD)\n"
+    "  --modem-init AT...      the modem's init string, sent after ATE0 (default none)\n"
     "  --help                  print this (after a command: that command's help)\n"
     "  --version               print the version\n"
     "\n"
@@ -94,6 +98,21 @@ bool ReadPositive(const std::optional<std::string>& text, int minimum, int& fiel
     return true;
 }
 
+// The modem options over the channel settings; false (message shown) when one is refused.
+bool ApplyModemOptions(const GlobalOptions& o, ChannelSettings& channel, std::ostream& err) {
+    if (!o.Dial && !o.ModemInit) return true;
+    const std::optional<LineAddress> address = o.Port ? ParseLineAddress(*o.Port) : std::nullopt;
+    if (address && address->Network())
+        return Refuse(err, "--dial and --modem-init need a serial port, not a network address"), false;
+    if (o.Dial && !ValidDialNumber(*o.Dial))
+        return Refuse(err, "--dial takes a number of digits, +, *, #, ',', W and P (at most 40)"), false;
+    if (o.ModemInit && !ValidModemInit(*o.ModemInit))
+        return Refuse(err, "--modem-init must start with AT and hold no control characters (at most 60)"), false;
+    if (o.Dial) channel.DialNumber = *o.Dial;
+    if (o.ModemInit) channel.ModemInit = *o.ModemInit;
+    return true;
+}
+
 // Applies the global options over the settings; false (message shown) when one is refused.
 bool ApplyOptions(const GlobalOptions& o, Session& s, ConsoleUi& ui, std::ostream& err) {
     AppSettings& st = s.Settings;
@@ -136,6 +155,7 @@ bool ApplyOptions(const GlobalOptions& o, Session& s, ConsoleUi& ui, std::ostrea
     if (!ReadPositive(o.EraseTimeout, 100, st.EraseTimeout))
         return Refuse(err, "--erase-timeout must be 100 ms or more"), false;
     if (o.Log) s.Link.SetLogName(*o.Log);
+    if (!ApplyModemOptions(o, st.Channel, err)) return false;
     return true;
 }
 

@@ -14,6 +14,7 @@ bool ParseGlobalOptions(const std::vector<std::string>& args, GlobalOptions& o, 
         {"--erase-timeout", &GlobalOptions::EraseTimeout}, {"--log", &GlobalOptions::Log},
         {"--group", &GlobalOptions::Group},       {"--group-password", &GlobalOptions::GroupPassword},
         {"--serials", &GlobalOptions::Serials},
+        {"--dial", &GlobalOptions::Dial},         {"--modem-init", &GlobalOptions::ModemInit},
     };
     std::size_t i = 0;
     for (; i < args.size(); ++i) {

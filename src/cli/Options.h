@@ -17,6 +17,7 @@ struct GlobalOptions {
     std::optional<std::string> Log;
     std::optional<std::string> Group, GroupPassword;
     std::optional<std::string> Serials;
+    std::optional<std::string> Dial, ModemInit;
     // The password options given as "-" (one line of standard input each), in command-line order.
     std::vector<std::optional<std::string> GlobalOptions::*> FromInput;
     // Valued options given more than once (the last one given is kept), in command-line order.

@@ -72,16 +72,19 @@ void PtyServer::Serve(const std::atomic<bool>& stop) {
         }
         pauseSeen_ = false;
         pollfd p{master_, POLLIN, 0};
-        if (::poll(&p, 1, 20) <= 0 || !(p.revents & POLLIN)) continue;
+        if (::poll(&p, 1, 20) <= 0 || !(p.revents & POLLIN)) {
+            if (modem_) WriteAll(master_, modem_->Tick(LineClock::now()));
+            continue;
+        }
         const ssize_t n = ::read(master_, buffer, sizeof buffer);
         if (n <= 0) continue;
-        FeedAll(buffer, static_cast<std::size_t>(n));
+        Heard(buffer, static_cast<std::size_t>(n));
     }
     // Bytes that reached the line before the stop are still the meter's to act on.
     for (pollfd p{master_, POLLIN, 0}; master_ >= 0 && ::poll(&p, 1, 0) > 0 && (p.revents & POLLIN);) {
         const ssize_t n = ::read(master_, buffer, sizeof buffer);
         if (n <= 0) break;
-        FeedAll(buffer, static_cast<std::size_t>(n));
+        Heard(buffer, static_cast<std::size_t>(n));
         p.fd = master_;
     }
     serving_ = false;
@@ -98,8 +101,16 @@ std::size_t PtyServer::UnreadByProgram() const {
     return slave_ >= 0 && ::ioctl(slave_, FIONREAD, &count) == 0 && count > 0 ? static_cast<std::size_t>(count) : 0;
 }
 
+void PtyServer::Heard(const std::uint8_t* bytes, std::size_t count) {
+    if (!modem_) return FeedAll(bytes, count);
+    const SimModem::Heard heard = modem_->FromProgram(std::span(bytes, count), LineClock::now());
+    WriteAll(master_, heard.ToProgram);
+    if (!heard.ToMeters.empty()) FeedAll(heard.ToMeters.data(), heard.ToMeters.size());
+}
+
 void PtyServer::FeedAll(const std::uint8_t* bytes, std::size_t count) {
-    const LineReply reply = meters_.Feed(bytes, count, LineClock::now());
+    LineReply reply = meters_.Feed(bytes, count, LineClock::now());
+    if (modem_) modem_->FromMeters(reply.Out);
     for (const DueBytes& out : reply.Out) {
         std::this_thread::sleep_until(out.Due);
         WriteAll(master_, out.Bytes);

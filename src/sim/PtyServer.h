@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "PacedMeters.h"
+#include "SimModem.h"
 
 namespace lumenor::sim {
 
@@ -17,6 +18,8 @@ public:
     PtyServer(const PtyServer&) = delete;
     PtyServer& operator=(const PtyServer&) = delete;
 
+    // Puts an AT modem between the line and the meters (before Serve); not owned.
+    void UseModem(SimModem& modem) { modem_ = &modem; }
     // Creates the pseudo-terminal; false with error set when that fails.
     bool Open(std::string& error);
     const std::string& DevicePath() const { return path_; }
@@ -39,12 +42,15 @@ public:
     void ResetFirstIn() { meters_.ResetFirstIn(); }
 
 private:
+    // Bytes from the program: through the modem, if there is one, to the meters.
+    void Heard(const std::uint8_t* bytes, std::size_t count);
     // The meters hear the bytes; their writes go out, each when it is due.
     void FeedAll(const std::uint8_t* bytes, std::size_t count);
     // The far end goes away: the program's side of the line is hung up.
     void CloseLine();
 
     PacedMeters meters_;
+    SimModem* modem_ = nullptr;
     int master_ = -1;
     int slave_ = -1;  // held open so the line survives clients coming and going
     std::string path_;
@@ -63,6 +69,7 @@ public:
     ~PtySimulator() { Stop(); }
 
     SimMeter& Meter(std::size_t index = 0) { return line_.Meter(index); }  // add faults before Start
+    void UseModem(SimModem& modem) { server_.UseModem(modem); }              // before Start
     std::size_t Meters() const { return line_.Size(); }
     bool Start(std::string& error);
     void Stop();

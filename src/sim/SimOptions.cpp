@@ -24,6 +24,7 @@ struct Parser {
         else if (arg == "--version") o.Version = true;
         else if (arg == "--hold-clock") holdClock = true;
         else if (arg == "--full-archive") FullArchive();
+        else if (arg == "--modem") o.Modem = true;
         else return false;
         return true;
     }
@@ -49,6 +50,11 @@ struct Parser {
             SimFaultOption f;
             if (ParseFaultSpec(value, f.Code, f.Try, f.Faults)) o.Faults.push_back(std::move(f));
             else o.Error = "bad fault: " + value;
+        } else if (arg == "--modem-fault") {
+            const std::optional<ModemOptions> faults = ParseModemFault(value);
+            if (!faults) o.Error = "bad modem fault: " + value;
+            o.ModemFaults = faults.value_or(ModemOptions{});
+            o.Modem = true;  // a fault of the modem needs the modem
         } else {
             o.Error = "unknown option " + arg;
         }

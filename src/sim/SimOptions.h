@@ -6,6 +6,7 @@
 
 #include "LinePace.h"
 #include "SimMeter.h"
+#include "SimModem.h"
 
 namespace lumenor::sim {
 
@@ -20,6 +21,8 @@ struct SimOptions {
     std::vector<std::string> SaveFiles;  // the k-th is written from the k-th meter on exit
     std::vector<SimFaultOption> Faults;  // put on every meter
     LinePace Pace;
+    bool Modem = false;  // an AT modem in front of the meters
+    ModemOptions ModemFaults;
     bool Help = false;
     bool Version = false;
     std::string Error;  // empty when the command line was understood

@@ -20,6 +20,7 @@ int Usage(const char* why) {
     std::cerr << "usage: lumenor-sim [--state FILE]... [--meters N] [--full-archive] [--hold-clock] [--save FILE]...\n"
                  "                   [--baud N] [--delay MS]\n"
                  "                   [--fault CODE[:TRY]=KIND[,KIND...]]...\n"
+                 "                   [--modem] [--modem-fault KIND]\n"
                  "  --state FILE  load a meter's state (section [Meter]) from FILE; given again, another\n"
                  "                meter on the same line\n"
                  "  --meters N    N meters on the line (at most 254), their serial and system numbers\n"
@@ -47,6 +48,15 @@ int Usage(const char* why) {
                  "                answers are full of made-up records after the start asked for),\n"
                  "                replay (the answer to this code's first request, every time),\n"
                  "                reverse (month or event records in reverse order)\n"
+                 "  --modem       an AT modem in front of the meters, as a dialled GSM/CSD modem: it\n"
+                 "                answers OK to AT commands (echo on until ATE0), CONNECT 9600 to ATD and\n"
+                 "                then passes bytes to the meters, until +++ with half a second of silence\n"
+                 "                on each side returns it to its commands; ATH hangs up (NO CARRIER)\n"
+                 "  --modem-fault KIND  (implies --modem) busy, noanswer, nodialtone, nocarrier, error: ATD\n"
+                 "                is answered with BUSY, NO ANSWER, NO DIALTONE, NO CARRIER or ERROR;\n"
+                 "                silent: ATD is never answered (any byte ends the dial with NO CARRIER);\n"
+                 "                drop[:N]: the carrier is lost half-way through the N-th answer of each\n"
+                 "                call (the first by default): NO CARRIER, back to commands\n"
                  "  --help        print this and end\n"
                  "  --version     print the version and end\n";
     return why ? 2 : 0;
@@ -79,6 +89,8 @@ int main(int argc, char** argv) {
         for (const auto& f : options.Faults)
             for (const Fault& fault : f.Faults) line.Meter(k).AddFault(f.Code, f.Try, fault);
     PtyServer server(line, options.Pace);
+    SimModem modem(options.ModemFaults);
+    if (options.Modem) server.UseModem(modem);
     std::string error;
     if (!server.Open(error)) {
         std::cerr << "lumenor-sim: " << error << "\n";

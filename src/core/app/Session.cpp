@@ -4,9 +4,11 @@
 
 #include "base/FieldValidation.h"
 #include "base/PrintableText.h"
+#include "link/ChannelDefaults.h"
 #include "link/CommandTable.h"
 #include "link/DeviceErrors.h"
 #include "link/Exchange.h"
+#include "link/PortNames.h"
 #include "meter/Crc32.h"
 
 namespace lumenor {
@@ -27,6 +29,14 @@ public:
 private:
     F f_;
 };
+
+// The wait dialog's step while a line that takes time to open is opened; empty for a line that
+// opens at once (a serial port), which shows no dialog of its own.
+std::string_view OpeningStep(const LineSettings& settings) {
+    const std::optional<LineAddress> address = ParseLineAddress(ChosenPortName(settings));
+    if (address && Dialled(*address, settings.Channel)) return "Набор номера...";
+    return {};
+}
 
 }  // namespace
 
@@ -158,7 +168,17 @@ void Session::CloseAfterOperation() {
     PendingNotice.clear();
 }
 
-bool Session::StartLink() { return ReportStart(Ui, Link.Start()); }
+bool Session::StartLink() {
+    const std::string_view step = OpeningStep(Settings);
+    if (step.empty()) return ReportStart(Ui, Link.Start());
+    // Dialling takes seconds: the wait dialog shows it, and its button (or Ctrl+C) ends it. The
+    // window is disabled meanwhile, as for the operation that follows.
+    Ui.DisableOnStart();
+    Ui.StartWaitDialog(step);
+    const StartResult start = Link.Start();
+    Ui.StopWaitDialog();
+    return ReportStart(Ui, start);
+}
 
 bool Session::HoldPort() {
     const bool open = StartLink();

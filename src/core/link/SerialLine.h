@@ -3,6 +3,7 @@
 // no parity, one stop bit, no flow control, for one operation only. What every platform shares is
 // in SerialLine.cpp; the port itself is in SerialLinePosix.cpp and SerialLineWin32.cpp.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,10 @@ public:
     // asked for low latency. True while this port holds the driver in that mode and must give it
     // back on close; false when it was already on or the driver refused (a pseudo-terminal does).
     bool HoldsLowLatency() const { return lowLatencySet_; }
+
+    // The modem's carrier detect line (DCD): on or off, nothing when the port cannot tell (closed,
+    // or a pseudo-terminal, which has no modem lines).
+    std::optional<bool> CarrierDetect() const;
 
 private:
     // How long the port may take over the bytes: the limit plus their time on the line, with room

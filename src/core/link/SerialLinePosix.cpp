@@ -123,6 +123,12 @@ void SerialLine::Close() {
     pending_.clear();
 }
 
+std::optional<bool> SerialLine::CarrierDetect() const {
+    int lines = 0;
+    if (handle_ < 0 || ::ioctl(static_cast<int>(handle_), TIOCMGET, &lines) != 0) return std::nullopt;
+    return (lines & TIOCM_CAR) != 0;
+}
+
 void SerialLine::Discard() {
     pending_.clear();
     if (handle_ < 0) return;

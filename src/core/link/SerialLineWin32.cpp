@@ -95,6 +95,12 @@ bool SerialLine::Open(const LineWait&) {
     return true;
 }
 
+std::optional<bool> SerialLine::CarrierDetect() const {
+    DWORD status = 0;
+    if (handle_ < 0 || !::GetCommModemStatus(Win(handle_), &status)) return std::nullopt;
+    return (status & MS_RLSD_ON) != 0;
+}
+
 void SerialLine::Close() {
     if (handle_ < 0) return;
     const HANDLE h = Win(handle_);
