@@ -147,6 +147,8 @@ void Rfc2217Line::SetPort(const LineWait& wait) {
         if (missing.find(name) == std::string::npos) missing += (missing.empty() ? "" : ", ") + name;
     }
     if (!missing.empty()) note += "; без подтверждения: " + missing;
+    if (options_.Ours(OptionBinary) != Options::State::On || options_.Theirs(OptionBinary) != Options::State::On)
+        note += "; двоичный режим не согласован";
     Note(note);
 }
 
@@ -194,6 +196,9 @@ bool Rfc2217Line::WaitFor(const std::function<bool()>& done, int timeoutMs, cons
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
         const bool readable = Pump();
+        // Whatever a gateway sends before its port is set is no answer: only its start is kept, to
+        // quote it.
+        if (data_.size() > MostDiscarded) data_.resize(MostDiscarded);
         if (!SendNow(wait)) return false;
         if (done()) return true;
         if (!readable || inner_->Lost() || wait.Cancelled() || !wait.Keep()) return false;
@@ -228,12 +233,11 @@ std::optional<Line::TimePoint> Rfc2217Line::Send(std::span<const std::uint8_t> r
                                                  const LineWait& wait) {
     std::vector<std::uint8_t> bytes = std::move(outbox_);
     outbox_.clear();
-    const std::size_t telnetBytes = bytes.size();
     Escape(request, bytes);
     const auto sent = inner_->Send(bytes, limitMs, wait);
     if (!sent) return sent;
     // The gateway's serial side carries the request alone: the Telnet bytes take none of its time.
-    const std::size_t extra = telnetBytes + (bytes.size() - telnetBytes - request.size());
+    const std::size_t extra = bytes.size() - request.size();
     const int bps = std::max(inner_->Timing().BitsPerSecond, 1);
     return *sent - std::chrono::microseconds(static_cast<std::int64_t>(extra) * 10'000'000 / bps);
 }
