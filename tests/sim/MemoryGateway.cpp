@@ -19,7 +19,7 @@ std::vector<std::uint8_t> WithoutControlConfirmations(const std::vector<std::uin
         if (c.Verb != Sb) {
             const auto bytes = Negotiation(c.Verb, c.Option);
             out.insert(out.end(), bytes.begin(), bytes.end());
-        } else if (c.Value[0] != SetControl + ServerCode) {
+        } else if (!c.Value.empty() && c.Value[0] != SetControl + ServerCode) {
             const auto bytes = ComPort(c.Value[0], std::span(c.Value).subspan(1));
             out.insert(out.end(), bytes.begin(), bytes.end());
         }
