@@ -90,6 +90,7 @@ bool MemoryGateway::Take(std::vector<std::uint8_t>& into, std::size_t most) {
 }
 
 void MemoryGateway::WaitForInput(int timeoutMs, int quietMicros) {
+    ++Waits;
     if (!toProgram_.empty() || closedByFarEnd_) return;
     if (mode_ == Mode::Serves)
         meters_->WaitForInput(timeoutMs, quietMicros);

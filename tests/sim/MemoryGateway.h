@@ -36,6 +36,7 @@ public:
     std::size_t Chunk = 1;
     bool ConfirmsControl = true;  // false: SET-CONTROL is carried out but never confirmed
     std::vector<std::uint8_t> Received;  // everything the program sent, as it came
+    int Waits = 0;                       // how often the program waited for input
 
 private:
     void MetersToProgram();

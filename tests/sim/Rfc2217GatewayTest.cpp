@@ -121,21 +121,31 @@ TEST_P(GatewayRefusal, AGatewayThatWillNotNegotiateDoesNotOpenAndSaysWhy) {
 INSTANTIATE_TEST_SUITE_P(Rfc2217, GatewayRefusal, ::testing::ValuesIn(RefusalCases),
                          [](const auto& info) { return std::string(info.param.Name); });
 
-// Some gateways never confirm DTR/RTS: the line opens all the same, and the log says which went
-// unconfirmed.
-TEST(Rfc2217, AnUnconfirmedSettingIsNotedAndTheLineOpensAnyway) {
+// Some gateways never confirm DTR/RTS: the line opens all the same, the log says which went
+// unconfirmed, and the next opening does not wait for it again.
+TEST(Rfc2217, AnUnconfirmedSettingIsNotedAndNotAwaitedAgain) {
     sim::MemorySimulator simulator(MeterWithFF());
     auto gateway = std::make_unique<MemoryGateway>(simulator.MakeLine(), MemoryGateway::Mode::Serves);
     gateway->ConfirmsControl = false;
+    gateway->Chunk = 4096;
     MemoryGateway* far = gateway.get();
     Rfc2217Line line(std::move(gateway), "rfc2217://gateway:4001");
     std::vector<std::string> notes;
     line.SetNotes([&](std::string_view text) { notes.emplace_back(text); });
-    ASSERT_TRUE(line.Open({}));
-    ASSERT_EQ(notes.size(), 1u);
-    EXPECT_NE(notes[0].find("; без подтверждения: SET-CONTROL"), std::string::npos) << notes[0];
+    for (int opening = 0; opening < 2; ++opening) {
+        far->Waits = 0;
+        ASSERT_TRUE(line.Open({}));
+        ASSERT_EQ(notes.size(), opening + 1u);
+        EXPECT_NE(notes.back().find("; без подтверждения: SET-CONTROL"), std::string::npos) << notes.back();
+        if (opening == 0)
+            EXPECT_GT(far->Waits, 0) << "the confirmation is waited for";
+        else
+            EXPECT_EQ(far->Waits, 0) << "everything else is confirmed at once";
+        line.Close();
+    }
 
     // Data that holds 0xFF goes doubled and comes back single, with nothing of Telnet in it.
+    ASSERT_TRUE(line.Open({}));
     const std::vector<std::uint8_t> junk{0x55, 0xFF, 0x01};
     far->Received.clear();
     ASSERT_TRUE(line.Send(junk, 100, {}));

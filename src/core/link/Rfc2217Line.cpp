@@ -133,10 +133,16 @@ void Rfc2217Line::SetPort(const LineWait& wait) {
         unconfirmed_.push_back(s.Command);
     }
     outbox_.insert(outbox_.end(), bytes.begin(), bytes.end());
-    if (!SendNow(wait) || !WaitFor([this] { return unconfirmed_.empty(); }, ConfirmMs, wait)) {
+    const auto settled = [this] {
+        return std::all_of(unconfirmed_.begin(), unconfirmed_.end(), [this](std::uint8_t c) {
+            return std::find(neverConfirmed_.begin(), neverConfirmed_.end(), c) != neverConfirmed_.end();
+        });
+    };
+    if (!SendNow(wait) || !WaitFor(settled, ConfirmMs, wait)) {
         Broken(wait);
         return;
     }
+    neverConfirmed_ = unconfirmed_;
     std::string note = "RFC 2217: порт шлюза: " + std::to_string(baud) + " бит/с, 8 бит, без четности, 1 стоповый бит, "
                        "без управления потоком, DTR вкл., RTS выкл.";
     if (confirmedBaud_ != 0 && confirmedBaud_ != static_cast<std::uint32_t>(baud))

@@ -73,6 +73,9 @@ private:
     std::deque<std::uint8_t> data_;
     std::vector<std::uint8_t> outbox_;  // Telnet bytes for the gateway, sent ahead of the next request
     std::vector<std::uint8_t> unconfirmed_;  // COM-port commands sent and not yet confirmed
+    // What the gateway left unconfirmed when last opened: not waited for again, since a gateway
+    // that never confirms one would cost every operation the whole wait.
+    std::vector<std::uint8_t> neverConfirmed_;
     std::uint32_t confirmedBaud_ = 0;
     bool open_ = false;
     bool failed_ = false;
