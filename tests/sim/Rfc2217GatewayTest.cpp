@@ -60,6 +60,12 @@ TEST_P(GatewayRead, AMeterWhoseFramesHold0xFFIsReadAsOnASerialPort) {
     link.UseLine(MakeRfc2217Line(std::move(gateway), *address));
     Meter meter(link);
     ASSERT_TRUE(link.Start());
+    const sim::Rfc2217Server& server = far->Server();
+    EXPECT_TRUE(server.ComPortOn());
+    EXPECT_EQ(server.Baud(), static_cast<std::uint32_t>(c.Speed));
+    // The modem lines as a serial port of ours sets them: DTR on, RTS off while open, RTS on after.
+    EXPECT_TRUE(server.Dtr());
+    EXPECT_FALSE(server.Rts());
     Challenge challenge{};
     Cardinal serial = 0;
     const ExchangeResult result = meter.CheckCounter(MeterTarget::BySerial(SerialWithFF), 1, challenge, serial);
@@ -67,11 +73,7 @@ TEST_P(GatewayRead, AMeterWhoseFramesHold0xFFIsReadAsOnASerialPort) {
 
     EXPECT_EQ(result.Outcome, ExchangeOutcome::Done);
     EXPECT_EQ(serial, SerialWithFF);
-    const sim::Rfc2217Server& server = far->Server();
-    EXPECT_TRUE(server.ComPortOn());
-    EXPECT_EQ(server.Baud(), static_cast<std::uint32_t>(c.Speed));
-    EXPECT_TRUE(server.Dtr());
-    EXPECT_FALSE(server.Rts()) << "RTS as a serial port of ours leaves it: off";
+    EXPECT_TRUE(server.Rts());
     EXPECT_GE(server.Purges(), 2) << "once on opening, once before the request";
 
     std::ifstream in(log);

@@ -159,6 +159,15 @@ void Rfc2217Line::SetPort(const LineWait& wait) {
 }
 
 void Rfc2217Line::Close() {
+    if (open_ && inner_->IsOpen() && !inner_->Lost()) {
+        // RTS goes up as a serial port of ours leaves it. What has arrived is read first: a
+        // connection closed with unread bytes is reset, and the request could be lost with them.
+        bool readable = true;
+        ReadOut(readable);
+        const std::uint8_t rtsOn = ControlRtsOn;
+        outbox_ = ComPort(SetControl, std::span(&rtsOn, 1));
+        SendNow({});
+    }
     if (inner_->IsOpen()) inner_->Close();
     open_ = false;
     data_.clear();

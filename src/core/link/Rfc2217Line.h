@@ -31,6 +31,7 @@ public:
     // settings' confirmations are waited for briefly and never required (some gateways never
     // send one for DTR/RTS, others refuse it).
     bool Open(const LineWait& wait) override;
+    // Raises RTS, as a serial port of ours does, and hangs up.
     void Close() override;
     bool IsOpen() const override { return open_ && inner_->IsOpen(); }
     // Drops what has arrived and has the gateway drop what it holds from the meter; that request
