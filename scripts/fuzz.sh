@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-30}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(FrameDecoderFuzz AnswersFuzz TextFilesFuzz LineMonitorFuzz LogReaderFuzz SerialListFuzz)
+[ ${#targets[@]} -eq 0 ] && targets=(FrameDecoderFuzz AnswersFuzz TextFilesFuzz LineMonitorFuzz LogReaderFuzz SerialListFuzz TelnetFuzz)
 
 cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMENOR_FUZZ=ON \
       -DLUMENOR_WERROR=ON > /dev/null
