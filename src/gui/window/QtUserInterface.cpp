@@ -31,6 +31,7 @@ private:
 
 bool ExecBox(const MessageBoxRequest& r, QWidget* parent, const QWidget* clearOf) {
     TClearBox box(r, parent, clearOf);
+    if (!r.Detail.isEmpty()) box.setInformativeText(r.Detail);
     if (!r.Question) {
         box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
         box.exec();
@@ -66,11 +67,11 @@ const QWidget* QtUserInterface::WaitShown() const { return wait_->isVisible() ? 
 
 bool QtUserInterface::ShowBox(const MessageBoxRequest& request) { return Present(request); }
 
-void QtUserInterface::ShowError(std::string_view text) { ShowBox({QMessageBox::Critical, Text(text), false}); }
+void QtUserInterface::ShowError(std::string_view text) { ShowBox({QMessageBox::Critical, Text(text), false, {}}); }
 
-void QtUserInterface::ShowInfo(std::string_view text) { ShowBox({QMessageBox::Information, Text(text), false}); }
+void QtUserInterface::ShowInfo(std::string_view text) { ShowBox({QMessageBox::Information, Text(text), false, {}}); }
 
-bool QtUserInterface::AskYesNo(std::string_view text) { return ShowBox({QMessageBox::Question, Text(text), true}); }
+bool QtUserInterface::AskYesNo(std::string_view text) { return ShowBox({QMessageBox::Question, Text(text), true, {}}); }
 
 bool QtUserInterface::Confirm(Confirmation kind, std::string_view text) {
     return PresentConfirmation(kind, text);
@@ -79,6 +80,12 @@ bool QtUserInterface::Confirm(Confirmation kind, std::string_view text) {
 void QtUserInterface::Beep() { QApplication::beep(); }
 
 void QtUserInterface::Note(std::string_view text) { SetMessage(Text(text)); }
+
+// The strip keeps the note after the box is closed, as it does for a note alone.
+void QtUserInterface::ShowErrorWithNote(std::string_view text, std::string_view note) {
+    SetMessage(Text(note));
+    ShowBox({QMessageBox::Critical, Text(text), false, Text(note)});
+}
 
 void QtUserInterface::SetMessage(const QString& text) {
     if (!messageLabel_) return;

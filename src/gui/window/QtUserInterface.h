@@ -17,6 +17,7 @@ struct MessageBoxRequest {
     QMessageBox::Icon Icon = QMessageBox::Critical;
     QString Text;
     bool Question = false;  // "Да"/"Нет" instead of "OK"
+    QString Detail;         // beneath the text, smaller: the reason and what to do about it
 };
 
 class QtUserInterface : public UserInterface {
@@ -30,6 +31,7 @@ public:
     bool Confirm(Confirmation kind, std::string_view text) override;
     void Beep() override;
     void Note(std::string_view text) override;
+    void ShowErrorWithNote(std::string_view text, std::string_view note) override;
 
     void StartWaitDialog(std::string_view step) override;
     void StopWaitDialog() override;
