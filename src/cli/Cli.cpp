@@ -9,6 +9,7 @@
 #include "PasswordSources.h"
 #include "base/ExchangeLog.h"
 #include "base/Numbers.h"
+#include "base/Paths.h"
 #include "base/FieldValidation.h"
 #include "link/Exchange.h"
 #include "link/LineSettings.h"
@@ -17,7 +18,7 @@
 namespace lumenor::cli {
 namespace {
 
-constexpr char GlobalHelp[] =
+constexpr char GlobalOptionsHelp[] =
     "usage: lumenor-cli [GLOBAL OPTIONS] COMMAND [ARGUMENTS]\n"
     "\n"
     "Global options (values not given come from the window's settings file lumenor.ini: beside the\n"
@@ -42,7 +43,9 @@ constexpr char GlobalHelp[] =
     "                          (default: $LUMENOR_GROUP_PASSWORD)\n"
     "  --serials LIST          run the command once per meter of LIST (see \"Many meters\" below)\n"
     "  --help                  print this (after a command: that command's help)\n"
-    "  --version               print the version\n"
+    "  --version               print the version\n";
+
+constexpr char GlobalHelp[] =
     "\n"
     "Passwords: a password on the command line is visible to every user of this machine (ps) and stays\n"
     "in the shell's history. Give it as - instead to read it as one line from standard input, or set\n"
@@ -138,8 +141,15 @@ std::span<const CliCommand> Subcommands(const std::string& name) {
     return {};
 }
 
+// The per-user folder of the settings file and the log, as this user's environment places it.
+std::string PerUserFolderHelp() {
+    std::string folder = UserProgramFolderPath();
+    if (folder.empty()) folder = "none, " + std::string(UserDataVariable) + " and HOME unset";
+    return "\nThe per-user folder: " + folder + " (" + UserProgramFolderRule + ")\n";
+}
+
 void PrintHelp(std::ostream& out) {
-    out << GlobalHelp;
+    out << GlobalOptionsHelp << PerUserFolderHelp() << GlobalHelp;
     for (const CliCommand& c : Commands()) {
         out << "  " << c.Synopsis << "\n";
         for (const CliCommand& sub : Subcommands(c.Name)) out << "    " << c.Name << " " << sub.Synopsis << "\n";

@@ -37,6 +37,11 @@ std::string UserProgramFolder() {
     return fs::is_directory(FilePath(own), ec) ? own : std::string();
 }
 
+std::string UserProgramFolderPath() {
+    const std::string root = UserDataRoot();
+    return root.empty() ? std::string() : IncludeTrailingDelimiter(root) + "Lumenor";
+}
+
 ProgramFiles DeriveProgramFiles(const std::string& programPath) {
     ProgramFiles f;
     f.MainPath = MainPathOf(programPath);
