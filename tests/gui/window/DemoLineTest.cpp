@@ -29,5 +29,15 @@ TEST_F(DemoLineTest, ReadOfPageThreeComesFromTheFirstMeterInMemory) {
                                std::to_string(first + 1) + ", " + std::to_string(first + 2));
 }
 
+// Started from the desktop's menu there is no standard output: the title names the meters.
+TEST_F(DemoLineTest, TitleNamesTheDemonstrationAndItsMeters) {
+    MakeForm();
+    demo.Attach(*form);
+    const std::uint32_t first = demo.Simulator().Meter(0).State().SerialNumber;
+    EXPECT_EQ(form->windowTitle().toStdString(), "Lumenor — демонстрация: счетчики в памяти, серийные номера " +
+                                                     std::to_string(first) + ", " + std::to_string(first + 1) + ", " +
+                                                     std::to_string(first + 2));
+}
+
 }  // namespace
 }  // namespace lumenor::test
