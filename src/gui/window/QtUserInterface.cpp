@@ -29,9 +29,39 @@ private:
     const QWidget* clearOf_;
 };
 
+// The detail broken into lines at spaces only, and never again by the label; a command it names
+// (from "sudo " to the next ';' or ')') stays whole on one line, the way it is to be typed.
+QStringList DetailWords(const QString& text) {
+    QStringList words;
+    bool inCommand = false;
+    for (const QString& word : text.split(QLatin1Char(' '))) {
+        if (inCommand) words.last() += QLatin1Char(' ') + word;
+        else words.append(word);
+        if (word == QStringLiteral("sudo")) inCommand = true;
+        if (word.endsWith(QLatin1Char(';')) || word.endsWith(QLatin1Char(')'))) inCommand = false;
+    }
+    return words;
+}
+
+}  // namespace
+
+QString BoxDetailText(const QString& text) {
+    constexpr qsizetype Columns = 64;
+    QStringList lines{QString()};
+    for (const QString& word : DetailWords(text)) {
+        if (!lines.last().isEmpty() && lines.last().size() + 1 + word.size() > Columns) lines.append(QString());
+        if (!lines.last().isEmpty()) lines.last() += QLatin1Char(' ');
+        lines.last() += word;
+    }
+    for (QString& line : lines) line = line.toHtmlEscaped();
+    return QStringLiteral("<p style=\"white-space:pre\">") + lines.join(QStringLiteral("<br>")) + QStringLiteral("</p>");
+}
+
+namespace {
+
 bool ExecBox(const MessageBoxRequest& r, QWidget* parent, const QWidget* clearOf) {
     TClearBox box(r, parent, clearOf);
-    if (!r.Detail.isEmpty()) box.setInformativeText(r.Detail);
+    if (!r.Detail.isEmpty()) box.setInformativeText(BoxDetailText(r.Detail));
     if (!r.Question) {
         box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
         box.exec();

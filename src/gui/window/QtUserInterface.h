@@ -20,6 +20,10 @@ struct MessageBoxRequest {
     QString Detail;         // beneath the text, smaller: the reason and what to do about it
 };
 
+// A box's detail as the box shows it: lines broken at spaces only, about 64 columns wide, a command
+// it names ("sudo …" to the next ';' or ')') whole on one line.
+QString BoxDetailText(const QString& text);
+
 class QtUserInterface : public UserInterface {
 public:
     explicit QtUserInterface(QWidget* window);
