@@ -1,6 +1,7 @@
 #include "window/DemoLine.h"
 
 #include "window/MainForm.h"
+#include "window/QtUserInterface.h"
 
 namespace lumenor {
 
@@ -11,6 +12,8 @@ void DemoLine::Attach(TMainForm& form) {
     form.SetRunPort(PortName);
     form.SetRunMeter(simulator_.Meter(0).State().SerialNumber);
     form.setWindowTitle(form.windowTitle() + " — " + QString::fromStdString(Shown()));
+    // The strip too, shorter so that it fits, until the first operation's steps take its place.
+    form.Ui().Note("Демо-счетчики " + SerialNumbers());
 }
 
 std::string DemoLine::SerialNumbers() {
@@ -22,6 +25,6 @@ std::string DemoLine::SerialNumbers() {
 
 std::string DemoLine::Told() { return "Simulated meters in memory, serial numbers " + SerialNumbers(); }
 
-std::string DemoLine::Shown() { return "демонстрация: счетчики в памяти, серийные номера " + SerialNumbers(); }
+std::string DemoLine::Shown() { return "демонстрация: счетчики " + SerialNumbers() + " в памяти"; }
 
 }  // namespace lumenor
