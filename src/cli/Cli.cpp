@@ -141,15 +141,9 @@ std::span<const CliCommand> Subcommands(const std::string& name) {
     return {};
 }
 
-// The per-user folder of the settings file and the log, as this user's environment places it.
-std::string PerUserFolderHelp() {
-    std::string folder = UserProgramFolderPath();
-    if (folder.empty()) folder = "none, " + std::string(UserDataVariable) + " and HOME unset";
-    return "\nThe per-user folder: " + folder + " (" + UserProgramFolderRule + ")\n";
-}
-
 void PrintHelp(std::ostream& out) {
-    out << GlobalOptionsHelp << PerUserFolderHelp() << GlobalHelp;
+    // The per-user folder of the settings file and the log, as this user's environment places it.
+    out << GlobalOptionsHelp << "\n" << UserProgramFolderHelp() << GlobalHelp;
     for (const CliCommand& c : Commands()) {
         out << "  " << c.Synopsis << "\n";
         for (const CliCommand& sub : Subcommands(c.Name)) out << "    " << c.Name << " " << sub.Synopsis << "\n";

@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
     lumenor::SwitchOffCoreDumps();  // its dialogs take passwords
     const lumenor::StartOptions options = lumenor::ParseStartOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (options.Help) {
-        std::cout << lumenor::StartUsage;
+        std::cout << lumenor::StartUsage << lumenor::UserProgramFolderHelp();
         return 0;
     }
     if (options.Version) {

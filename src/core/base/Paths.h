@@ -32,6 +32,8 @@ ProgramFiles DeriveProgramFiles(const std::string& programPath);
 std::string UserProgramFolder();
 // Where that folder is for this user, neither created nor checked; empty as above.
 std::string UserProgramFolderPath();
+// "The per-user folder: PATH (RULE)" and a line end, for the programs' --help.
+std::string UserProgramFolderHelp();
 // The running program's own path.
 std::string ProgramPath();
 
