@@ -7,11 +7,8 @@ include(GNUInstallDirs)
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
     WORLD_READ WORLD_EXECUTE)
 
-set(LUMENOR_APP_ID org.lumenor.Lumenor)
 # The date of the release that PROJECT_VERSION names; the man pages, metainfo and changelog carry it.
 set(LUMENOR_RELEASE_DATE 2026-12-16)
-set(LUMENOR_SCREENSHOTS_URL "https://lumenor.example.org/screenshots" CACHE STRING
-    "Where the window's screenshots (window-pageN.png of the screenshot test) are published")
 
 foreach(program lumenor lumenor-cli lumenor-sim)
   if(TARGET ${program})
@@ -40,6 +37,10 @@ set(man_pages lumenor-cli lumenor-sim)
 if(TARGET lumenor)
   list(APPEND man_pages lumenor)
 endif()
+# Every page says it is UTF-8 and draws its Cyrillic in Latin letters where the output has none.
+file(READ ${dist}/man/cyrillic-fallbacks.roff LUMENOR_MAN_CYRILLIC_FALLBACKS)
+string(STRIP "${LUMENOR_MAN_CYRILLIC_FALLBACKS}" LUMENOR_MAN_CYRILLIC_FALLBACKS)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${dist}/man/cyrillic-fallbacks.roff)
 foreach(page IN LISTS man_pages)
   configure_file(${dist}/man/${page}.1.in ${LUMENOR_MAN_BUILD_DIR}/${page}.1 @ONLY)
   lumenor_gzip_copy(${LUMENOR_MAN_BUILD_DIR}/${page}.1 ${LUMENOR_MAN_BUILD_DIR}/${page}.1.gz)
@@ -50,7 +51,7 @@ configure_file(${dist}/changelog.in ${LUMENOR_DIST_BUILD_DIR}/changelog @ONLY)
 lumenor_gzip_copy(${LUMENOR_DIST_BUILD_DIR}/changelog ${LUMENOR_DIST_BUILD_DIR}/changelog.gz)
 list(APPEND compressed ${LUMENOR_DIST_BUILD_DIR}/changelog.gz)
 add_custom_target(lumenor_compressed_docs ALL DEPENDS ${compressed})
-install(FILES ${LUMENOR_DIST_BUILD_DIR}/changelog.gz ${dist}/copyright DESTINATION ${doc_dir})
+install(FILES ${LUMENOR_DIST_BUILD_DIR}/changelog.gz ${dist}/copyright ${dist}/README.Debian DESTINATION ${doc_dir})
 
 install(FILES ${LUMENOR_COMPLETION_FILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 
@@ -58,5 +59,10 @@ if(TARGET lumenor)
   configure_file(${dist}/${LUMENOR_APP_ID}.metainfo.xml.in ${LUMENOR_DIST_BUILD_DIR}/${LUMENOR_APP_ID}.metainfo.xml @ONLY)
   install(FILES ${dist}/${LUMENOR_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   install(FILES ${dist}/${LUMENOR_APP_ID}.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+  # PNG beside the SVG for whatever draws no SVG (scripts/render-icons.sh makes them).
+  foreach(size 48 64 128 256)
+    install(FILES ${dist}/icons/${size}x${size}/${LUMENOR_APP_ID}.png
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+  endforeach()
   install(FILES ${LUMENOR_DIST_BUILD_DIR}/${LUMENOR_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 endif()

@@ -1,6 +1,7 @@
 # The Debian package "lumenor", built by CPack from the install rules alone (scripts/package.sh).
-# dpkg-shlibdeps finds the libraries the programs need; the window also loads Qt's Russian
-# translation, which no library dependency brings.
+# dpkg-shlibdeps finds the libraries the programs need. The window also loads Qt's Russian
+# translation, which no library dependency brings; it runs without it (Qt's own buttons then speak
+# English), so the translation is recommended, not required.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME lumenor)
 set(CPACK_PACKAGE_VENDOR "The Lumenor developers")
@@ -21,6 +22,6 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-translations-l10n)
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-translations-l10n)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

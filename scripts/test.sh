@@ -2,7 +2,8 @@
 # Installs the dependencies, builds Lumenor and runs every test: once in a normal build with
 # warnings as errors, then the Debian package is built and checked, then once more with the address
 # and undefined-behaviour sanitizers, then the fuzzers for a short while each, then the Windows
-# build under Wine against the simulated meter.
+# build under Wine against the simulated meter; at the end no program from this checkout may be
+# left running.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -35,3 +36,6 @@ scripts/fuzz.sh 30
 
 echo "== Windows build under Wine (unit tests, lumenor-cli.exe against the simulated meter)"
 scripts/test-windows.sh
+
+echo "== No process left behind (simulators, programs from the build folders)"
+scripts/leftover-processes.sh "$PWD"

@@ -9,6 +9,7 @@
 #include "PasswordSources.h"
 #include "base/ExchangeLog.h"
 #include "base/Numbers.h"
+#include "base/Paths.h"
 #include "base/FieldValidation.h"
 #include "link/Exchange.h"
 #include "link/LineSettings.h"
@@ -18,7 +19,7 @@
 namespace lumenor::cli {
 namespace {
 
-constexpr char GlobalHelp[] =
+constexpr char GlobalOptionsHelp[] =
     "usage: lumenor-cli [GLOBAL OPTIONS] COMMAND [ARGUMENTS]\n"
     "\n"
     "Global options (values not given come from the window's settings file lumenor.ini: beside the\n"
@@ -46,7 +47,9 @@ constexpr char GlobalHelp[] =
     "                          the operation and hang up after it (AT, ATE0, the init string, ATD)\n"
     "  --modem-init AT...      the modem's init string, sent after ATE0 (default none)\n"
     "  --help                  print this (after a command: that command's help)\n"
-    "  --version               print the version\n"
+    "  --version               print the version\n";
+
+constexpr char GlobalHelp[] =
     "\n"
     "Passwords: a password on the command line is visible to every user of this machine (ps) and stays\n"
     "in the shell's history. Give it as - instead to read it as one line from standard input, or set\n"
@@ -166,7 +169,8 @@ std::span<const CliCommand> Subcommands(const std::string& name) {
 }
 
 void PrintHelp(std::ostream& out) {
-    out << GlobalHelp;
+    // The per-user folder of the settings file and the log, as this user's environment places it.
+    out << GlobalOptionsHelp << "\n" << UserProgramFolderHelp() << GlobalHelp;
     for (const CliCommand& c : Commands()) {
         out << "  " << c.Synopsis << "\n";
         for (const CliCommand& sub : Subcommands(c.Name)) out << "    " << c.Name << " " << sub.Synopsis << "\n";

@@ -9,6 +9,7 @@
 #include "base/CoreDumps.h"
 #include "base/Paths.h"
 #include "window/DemoLine.h"
+#include "window/DesktopIdentity.h"
 #include "window/DisplayProbe.h"
 #include "window/MainForm.h"
 #include "window/StartOptions.h"
@@ -59,7 +60,7 @@ int main(int argc, char** argv) {
     lumenor::SwitchOffCoreDumps();  // its dialogs take passwords
     const lumenor::StartOptions options = lumenor::ParseStartOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (options.Help) {
-        std::cout << lumenor::StartUsage;
+        std::cout << lumenor::StartUsage << lumenor::UserProgramFolderHelp();
         return 0;
     }
     if (options.Version) {
@@ -69,6 +70,7 @@ int main(int argc, char** argv) {
     if (!options.Error.empty()) return RefuseArguments(argc, argv, options.Error);
     QApplication app(argc, argv);
     LoadRussian(app);
+    lumenor::SetDesktopIdentity();
 
     // Declared before the form, which reaches it until the end.
     std::unique_ptr<lumenor::DemoLine> demo;

@@ -91,6 +91,16 @@ TEST_F(CliTest, HelpListsOptionsAndCommands) {
     EXPECT_THAT(one.Out, HasSubstr("Серийный номер"));
 }
 
+// Installed, the program keeps its settings and log in the per-user folder: the help says where.
+TEST_F(CliTest, HelpNamesThePerUserFolder) {
+    const ProcessResult r =
+        RunProgram(BuiltProgram("lumenor-cli"), {"--help"}, {"", {"XDG_DATA_HOME=" + dir.File("data")}});
+    EXPECT_EQ(r.ExitCode, 0);
+    EXPECT_THAT(r.Out, HasSubstr("\nThe per-user folder: " + dir.File("data") +
+                                 "/Lumenor ($XDG_DATA_HOME/Lumenor, else ~/.local/share/Lumenor)\n"));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("data")));  // the help creates nothing
+}
+
 TEST_F(CliTest, VersionPrintsAndEnds) {
     const ProcessResult r = RunProgram(BuiltProgram("lumenor-cli"), {"--version", "check"});
     EXPECT_EQ(r.ExitCode, 0);

@@ -68,6 +68,12 @@ else
     warnings=$(source_text | groff -k -man -Tutf8 -ww -z 2>&1)
 fi
 [ -z "$warnings" ] || fail "the man page renders with warnings:"$'\n'"$warnings"
+# Without a UTF-8 locale man draws for an ASCII terminal: the page's Cyrillic must still come out
+# (in Latin letters), with no warning of a glyph it cannot find.
+if command -v man >/dev/null; then
+    warnings=$(env -u LANG -u LANGUAGE -u LC_ALL -u LC_CTYPE -u LC_MESSAGES MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
+    [ -z "$warnings" ] || fail "the man page renders with warnings without a UTF-8 locale:"$'\n'"$(head -n3 <<<"$warnings")"
+fi
 
 [ "$failures" -eq 0 ] && echo "$name: version, help, man page${completion:+ and completion} agree"
 exit $((failures > 0))

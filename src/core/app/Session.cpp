@@ -48,8 +48,7 @@ bool ReportStart(UserInterface& ui, const StartResult& start) {
         case StartOutcome::LineNotOpened:
             ui.Beep();
             // The device may come from the settings file: its bytes are shown, never obeyed by a terminal.
-            ui.ShowError("Ошибка инициализации порта " + PrintableText(start.Port));
-            ui.Note(PrintableText(start.Reason));
+            ui.ShowErrorWithNote("Ошибка инициализации порта " + PrintableText(start.Port), PrintableText(start.Reason));
             break;
     }
     return false;

@@ -37,6 +37,17 @@ std::string UserProgramFolder() {
     return fs::is_directory(FilePath(own), ec) ? own : std::string();
 }
 
+std::string UserProgramFolderPath() {
+    const std::string root = UserDataRoot();
+    return root.empty() ? std::string() : IncludeTrailingDelimiter(root) + "Lumenor";
+}
+
+std::string UserProgramFolderHelp() {
+    std::string folder = UserProgramFolderPath();
+    if (folder.empty()) folder = "none, " + std::string(UserDataVariable) + " and HOME unset";
+    return "The per-user folder: " + folder + " (" + UserProgramFolderRule + ")\n";
+}
+
 ProgramFiles DeriveProgramFiles(const std::string& programPath) {
     ProgramFiles f;
     f.MainPath = MainPathOf(programPath);

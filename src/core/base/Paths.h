@@ -10,6 +10,8 @@ namespace lumenor {
 extern const char PathDelim;
 // The environment variable naming the user's data folder: "XDG_DATA_HOME" here, "APPDATA" on Windows.
 extern const char* const UserDataVariable;
+// Where the per-user folder is, in the words of a help text ("$XDG_DATA_HOME/Lumenor, else ...").
+extern const char* const UserProgramFolderRule;
 
 struct ProgramFiles {
     std::string MainPath;      // folder of the program file, with a trailing delimiter
@@ -28,6 +30,10 @@ ProgramFiles DeriveProgramFiles(const std::string& programPath);
 // The per-user folder "Lumenor", created when missing, with a trailing delimiter; empty when the
 // user's data folder cannot be found or written.
 std::string UserProgramFolder();
+// Where that folder is for this user, neither created nor checked; empty as above.
+std::string UserProgramFolderPath();
+// "The per-user folder: PATH (RULE)" and a line end, for the programs' --help.
+std::string UserProgramFolderHelp();
 // The running program's own path.
 std::string ProgramPath();
 

@@ -12,6 +12,7 @@ namespace lumenor {
 
 const char PathDelim = '/';
 const char* const UserDataVariable = "XDG_DATA_HOME";
+const char* const UserProgramFolderRule = "$XDG_DATA_HOME/Lumenor, else ~/.local/share/Lumenor";
 
 std::string ProgramPath() {
     std::error_code ec;

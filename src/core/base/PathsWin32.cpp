@@ -12,6 +12,7 @@ namespace lumenor {
 
 const char PathDelim = '\\';
 const char* const UserDataVariable = "APPDATA";
+const char* const UserProgramFolderRule = "%APPDATA%\\Lumenor";
 
 std::string ProgramPath() {
     std::wstring path(MAX_PATH, L'\0');

@@ -25,6 +25,12 @@ public:
     virtual void Beep() {}
     // A technical detail for whoever diagnoses a failure (the OS's reason a port did not open).
     virtual void Note(std::string_view /*text*/) {}
+    // An error box that carries its detail beneath (a port's reason and remedy); a front end
+    // without room for it in its box tells the detail as a note after the box.
+    virtual void ShowErrorWithNote(std::string_view text, std::string_view note) {
+        ShowError(text);
+        Note(note);
+    }
 
     // The modeless wait dialog: step text, try text, progress 0..100 and the "Прервать" button.
     virtual void StartWaitDialog(std::string_view step) = 0;

@@ -14,6 +14,7 @@
 
 #include "link/DeviceHolders.h"
 #include "link/LineListener.h"
+#include "link/PortRight.h"
 #include "link/TermiosLine.h"
 
 namespace lumenor {
@@ -31,7 +32,7 @@ std::string OpenFailure(const std::string& device, int err) {
         return PortInUseText(device, ::stat(device.c_str(), &st) == 0 ? HolderText(st.st_rdev) : std::string());
     }
     std::string text = device + ": " + std::strerror(err);
-    if (err == EACCES || err == EPERM) text += " (нет прав на порт: добавьте пользователя в группу dialout)";
+    if (err == EACCES || err == EPERM) text += " (" + PortRightHint(FindPortRight(device)) + ")";
     return text;
 }
 

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "link/BoundedCall.h"
+#include "link/PortRight.h"
 #include "link/SerialLine.h"
 #include "link/TermiosLine.h"
 
@@ -73,7 +74,7 @@ bool SerialLine::Fail(PortResult result, const std::string& why) {
     result_ = result;
     lastError_ = device_ + ": " + why;
     if (result == PortResult::NoPermission)
-        lastError_ += " (нет прав на порт: добавьте пользователя в группу dialout)";
+        lastError_ += " (" + PortRightHint(FindPortRight(device_)) + ")";
     // No failure comes after this open set exclusive mode: a mode in force now is another holder's,
     // and clearing it would let a third program in beside that holder.
     if (handle_ >= 0) ::close(static_cast<int>(handle_));

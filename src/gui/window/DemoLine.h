@@ -23,8 +23,13 @@ public:
     sim::MemorySimulator& Simulator() { return simulator_; }
     // "Simulated meters in memory, serial numbers A, B, C": what standard output is told.
     std::string Told();
+    // The same in the window's title and, until the first operation, its status strip after
+    // Attach, since a run from the desktop's menu has no standard output to read it on.
+    std::string Shown();
 
 private:
+    std::string SerialNumbers();
+
     sim::MemorySimulator simulator_;
 };
 

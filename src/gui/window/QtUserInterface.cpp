@@ -29,8 +29,39 @@ private:
     const QWidget* clearOf_;
 };
 
+// The detail broken into lines at spaces only, and never again by the label; a command it names
+// (from "sudo " to the next ';' or ')') stays whole on one line, the way it is to be typed.
+QStringList DetailWords(const QString& text) {
+    QStringList words;
+    bool inCommand = false;
+    for (const QString& word : text.split(QLatin1Char(' '))) {
+        if (inCommand) words.last() += QLatin1Char(' ') + word;
+        else words.append(word);
+        if (word == QStringLiteral("sudo")) inCommand = true;
+        if (word.endsWith(QLatin1Char(';')) || word.endsWith(QLatin1Char(')'))) inCommand = false;
+    }
+    return words;
+}
+
+}  // namespace
+
+QString BoxDetailText(const QString& text) {
+    constexpr qsizetype Columns = 64;
+    QStringList lines{QString()};
+    for (const QString& word : DetailWords(text)) {
+        if (!lines.last().isEmpty() && lines.last().size() + 1 + word.size() > Columns) lines.append(QString());
+        if (!lines.last().isEmpty()) lines.last() += QLatin1Char(' ');
+        lines.last() += word;
+    }
+    for (QString& line : lines) line = line.toHtmlEscaped();
+    return QStringLiteral("<p style=\"white-space:pre\">") + lines.join(QStringLiteral("<br>")) + QStringLiteral("</p>");
+}
+
+namespace {
+
 bool ExecBox(const MessageBoxRequest& r, QWidget* parent, const QWidget* clearOf) {
     TClearBox box(r, parent, clearOf);
+    if (!r.Detail.isEmpty()) box.setInformativeText(BoxDetailText(r.Detail));
     if (!r.Question) {
         box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
         box.exec();
@@ -66,11 +97,11 @@ const QWidget* QtUserInterface::WaitShown() const { return wait_->isVisible() ? 
 
 bool QtUserInterface::ShowBox(const MessageBoxRequest& request) { return Present(request); }
 
-void QtUserInterface::ShowError(std::string_view text) { ShowBox({QMessageBox::Critical, Text(text), false}); }
+void QtUserInterface::ShowError(std::string_view text) { ShowBox({QMessageBox::Critical, Text(text), false, {}}); }
 
-void QtUserInterface::ShowInfo(std::string_view text) { ShowBox({QMessageBox::Information, Text(text), false}); }
+void QtUserInterface::ShowInfo(std::string_view text) { ShowBox({QMessageBox::Information, Text(text), false, {}}); }
 
-bool QtUserInterface::AskYesNo(std::string_view text) { return ShowBox({QMessageBox::Question, Text(text), true}); }
+bool QtUserInterface::AskYesNo(std::string_view text) { return ShowBox({QMessageBox::Question, Text(text), true, {}}); }
 
 bool QtUserInterface::Confirm(Confirmation kind, std::string_view text) {
     return PresentConfirmation(kind, text);
@@ -79,6 +110,12 @@ bool QtUserInterface::Confirm(Confirmation kind, std::string_view text) {
 void QtUserInterface::Beep() { QApplication::beep(); }
 
 void QtUserInterface::Note(std::string_view text) { SetMessage(Text(text)); }
+
+// The strip keeps the note after the box is closed, as it does for a note alone.
+void QtUserInterface::ShowErrorWithNote(std::string_view text, std::string_view note) {
+    SetMessage(Text(note));
+    ShowBox({QMessageBox::Critical, Text(text), false, Text(note)});
+}
 
 void QtUserInterface::SetMessage(const QString& text) {
     if (!messageLabel_) return;

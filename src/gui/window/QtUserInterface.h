@@ -17,7 +17,12 @@ struct MessageBoxRequest {
     QMessageBox::Icon Icon = QMessageBox::Critical;
     QString Text;
     bool Question = false;  // "Да"/"Нет" instead of "OK"
+    QString Detail;         // beneath the text, smaller: the reason and what to do about it
 };
+
+// A box's detail as the box shows it: lines broken at spaces only, about 64 columns wide, a command
+// it names ("sudo …" to the next ';' or ')') whole on one line.
+QString BoxDetailText(const QString& text);
 
 class QtUserInterface : public UserInterface {
 public:
@@ -30,6 +35,7 @@ public:
     bool Confirm(Confirmation kind, std::string_view text) override;
     void Beep() override;
     void Note(std::string_view text) override;
+    void ShowErrorWithNote(std::string_view text, std::string_view note) override;
 
     void StartWaitDialog(std::string_view step) override;
     void StopWaitDialog() override;

@@ -1,5 +1,6 @@
 // The demonstration's line: the window reads page 3 from the meters in memory, with no
 // pseudo-terminal behind it, and its first meter is the one addressed.
+#include <QLabel>
 #include <QLineEdit>
 
 #include "MainFormFixture.h"
@@ -27,6 +28,18 @@ TEST_F(DemoLineTest, ReadOfPageThreeComesFromTheFirstMeterInMemory) {
     EXPECT_EQ(form->Status->ComCombo->placeholderText(), DemoLine::PortName);
     EXPECT_EQ(demo.Told(), "Simulated meters in memory, serial numbers " + std::to_string(first) + ", " +
                                std::to_string(first + 1) + ", " + std::to_string(first + 2));
+}
+
+// Started from the desktop's menu there is no standard output: the title names the meters, and
+// the status strip until an operation runs.
+TEST_F(DemoLineTest, TitleAndStripNameTheDemonstrationAndItsMeters) {
+    MakeForm();
+    demo.Attach(*form);
+    const std::uint32_t first = demo.Simulator().Meter(0).State().SerialNumber;
+    const std::string meters =
+        "счетчики " + std::to_string(first) + ", " + std::to_string(first + 1) + ", " + std::to_string(first + 2);
+    EXPECT_EQ(form->windowTitle().toStdString(), "Lumenor — демонстрация: " + meters + " в памяти");
+    EXPECT_EQ(form->Status->MessageLabel->text().toStdString(), "Демо-" + meters);
 }
 
 }  // namespace

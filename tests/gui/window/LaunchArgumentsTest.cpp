@@ -56,6 +56,17 @@ TEST(LaunchArguments, AboutBoxShowsTheVersionThatVersionPrints) {
     EXPECT_EQ(label->text().toStdString(), "Версия " + version + " для XP/Vista/7");
 }
 
+// Installed, the window keeps its settings and log in the per-user folder: the help says where.
+TEST(LaunchArguments, HelpNamesThePerUserFolder) {
+    TempDir dir;
+    const ProcessResult r = RunProgram(BuiltProgram("lumenor"), {"--help"},
+                                       {{}, {"DISPLAY", "WAYLAND_DISPLAY", "XDG_DATA_HOME=" + dir.File("data")}});
+    EXPECT_EQ(r.ExitCode, 0);
+    EXPECT_NE(r.Out.find("\nThe per-user folder: " + dir.File("data") + "/Lumenor ($XDG_DATA_HOME/Lumenor"),
+              std::string::npos)
+        << r.Out;
+}
+
 TEST(LaunchArguments, NoBoxWhereNobodyCouldAnswerIt) {
     // An offscreen platform would show the box to no one and wait for ever.
     const ProcessResult r = RunProgram(BuiltProgram("lumenor"), {"--bogus"}, {{}, {"QT_QPA_PLATFORM=offscreen"}});

@@ -11,6 +11,7 @@ void MainFormFixture::MakeForm() {
     form = std::make_unique<TMainForm>(ProgramFilesIn(dir));
     form->Ui().Present = [this](const MessageBoxRequest& r) {
         boxes.push_back(r.Text.toStdString());
+        boxDetails.push_back(r.Detail.toStdString());
         return answerYes;
     };
 }

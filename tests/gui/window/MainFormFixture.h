@@ -44,6 +44,7 @@ protected:
     std::unique_ptr<sim::MemorySimulator> meters;
     std::unique_ptr<TMainForm> form;
     std::vector<std::string> boxes;
+    std::vector<std::string> boxDetails;  // beside boxes: each box's detail, empty for most
     bool answerYes = false;
 };
 

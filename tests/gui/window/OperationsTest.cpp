@@ -10,6 +10,7 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <gmock/gmock.h>
 
 #include "MainFormFixture.h"
 #include "app/Session.h"
@@ -21,6 +22,8 @@
 
 namespace lumenor::test {
 namespace {
+
+using ::testing::StartsWith;
 
 class OperationsTest : public MainFormFixture {
 protected:
@@ -139,6 +142,16 @@ TEST_F(OperationsTest, SerialNumberModeAddressesTheTypedNumber) {
     EXPECT_TRUE(boxes.empty()) << boxes.front();
     EXPECT_EQ(form->GetSession().Settings.MainSerialNumber, 3141592u);
     EXPECT_EQ(Find<QLineEdit>("Edit3_1")->text(), "3141592");
+}
+
+// The strip is cut at the window's width; the box itself carries the whole reason.
+TEST_F(OperationsTest, PortErrorBoxCarriesTheReasonBeneath) {
+    Open(false);
+    form->GetSession().Settings.PortPath = dir.File("no-such-port");
+    Click("ReadBtn3");
+    ASSERT_EQ(boxDetails.size(), 1u);
+    EXPECT_THAT(boxDetails[0], StartsWith(dir.File("no-such-port") + ": "));
+    EXPECT_EQ(QString::fromStdString(boxDetails[0]), form->Status->MessageLabel->text());
 }
 
 TEST_F(OperationsTest, PortThatDoesNotOpenIsNamedWithItsReason) {
