@@ -41,6 +41,10 @@ constexpr char GlobalHelp[] =
     "  --group-password TEXT   level-1 group password of the group commands\n"
     "                          (default: $LUMENOR_GROUP_PASSWORD)\n"
     "  --serials LIST          run the command once per meter of LIST (see \"Many meters\" below)\n"
+    "  --latency MS            added to every answer's time limit on a network channel (0 to 60000;\n"
+    "                          default 500 for tcp://, 2000 for listen://)\n"
+    "  --connect-timeout S     bound of the connection to a gateway (1 to 3600; default 10)\n"
+    "  --wait-call S           how long listen:// waits for the modem's call (1 to 86400; default 120)\n"
     "  --help                  print this (after a command: that command's help)\n"
     "  --version               print the version\n"
     "\n"
@@ -52,6 +56,12 @@ constexpr char GlobalHelp[] =
     "On a terminal - asks for the password without echo, and a new password twice.\n"
     "\n"
     "Ctrl+C works as the wait dialog's \"Прервать\" button.\n"
+    "\n"
+    "Channels: --port also takes tcp://HOST:PORT (a TCP connection to an Ethernet-to-RS-485 gateway or\n"
+    "a modem in server mode; bytes pass unchanged) and listen://[ADDRESS]:PORT (wait for a modem to\n"
+    "call in: the first connection within --wait-call is the line, kept for a whole --serials run).\n"
+    "HOST is a name, an IPv4 address or an IPv6 address in brackets ([::1]). A channel that cannot be\n"
+    "reached is an error with a note naming the reason; monitor listens on serial ports only.\n"
     "\n"
     "Many meters on one line: --serials LIST runs check, params, readings, archive, events or report\n"
     "once per meter, in the order of LIST, on one open port, each meter addressed by its serial number\n"
@@ -84,6 +94,28 @@ bool ReadPositive(const std::optional<std::string>& text, int minimum, int& fiel
     std::int32_t v = 0;
     if (!ParseInt32(*text, v) || v < minimum) return false;
     field = v;
+    return true;
+}
+
+// A whole number within [least, most], when given.
+bool ReadWithin(const std::optional<std::string>& text, int least, int most, std::optional<int>& field) {
+    if (!text) return true;
+    std::int32_t v = 0;
+    if (!ParseInt32(*text, v) || v < least || v > most) return false;
+    field = v;
+    return true;
+}
+
+// The options of a network channel; false (message shown) when one is refused.
+bool ApplyChannelOptions(const GlobalOptions& o, ChannelSettings& channel, std::ostream& err) {
+    if (!ReadWithin(o.Latency, 0, 60000, channel.LatencyMs))
+        return Refuse(err, "--latency must be a whole number of milliseconds from 0 to 60000"), false;
+    if (!ReadWithin(o.ConnectTimeout, 1, 3600, channel.ConnectTimeoutS))
+        return Refuse(err, "--connect-timeout must be a whole number of seconds from 1 to 3600"), false;
+    std::optional<int> waitCall;
+    if (!ReadWithin(o.WaitCall, 1, 86400, waitCall))
+        return Refuse(err, "--wait-call must be a whole number of seconds from 1 to 86400"), false;
+    if (waitCall) channel.WaitCallS = *waitCall;
     return true;
 }
 
@@ -129,7 +161,7 @@ bool ApplyOptions(const GlobalOptions& o, Session& s, ConsoleUi& ui, std::ostrea
     if (!ReadPositive(o.EraseTimeout, 100, st.EraseTimeout))
         return Refuse(err, "--erase-timeout must be 100 ms or more"), false;
     if (o.Log) s.Link.SetLogName(*o.Log);
-    return true;
+    return ApplyChannelOptions(o, st.Channel, err);
 }
 
 std::span<const CliCommand> Subcommands(const std::string& name) {

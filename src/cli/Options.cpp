@@ -14,6 +14,8 @@ bool ParseGlobalOptions(const std::vector<std::string>& args, GlobalOptions& o, 
         {"--erase-timeout", &GlobalOptions::EraseTimeout}, {"--log", &GlobalOptions::Log},
         {"--group", &GlobalOptions::Group},       {"--group-password", &GlobalOptions::GroupPassword},
         {"--serials", &GlobalOptions::Serials},
+        {"--latency", &GlobalOptions::Latency},   {"--connect-timeout", &GlobalOptions::ConnectTimeout},
+        {"--wait-call", &GlobalOptions::WaitCall},
     };
     std::size_t i = 0;
     for (; i < args.size(); ++i) {

@@ -17,6 +17,8 @@ struct GlobalOptions {
     std::optional<std::string> Log;
     std::optional<std::string> Group, GroupPassword;
     std::optional<std::string> Serials;
+    // How a network channel is reached (CLI.md "Channels").
+    std::optional<std::string> Latency, ConnectTimeout, WaitCall;
     // The password options given as "-" (one line of standard input each), in command-line order.
     std::vector<std::optional<std::string> GlobalOptions::*> FromInput;
     bool Yes = false;

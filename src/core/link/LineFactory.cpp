@@ -2,6 +2,7 @@
 
 #include "link/PortNames.h"
 #include "link/SerialLine.h"
+#include "link/TcpLine.h"
 
 namespace lumenor {
 
@@ -11,8 +12,9 @@ std::unique_ptr<Line> MakeLine(const LineAddress& address, const LineSettings& s
             return std::make_unique<SerialLine>(ResolvePortDevice(address.Text, settings.PortDevices),
                                                 settings.ComSpeed);
         case LineKind::Tcp:
-        case LineKind::Rfc2217:
         case LineKind::Listen:
+            return std::make_unique<TcpLine>(address, settings);
+        case LineKind::Rfc2217:
             break;
     }
     return nullptr;
