@@ -6,6 +6,7 @@
 
 #include "LinePace.h"
 #include "SimMeter.h"
+#include "TcpFront.h"
 
 namespace lumenor::sim {
 
@@ -20,6 +21,12 @@ struct SimOptions {
     std::vector<std::string> SaveFiles;  // the k-th is written from the k-th meter on exit
     std::vector<SimFaultOption> Faults;  // put on every meter
     LinePace Pace;
+    // A TCP front instead of the pseudo-terminal: listening (--listen), or calling the program
+    // (--call) with the words of a modem.
+    std::string ListenHost, CallHost;
+    std::uint16_t ListenPort = 0, CallPort = 0;
+    bool Listen = false, Call = false;
+    CallerWords Caller;
     bool Help = false;
     bool Version = false;
     std::string Error;  // empty when the command line was understood

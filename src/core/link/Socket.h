@@ -56,6 +56,8 @@ public:
 
     bool IsOpen() const { return handle_ >= 0; }
     void Close();
+    // The descriptor (a SOCKET on Windows), for a caller that waits on several at once; -1 when closed.
+    std::intptr_t Handle() const { return handle_; }
     // No delay for small writes (a request goes out whole at once) and keep-alive with short timers,
     // so a peer that vanished without a word is noticed within seconds.
     void TuneForLine();
