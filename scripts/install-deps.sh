@@ -9,6 +9,7 @@ packages=(
   clang libclang-rt-14-dev
   ccache
   dpkg-dev file desktop-file-utils appstream lintian man-db
+  ser2net
 )
 
 missing=()
