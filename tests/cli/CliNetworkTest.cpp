@@ -3,7 +3,9 @@
 // goes wrong on the way is an error with its own words.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <regex>
+#include <thread>
 
 #include "CliFixture.h"
 #include "link/Socket.h"
@@ -90,6 +92,21 @@ TEST_F(CliNetwork, AConnectionDroppedInAnAnswerEndsTheCommandAtOnce) {
     EXPECT_NE(r.Err.find("note: tcp://" + gateway.Device() + ": соединение закрыто другой стороной\n"),
               std::string::npos) << r.Err;
     EXPECT_EQ(RequestCodesOf(Log()), std::vector<int>{0x00}) << "not tried again";
+}
+
+TEST_F(CliNetwork, CtrlCEndsTheWaitForACall) {
+    const std::uint16_t port = FreePort();
+    BackgroundProcess waiting(BuiltProgram("lumenor-cli"), {"--port", "listen://127.0.0.1:" + std::to_string(port),
+                                                             "--log", dir.File("exchange.log"), "--wait-call", "3600",
+                                                             "check"});
+    // Listening, it holds the port: nobody else can listen there.
+    for (SocketError error; Socket::Listen("127.0.0.1", port, error).IsOpen();)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    waiting.Signal(SIGINT);
+    const ProcessResult& r = waiting.Wait();
+    EXPECT_EQ(r.ExitCode, 1);
+    EXPECT_EQ(r.Err, "error: Ошибка инициализации порта listen://127.0.0.1:" + std::to_string(port) +
+                         "\nnote: listen://127.0.0.1:" + std::to_string(port) + ": прервано\n");
 }
 
 TEST_F(CliNetwork, ChannelOptionsAreChecked) {
