@@ -41,7 +41,10 @@ void TcpFront::ServeClients(const std::atomic<bool>& stop) {
         std::string peer;
         SocketError error;
         Socket client = listener_.Accept(1000, Until(stop), peer, error);
-        if (client.IsOpen() && Serve(client, stop)) return;
+        if (!client.IsOpen()) continue;
+        // A gateway passes each byte on as it leaves the line: no waiting to fill a segment.
+        client.TuneForLine();
+        if (Serve(client, stop)) return;
     }
 }
 

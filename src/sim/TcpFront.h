@@ -38,6 +38,8 @@ public:
                      const std::atomic<bool>& stop);
     // Requests whose answer (if any) has been written whole.
     std::uint64_t RequestsHandled() const { return handled_.load(); }
+    // What crossed the meters' line so far; another thread may read it at any time.
+    LineCounts Counts() const { return meters_.Counts(); }
 
 private:
     // Carries bytes between client and meters until the client goes, stop is set or a Vanish fault

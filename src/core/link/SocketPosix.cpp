@@ -293,6 +293,14 @@ SocketRead Socket::Read(std::uint8_t* into, std::size_t size, std::size_t& got, 
     } while (n < 0 && errno == EINTR);
     if (n > 0) {
         got = static_cast<std::size_t>(n);
+#ifdef TCP_QUICKACK
+        // A gateway that sends an answer byte by byte with Nagle's rule on waits for our
+        // acknowledgement before each next byte; a delayed one would hold every answer up by tens
+        // of milliseconds. Linux drops back to delayed acknowledgements on its own, so it is asked
+        // again after every read.
+        const int on = 1;
+        ::setsockopt(static_cast<int>(handle_), IPPROTO_TCP, TCP_QUICKACK, &on, sizeof on);
+#endif
         return SocketRead::Data;
     }
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return SocketRead::Nothing;
