@@ -222,6 +222,15 @@ if command -v ser2net >/dev/null; then
   sleep 0.2  # ser2net lets the probe's connection go
   net_read ser2net "tcp://127.0.0.1:$gw_port"
 fi
+# A modem that calls lumenor-cli.exe waiting on a port of the loopback.
+call_port=$((20000 + RANDOM % 30000))
+build/bin/lumenor-sim --state src/sim/states/march-2014.ini --hold-clock --call "127.0.0.1:$call_port" >/dev/null 2>&1 &
+net_pids+=($!)
+"$wine" build-win/bin/lumenor-cli.exe --port "listen://127.0.0.1:$call_port" --wait-call 60 --log 'C:\lumenor-call.log' \
+  params | tr -d '\r' >"$work/call-win.txt"
+cmp "$work/call-win.txt" "$work/front-win.txt" || { echo "the call read otherwise"; diff "$work/call-win.txt" "$work/front-win.txt" | head; exit 1; }
+grep -aq "Канал:	вызов от 127.0.0.1:" "$WINEPREFIX/drive_c/lumenor-call.log" || { echo "the caller is not in the log"; exit 1; }
+echo "listen://127.0.0.1:$call_port: the calling modem read as the TCP front, its address in the log"
 status=0
 "$wine" build-win/bin/lumenor-cli.exe --port "tcp://127.0.0.1:1" --log 'C:\lumenor-net.log' check >/dev/null 2>"$work/refused.raw" || status=$?
 tr -d '\r' <"$work/refused.raw" >"$work/refused.txt"

@@ -24,6 +24,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+constexpr int ListenResolveMs = 2000;
+
 SocketFault Classify(int err) {
     switch (err) {
         case ECONNREFUSED: return SocketFault::Refused;
@@ -181,8 +183,9 @@ Socket Socket::Connect(const std::string& host, std::uint16_t port, int timeoutM
 }
 
 Socket Socket::Listen(const std::string& host, std::uint16_t port, SocketError& error) {
+    // A name to listen on is this computer's own: it resolves at once, or not at all.
     const LineWait now;
-    const auto r = Resolve(host.empty() ? "::" : host, port, true, 0, now, error);
+    const auto r = Resolve(host.empty() ? "::" : host, port, true, ListenResolveMs, now, error);
     // A computer without IPv6 listens on IPv4's every address instead.
     const auto all4 = host.empty() ? Resolve("0.0.0.0", port, true, 0, now, error) : nullptr;
     for (const auto& res : {r, all4}) {

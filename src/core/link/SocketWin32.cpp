@@ -19,6 +19,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+constexpr int ListenResolveMs = 2000;
+
 SOCKET Win(std::intptr_t handle) { return static_cast<SOCKET>(handle); }
 
 // Winsock is started once, for the life of the program.
@@ -178,8 +180,9 @@ Socket Socket::Connect(const std::string& host, std::uint16_t port, int timeoutM
 
 Socket Socket::Listen(const std::string& host, std::uint16_t port, SocketError& error) {
     if (!StartWinsock()) return error = {SocketFault::Failed, "Winsock"}, Socket{};
+    // A name to listen on is this computer's own: it resolves at once, or not at all.
     const LineWait now;
-    const auto r = Resolve(host.empty() ? "::" : host, port, true, 0, now, error);
+    const auto r = Resolve(host.empty() ? "::" : host, port, true, ListenResolveMs, now, error);
     const auto all4 = host.empty() ? Resolve("0.0.0.0", port, true, 0, now, error) : nullptr;
     for (const auto& res : {r, all4}) {
         if (!res) continue;
