@@ -123,6 +123,18 @@ int PollUntil(int fd, short events, Clock::time_point deadline, const LineWait& 
     }
 }
 
+// A gateway that passes an answer on in pieces with Nagle's rule on waits for our acknowledgement
+// before each next piece; a delayed one would hold every answer up by milliseconds. Linux drops
+// back to delayed acknowledgements on its own, so it is asked again after every read.
+void AcknowledgeAtOnce(int fd) {
+#ifdef TCP_QUICKACK
+    const int on = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_QUICKACK, &on, sizeof on);
+#else
+    (void)fd;
+#endif
+}
+
 // One address: a non-blocking connect finished within the deadline.
 int ConnectOne(const addrinfo& a, Clock::time_point deadline, const LineWait& wait, SocketError& error) {
     const int fd = OpenStream(a.ai_family);
@@ -296,14 +308,7 @@ SocketRead Socket::Read(std::uint8_t* into, std::size_t size, std::size_t& got, 
     } while (n < 0 && errno == EINTR);
     if (n > 0) {
         got = static_cast<std::size_t>(n);
-#ifdef TCP_QUICKACK
-        // A gateway that sends an answer byte by byte with Nagle's rule on waits for our
-        // acknowledgement before each next byte; a delayed one would hold every answer up by tens
-        // of milliseconds. Linux drops back to delayed acknowledgements on its own, so it is asked
-        // again after every read.
-        const int on = 1;
-        ::setsockopt(static_cast<int>(handle_), IPPROTO_TCP, TCP_QUICKACK, &on, sizeof on);
-#endif
+        AcknowledgeAtOnce(static_cast<int>(handle_));
         return SocketRead::Data;
     }
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return SocketRead::Nothing;
