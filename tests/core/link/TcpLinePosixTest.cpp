@@ -38,16 +38,19 @@ enum class PeerEnd { Answer, AnswerThenHalfClose, HalfAnswerThenClose, HalfAnswe
 // A gateway on the loopback: accepts one connection, reads a request, and does as told.
 class Peer {
 public:
-    explicit Peer(PeerEnd end) {
+    explicit Peer(PeerEnd end, const std::string& host = "127.0.0.1") {
         SocketError error;
-        listener_ = Socket::Listen("127.0.0.1", 0, error);
+        listener_ = Socket::Listen(host, 0, error);
         thread_ = std::thread([this, end] { Run(end); });
     }
     ~Peer() {
         stop_ = true;
         thread_.join();
     }
-    std::string Address() const { return "tcp://127.0.0.1:" + std::to_string(listener_.LocalPort()); }
+    bool Listening() const { return listener_.IsOpen(); }
+    std::string Address(const std::string& host = "127.0.0.1") const {
+        return "tcp://" + host + ":" + std::to_string(listener_.LocalPort());
+    }
 
 private:
     void Run(PeerEnd end) {
@@ -123,6 +126,19 @@ TEST_F(TcpLineTest, AnAnswerInManyReadsIsWholeAlsoWhenThePeerHalfClosesAfterIt) 
 }
 
 // Lost within the limit, not after it: the limit here is far beyond any test's patience.
+// A name resolves on a worker thread, to each of its addresses in turn: "localhost" may stand for
+// ::1 before 127.0.0.1, where nobody listens.
+TEST_F(TcpLineTest, AHostIsNamedByNameOrByAnIpv4OrIpv6Address) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"127.0.0.1", "127.0.0.1"}, {"127.0.0.1", "localhost"}, {"::1", "[::1]"}};
+    for (const auto& [listen, host] : cases) {
+        Peer peer(PeerEnd::Answer, listen);
+        if (!peer.Listening()) continue;  // no IPv6 on this loopback
+        EXPECT_EQ(ExchangeWith(peer.Address(host), 5000).Outcome, ExchangeOutcome::Done) << host;
+        link_.Stop();
+    }
+}
+
 TEST_F(TcpLineTest, AConnectionThatBreaksInAnAnswerIsALostPortWithItsReason) {
     const std::pair<PeerEnd, const char*> cases[] = {
         {PeerEnd::HalfAnswerThenClose, "соединение закрыто другой стороной"},
