@@ -102,11 +102,12 @@ bool TcpFront::Serve(Socket& client, const std::atomic<bool>& stop, const std::s
     std::uint8_t buffer[4096];
     while (!stop.load()) {
         WaitForClients(client);
-        TurnAway();
         std::size_t got = 0;
         SocketError error;
         const SocketRead read = client.Read(buffer, sizeof buffer, got, error);
+        // A client that left just as the next one came makes room for it.
         if (read == SocketRead::Ended) return false;
+        TurnAway();
         if (read == SocketRead::Nothing) {
             if (quietS > 0 && LineClock::now() - quietSince >= std::chrono::seconds(quietS)) {
                 Send(client, TextBytes(heartbeat));
