@@ -94,6 +94,19 @@ TEST_F(CliNetwork, AConnectionDroppedInAnAnswerEndsTheCommandAtOnce) {
     EXPECT_EQ(RequestCodesOf(Log()), std::vector<int>{0x00}) << "not tried again";
 }
 
+// The gateway's latency is on top of the meter's time limit: a meter that thinks 300 ms misses a
+// limit of 100 ms, and meets it with a second of latency more.
+TEST_F(CliNetwork, TheLatencyLengthensEveryAnswersLimit) {
+    SimProcess gateway({"--delay", "300", "--listen", "127.0.0.1:0"});
+    const std::string address = "tcp://" + gateway.Device();
+    const ProcessResult late = Cli(address, {"--timeout", "100", "--latency", "0", "--tries", "2", "check"});
+    EXPECT_EQ(late.ExitCode, 1) << late.Err;
+    EXPECT_NE(late.Err.find("error: Ошибка команды \"Проверить счетчик\"\n"), std::string::npos) << late.Err;
+    EXPECT_EQ(RequestCodesOf(Log()), (std::vector<int>{0x00, 0x00})) << "a silent meter is tried again, as on a port";
+    const ProcessResult inTime = Cli(address, {"--timeout", "100", "--latency", "1000", "check"});
+    EXPECT_EQ(inTime.ExitCode, 0) << inTime.Err;
+}
+
 TEST_F(CliNetwork, CtrlCEndsTheWaitForACall) {
     const std::uint16_t port = FreePort();
     BackgroundProcess waiting(BuiltProgram("lumenor-cli"), {"--port", "listen://127.0.0.1:" + std::to_string(port),
