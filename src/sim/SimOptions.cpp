@@ -11,7 +11,7 @@ namespace {
 // HOST:PORT as a line address takes it (an IPv6 address in brackets); to listen, the host may be
 // left out (every address) and port 0 lets the system choose one.
 bool ParseHostPort(const std::string& text, bool anyPort, std::string& host, std::uint16_t& port) {
-    const bool zero = anyPort && text.size() > 2 && text.compare(text.size() - 2, 2, ":0") == 0;
+    const bool zero = anyPort && text.size() >= 2 && text.compare(text.size() - 2, 2, ":0") == 0;
     const auto address = lumenor::ParseLineAddress((anyPort ? "listen://" : "tcp://") + (zero ? text.substr(0, text.size() - 1) + "1" : text));
     if (!address) return false;
     host = address->Host;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -140,6 +141,18 @@ SOCKET ConnectOne(const addrinfo& a, Clock::time_point deadline, const LineWait&
 }
 
 std::string AddressText(const sockaddr* a, int len) {
+    // A caller over IPv4 reaches a listener on every address as ::ffff:a.b.c.d: shown as a.b.c.d.
+    sockaddr_in v4{};
+    if (a->sa_family == AF_INET6) {
+        const auto* six = reinterpret_cast<const sockaddr_in6*>(a);
+        if (IN6_IS_ADDR_V4MAPPED(&six->sin6_addr)) {
+            v4.sin_family = AF_INET;
+            v4.sin_port = six->sin6_port;
+            std::memcpy(&v4.sin_addr, six->sin6_addr.s6_addr + 12, 4);
+            a = reinterpret_cast<const sockaddr*>(&v4);
+            len = sizeof v4;
+        }
+    }
     char host[NI_MAXHOST] = {}, service[NI_MAXSERV] = {};
     if (::getnameinfo(a, len, host, sizeof host, service, sizeof service, NI_NUMERICHOST | NI_NUMERICSERV) != 0)
         return "?";
