@@ -17,7 +17,7 @@ using Clock = std::chrono::steady_clock;
 constexpr int SendSlackMs = 250;
 // How much of what a peer says first is kept to name it when it closes.
 constexpr std::size_t HeardMost = 160;
-// How long after connecting a gateway's refusal is listened for: a few round trips of the
+// How long after connecting a gateway's refusal is listened for: two round trips of the
 // connection itself, within bounds that cost an operation next to nothing.
 constexpr int SettleLeastMs = 5, SettleMostMs = 200;
 
@@ -77,7 +77,7 @@ bool TcpLine::Connect(const LineWait& wait) {
 }
 
 bool TcpLine::Settle(int connectMs) {
-    socket_.WaitReadable(std::clamp(connectMs * 4, SettleLeastMs, SettleMostMs));
+    socket_.WaitReadable(std::clamp(connectMs * 2, SettleLeastMs, SettleMostMs));
     while (ReadBurst()) {
     }
     if (!lost_) return true;
