@@ -9,7 +9,7 @@ jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 export QT_QPA_PLATFORM=offscreen
 
 benches=(bench_operations bench_batch bench_cli_process bench_text_files bench_decode_log StartupBench ListViewRepaint PageListRepaint
-         MonitorPaced)
+         MonitorPaced bench_network)
 cmake -S . -B "$build" -DLUMENOR_BENCH=ON >/dev/null
 cmake --build "$build" -j"$jobs" --target "${benches[@]}"
 

@@ -33,6 +33,10 @@ AIMS = [
     (r"BM_RepaintArchive100Slices", "time_ms", "repaint, archive list 100 slices ms", ("<", 5.0)),
     (r"BM_RepaintEvents500", "time_ms", "repaint, event list 500 entries ms", ("<", 5.0)),
     (r"monitor/.*/watched", "monitor_cost_percent", "exchange monitor open: % slower than without", ("<=", 1.0)),
+    (r"network/[^/]+/tcp_front", "vs_pty", "TCP front: elapsed/least over the pty's", ("<=", 1.02)),
+    (r"network/[^/]+/ser2net_nodelay", "vs_pty", "ser2net, no delays: elapsed/least over pty's", ("<=", 1.05)),
+    (r"network/[^/]+/ser2net", "vs_pty", "ser2net as installed: over the pty's", None),
+    (r"network/.*", "cpu_percent", "CPU % of elapsed, waiting on the line", ("<", 5.0)),
     (r"BM_DecodeLog_.*", "ms_per_mb", "decode-log ms per MB of log", None),
     (r"BM_DecodeLog_EndBytes", "realistic_multiple", "decode-log, lines of end bytes / realistic log", ("<=", 3.0)),
 ]
@@ -84,6 +88,17 @@ def add_decode_multiple(found):
         end_bytes["realistic_multiple"] = end_bytes["ms_per_mb"] / realistic
 
 
+def add_network_relation(found):
+    """A network channel's elapsed / least time against the same read's on the pseudo-terminal."""
+    for name in list(found):
+        m = re.match(r"(network/[^/]+)/(?!pty)[^/]+(/.*)?$", name)
+        if not m or "error" in found[name]:
+            continue
+        pty = found.get(m.group(1) + "/pty" + (m.group(2) or ""))
+        if pty and "error" not in pty and pty.get("ratio"):
+            found[name]["vs_pty"] = found[name]["ratio"] / pty["ratio"]
+
+
 def limit_of(aim, figures):
     op, limit = aim
     if isinstance(limit, str):
@@ -96,6 +111,7 @@ def main(paths):
     found = entries(paths)
     add_monitor_cost(found)
     add_decode_multiple(found)
+    add_network_relation(found)
     missed = 0
     print(f"{'benchmark':44} {'figure':46} {'value':>9}  aim")
     for name in sorted(found):

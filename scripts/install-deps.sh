@@ -10,6 +10,7 @@ packages=(
   ccache
   dpkg-dev file desktop-file-utils appstream lintian man-db
   librsvg2-bin
+  ser2net
 )
 
 missing=()

@@ -189,3 +189,52 @@ echo "Checked: unit tests pass under Wine; check, params and schedule-read read 
 echo "Win32 serial calls; the report of lumenor-cli.exe equals the Linux report byte for byte" \
      "($(wc -c <"$work/report-linux.txt") bytes); a silent meter ends the check after its tries' limits,"
 echo "a noisy line still reads, and a line that goes away ends the check with the port error, no try more."
+
+# ---- Network channels: lumenor-cli.exe over Winsock ----------------------------------------------
+# The simulator's TCP front and ser2net (raw TCP in front of a simulated meter's pseudo-terminal),
+# both on the loopback: lumenor-cli.exe reads through each exactly what the Linux lumenor-cli reads,
+# and a port nobody listens on is refused in its own words.
+echo "== lumenor-cli.exe over Winsock"
+net_pids=()
+stop_net() { for pid in "${net_pids[@]}"; do kill "$pid" 2>/dev/null || true; done; }
+trap 'stop_net; cleanup' EXIT
+build/bin/lumenor-sim --state src/sim/states/march-2014.ini --hold-clock --listen 127.0.0.1:0 >"$work/tcp.out" 2>&1 &
+net_pids+=($!)
+for _ in $(seq 100); do [ -s "$work/tcp.out" ] && break; sleep 0.1; done
+front=tcp://$(head -n1 "$work/tcp.out")
+net_read() {  # name, port: params through Winsock and through the Linux program, compared
+  "$wine" build-win/bin/lumenor-cli.exe --port "$2" --log 'C:\lumenor-net.log' params | tr -d '\r' >"$work/$1-win.txt"
+  build/bin/lumenor-cli --port "$2" --log "$work/net-linux.log" params >"$work/$1-linux.txt"
+  cmp "$work/$1-win.txt" "$work/$1-linux.txt" || { echo "$1: lumenor-cli.exe read otherwise"; diff "$work/$1-win.txt" "$work/$1-linux.txt" | head; exit 1; }
+  echo "$1 ($2): params as on Linux, $(wc -l <"$work/$1-win.txt") lines"
+}
+net_read front "$front"
+if command -v ser2net >/dev/null; then
+  build/bin/lumenor-sim --state src/sim/states/march-2014.ini --hold-clock >"$work/behind.out" 2>&1 &
+  net_pids+=($!)
+  for _ in $(seq 100); do [ -s "$work/behind.out" ] && break; sleep 0.1; done
+  gw_port=$((20000 + RANDOM % 30000))
+  printf 'connection: &meter\n  accepter: tcp,127.0.0.1,%s\n  connector: serialdev,%s,9600n81,local\n' \
+    "$gw_port" "$(head -n1 "$work/behind.out")" >"$work/ser2net.yaml"
+  ser2net -n -d -c "$work/ser2net.yaml" >"$work/ser2net.log" 2>&1 &
+  net_pids+=($!)
+  for _ in $(seq 100); do (exec 3<>"/dev/tcp/127.0.0.1/$gw_port") 2>/dev/null && break; sleep 0.1; done
+  sleep 0.2  # ser2net lets the probe's connection go
+  net_read ser2net "tcp://127.0.0.1:$gw_port"
+fi
+# A modem that calls lumenor-cli.exe waiting on a port of the loopback.
+call_port=$((20000 + RANDOM % 30000))
+build/bin/lumenor-sim --state src/sim/states/march-2014.ini --hold-clock --call "127.0.0.1:$call_port" >/dev/null 2>&1 &
+net_pids+=($!)
+"$wine" build-win/bin/lumenor-cli.exe --port "listen://127.0.0.1:$call_port" --wait-call 60 --log 'C:\lumenor-call.log' \
+  params | tr -d '\r' >"$work/call-win.txt"
+cmp "$work/call-win.txt" "$work/front-win.txt" || { echo "the call read otherwise"; diff "$work/call-win.txt" "$work/front-win.txt" | head; exit 1; }
+grep -aq "Канал:	вызов от 127.0.0.1:" "$WINEPREFIX/drive_c/lumenor-call.log" || { echo "the caller is not in the log"; exit 1; }
+echo "listen://127.0.0.1:$call_port: the calling modem read as the TCP front, its address in the log"
+status=0
+"$wine" build-win/bin/lumenor-cli.exe --port "tcp://127.0.0.1:1" --log 'C:\lumenor-net.log' check >/dev/null 2>"$work/refused.raw" || status=$?
+tr -d '\r' <"$work/refused.raw" >"$work/refused.txt"
+[ "$status" -eq 1 ] && grep -q '^note: tcp://127.0.0.1:1: соединение отвергнуто' "$work/refused.txt" ||
+  { echo "a refused connection: exit status $status"; cat "$work/refused.txt"; exit 1; }
+echo "refused: $(grep '^note:' "$work/refused.txt")"
+stop_net

@@ -20,6 +20,8 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMENOR_WERROR=ON
 cmake --build build -j"$jobs"
 echo "== Tests"
 ctest --test-dir build --output-on-failure -j"$jobs"
+echo "== Through a real gateway: ser2net (raw TCP) in front of the simulated meter"
+scripts/test-ser2net.sh build
 
 echo "== Debian package (a Release build for /usr, its files, desktop entry, metainfo, man pages, lintian)"
 scripts/check-package.sh

@@ -71,6 +71,8 @@ struct PacedRig {
     QuietUi ui;
     sim::PtySimulator simulator;
     std::unique_ptr<Session> session;
+    // What crossed the meters' line: the simulator's, unless the meters sit behind another front.
+    std::function<sim::LineCounts()> counts = [this] { return simulator.Counts(); };
 };
 
 // What crossed the line between two readings of the counts.
@@ -91,7 +93,7 @@ struct PacedTimes {
 // Runs op once per iteration, each timed by hand; false (after SkipWithError) when it failed.
 inline bool TimePaced(benchmark::State& st, PacedRig& rig, const std::function<bool()>& op, PacedTimes& t) {
     for (auto _ : st) {
-        const sim::LineCounts before = rig.simulator.Counts();
+        const sim::LineCounts before = rig.counts();
         const double cpu0 = ThreadCpuSeconds();
         const auto t0 = std::chrono::steady_clock::now();
         const bool ok = op();
@@ -102,7 +104,7 @@ inline bool TimePaced(benchmark::State& st, PacedRig& rig, const std::function<b
             return false;
         }
         t.Elapsed += seconds;
-        t.Least += sim::WireSeconds(Since(before, rig.simulator.Counts()), rig.simulator.Pace());
+        t.Least += sim::WireSeconds(Since(before, rig.counts()), rig.simulator.Pace());
         st.SetIterationTime(seconds);
     }
     return true;

@@ -46,6 +46,11 @@ constexpr char GlobalOptionsHelp[] =
     "  --dial NUMBER           the serial port holds a modem: dial NUMBER (digits, + * # , W P) for\n"
     "                          the operation and hang up after it (AT, ATE0, the init string, ATD)\n"
     "  --modem-init AT...      the modem's init string, sent after ATE0 (default none)\n"
+    "  --latency MS            added to every answer's time limit on a network or modem channel (0 to\n"
+    "                          60000; default 500 for tcp:// and rfc2217://, 2000 for listen:// and --dial)\n"
+    "  --connect-timeout S     bound of the connection to a gateway, or of the dialling (1 to 3600;\n"
+    "                          default 10, 60 with --dial)\n"
+    "  --wait-call S           how long listen:// waits for the modem's call (1 to 86400; default 120)\n"
     "  --help                  print this (after a command: that command's help)\n"
     "  --version               print the version\n";
 
@@ -59,6 +64,12 @@ constexpr char GlobalHelp[] =
     "On a terminal - asks for the password without echo, and a new password twice.\n"
     "\n"
     "Ctrl+C works as the wait dialog's \"Прервать\" button.\n"
+    "\n"
+    "Channels: --port also takes tcp://HOST:PORT (a TCP connection to an Ethernet-to-RS-485 gateway or\n"
+    "a modem in server mode; bytes pass unchanged) and listen://[ADDRESS]:PORT (wait for a modem to\n"
+    "call in: the first connection within --wait-call is the line, kept for a whole --serials run).\n"
+    "HOST is a name, an IPv4 address or an IPv6 address in brackets ([::1]). A channel that cannot be\n"
+    "reached is an error with a note naming the reason; monitor listens on serial ports only.\n"
     "\n"
     "Many meters on one line: --serials LIST runs check, params, readings, archive, events or report\n"
     "once per meter, in the order of LIST, on one open port, each meter addressed by its serial number\n"
@@ -116,6 +127,28 @@ bool ApplyModemOptions(const GlobalOptions& o, ChannelSettings& channel, std::os
     return true;
 }
 
+// A whole number within [least, most], when given.
+bool ReadWithin(const std::optional<std::string>& text, int least, int most, std::optional<int>& field) {
+    if (!text) return true;
+    std::int32_t v = 0;
+    if (!ParseInt32(*text, v) || v < least || v > most) return false;
+    field = v;
+    return true;
+}
+
+// The options of a network channel; false (message shown) when one is refused.
+bool ApplyChannelOptions(const GlobalOptions& o, ChannelSettings& channel, std::ostream& err) {
+    if (!ReadWithin(o.Latency, 0, 60000, channel.LatencyMs))
+        return Refuse(err, "--latency must be a whole number of milliseconds from 0 to 60000"), false;
+    if (!ReadWithin(o.ConnectTimeout, 1, 3600, channel.ConnectTimeoutS))
+        return Refuse(err, "--connect-timeout must be a whole number of seconds from 1 to 3600"), false;
+    std::optional<int> waitCall;
+    if (!ReadWithin(o.WaitCall, 1, 86400, waitCall))
+        return Refuse(err, "--wait-call must be a whole number of seconds from 1 to 86400"), false;
+    if (waitCall) channel.WaitCallS = *waitCall;
+    return true;
+}
+
 // Applies the global options over the settings; false (message shown) when one is refused.
 bool ApplyOptions(const GlobalOptions& o, Session& s, ConsoleUi& ui, std::ostream& err) {
     AppSettings& st = s.Settings;
@@ -159,7 +192,7 @@ bool ApplyOptions(const GlobalOptions& o, Session& s, ConsoleUi& ui, std::ostrea
         return Refuse(err, "--erase-timeout must be 100 ms or more"), false;
     if (o.Log) s.Link.SetLogName(*o.Log);
     if (!ApplyModemOptions(o, st.Channel, err)) return false;
-    return true;
+    return ApplyChannelOptions(o, st.Channel, err);
 }
 
 std::span<const CliCommand> Subcommands(const std::string& name) {

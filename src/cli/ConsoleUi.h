@@ -23,7 +23,9 @@ public:
     void SetTryText(std::string_view text) override;
     void SetProgress(int percent) override;
     bool WaitVisible() const override { return waitVisible_; }
-    bool Cancelled() const override { return cancelled_; }
+    // Ctrl+C counts at once, also outside the wait dialog (while a channel connects or waits for a
+    // call), where no events are processed.
+    bool Cancelled() const override { return cancelled_ || InterruptRequested.load(); }
     void SetCancelled(bool value) override { cancelled_ = value; }
     void ProcessEvents() override;
 

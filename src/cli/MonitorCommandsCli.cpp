@@ -11,6 +11,7 @@
 #include "CliCommands.h"
 #include "CsvWriter.h"
 #include "base/Numbers.h"
+#include "link/LineAddress.h"
 #include "link/LineListener.h"
 #include "link/PortNames.h"
 #include "monitor/LogDecoder.h"
@@ -185,6 +186,9 @@ int Monitor(CommandContext& c) {
     const LineSettings& line = c.session.Settings;
     const std::string name = ChosenPortName(line);
     if (name.empty()) return RefuseArgument(c, "monitor needs a port: --port PORT");
+    // The passive listener hears a wire; a gateway's socket carries only what it is asked for.
+    if (const auto address = ParseLineAddress(name); address && address->Network())
+        return RefuseArgument(c, "monitor listens on serial ports only");
     const std::string device = ResolvePortDevice(name, line.PortDevices);
     LineListener listener;
     if (std::string error; !listener.Open(device, line.ComSpeed, error)) {

@@ -15,6 +15,8 @@ bool ParseGlobalOptions(const std::vector<std::string>& args, GlobalOptions& o, 
         {"--group", &GlobalOptions::Group},       {"--group-password", &GlobalOptions::GroupPassword},
         {"--serials", &GlobalOptions::Serials},
         {"--dial", &GlobalOptions::Dial},         {"--modem-init", &GlobalOptions::ModemInit},
+        {"--latency", &GlobalOptions::Latency},   {"--connect-timeout", &GlobalOptions::ConnectTimeout},
+        {"--wait-call", &GlobalOptions::WaitCall},
     };
     std::size_t i = 0;
     for (; i < args.size(); ++i) {

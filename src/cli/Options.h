@@ -18,6 +18,8 @@ struct GlobalOptions {
     std::optional<std::string> Group, GroupPassword;
     std::optional<std::string> Serials;
     std::optional<std::string> Dial, ModemInit;
+    // How a network channel is reached (CLI.md "Channels").
+    std::optional<std::string> Latency, ConnectTimeout, WaitCall;
     // The password options given as "-" (one line of standard input each), in command-line order.
     std::vector<std::optional<std::string> GlobalOptions::*> FromInput;
     // Valued options given more than once (the last one given is kept), in command-line order.

@@ -3,9 +3,21 @@
 #include <charconv>
 
 #include "SimLine.h"
+#include "link/LineAddress.h"
 
 namespace lumenor::sim {
 namespace {
+
+// HOST:PORT as a line address takes it (an IPv6 address in brackets); to listen, the host may be
+// left out (every address) and port 0 lets the system choose one.
+bool ParseHostPort(const std::string& text, bool anyPort, std::string& host, std::uint16_t& port) {
+    const bool zero = anyPort && text.size() >= 2 && text.compare(text.size() - 2, 2, ":0") == 0;
+    const auto address = lumenor::ParseLineAddress((anyPort ? "listen://" : "tcp://") + (zero ? text.substr(0, text.size() - 1) + "1" : text));
+    if (!address) return false;
+    host = address->Host;
+    port = zero ? 0 : address->Port;
+    return true;
+}
 
 bool ParseCount(const std::string& text, int& value, int most) {
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -46,6 +58,16 @@ struct Parser {
         } else if (arg == "--baud" || arg == "--delay") {
             int& target = arg == "--baud" ? o.Pace.Baud : o.Pace.DelayMs;
             if (!ParseCount(value, target, 10'000'000)) o.Error = "bad value for " + arg + ": " + value;
+        } else if (arg == "--listen" || arg == "--call") {
+            const bool listen = arg == "--listen";
+            std::string& host = listen ? o.ListenHost : o.CallHost;
+            std::uint16_t& port = listen ? o.ListenPort : o.CallPort;
+            if (!ParseHostPort(value, listen, host, port)) o.Error = "bad address for " + arg + ": " + value;
+            (listen ? o.Listen : o.Call) = true;
+        } else if (arg == "--ident") {
+            o.Caller.Identification = value;
+        } else if (arg == "--heartbeat") {
+            if (!ParseCount(value, o.Caller.HeartbeatS, 86400)) o.Error = "bad value for --heartbeat: " + value;
         } else if (arg == "--fault") {
             SimFaultOption f;
             if (ParseFaultSpec(value, f.Code, f.Try, f.Faults)) o.Faults.push_back(std::move(f));
@@ -65,6 +87,7 @@ struct Parser {
         if (meters > 0 && o.Meters.size() > 1) o.Error = "--meters takes one --state at most";
         else if (meters > 1) o.Meters = LineOfMeters(o.Meters.front(), meters);
         if (o.SaveFiles.size() > o.Meters.size()) o.Error = "more --save files than meters";
+        if (o.Listen && o.Call) o.Error = "--listen and --call exclude each other";
         if (holdClock)
             for (SimState& s : o.Meters) HoldMeterClock(s);
     }

@@ -7,6 +7,7 @@
 #include "LinePace.h"
 #include "SimMeter.h"
 #include "SimModem.h"
+#include "TcpFront.h"
 
 namespace lumenor::sim {
 
@@ -23,6 +24,12 @@ struct SimOptions {
     LinePace Pace;
     bool Modem = false;  // an AT modem in front of the meters
     ModemOptions ModemFaults;
+    // A TCP front instead of the pseudo-terminal: listening (--listen), or calling the program
+    // (--call) with the words of a modem.
+    std::string ListenHost, CallHost;
+    std::uint16_t ListenPort = 0, CallPort = 0;
+    bool Listen = false, Call = false;
+    CallerWords Caller;
     bool Help = false;
     bool Version = false;
     std::string Error;  // empty when the command line was understood

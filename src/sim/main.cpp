@@ -1,6 +1,6 @@
-// lumenor-sim: simulated meters on a pseudo-terminal. Prints the device path as its first line (and,
-// with more than one meter, their serial numbers as the second), then answers requests until
-// interrupted (SIGINT or SIGTERM).
+// lumenor-sim: simulated meters on a pseudo-terminal (or behind a TCP front: --listen, --call).
+// Prints the device path (the TCP address) as its first line (and, with more than one meter, their
+// serial numbers as the second), then answers requests until interrupted (SIGINT or SIGTERM).
 #include <csignal>
 #include <cstdio>
 #include <iostream>
@@ -19,6 +19,7 @@ int Usage(const char* why) {
     if (why) std::cerr << "lumenor-sim: " << why << "\n";
     std::cerr << "usage: lumenor-sim [--state FILE]... [--meters N] [--full-archive] [--hold-clock] [--save FILE]...\n"
                  "                   [--baud N] [--delay MS]\n"
+                 "                   [--listen [HOST]:PORT | --call HOST:PORT [--ident TEXT] [--heartbeat S]]\n"
                  "                   [--fault CODE[:TRY]=KIND[,KIND...]]...\n"
                  "                   [--modem] [--modem-fault KIND]\n"
                  "  --state FILE  load a meter's state (section [Meter]) from FILE; given again, another\n"
@@ -57,6 +58,15 @@ int Usage(const char* why) {
                  "                silent: ATD is never answered (any byte ends the dial with NO CARRIER);\n"
                  "                drop[:N]: the carrier is lost half-way through the N-th answer of each\n"
                  "                call (the first by default): NO CARRIER, back to commands\n"
+                 "  --listen [HOST]:PORT  serve the meters on a TCP port instead of a pseudo-terminal, as an\n"
+                 "                Ethernet gateway in raw mode does: one client at a time, a second one told\n"
+                 "                \"Port already in use\" and turned away; port 0 lets the system choose;\n"
+                 "                the first line printed is HOST:PORT\n"
+                 "  --call HOST:PORT  be a modem that calls the program: connect to HOST:PORT (again and\n"
+                 "                again until it answers, and again after it hangs up), send the\n"
+                 "                identification line, then serve the meters over the connection\n"
+                 "  --ident TEXT  the calling modem's identification (default LUMENOR-SIM MODEM; empty: none)\n"
+                 "  --heartbeat S send the identification again after every S quiet seconds\n"
                  "  --help        print this and end\n"
                  "  --version     print the version and end\n";
     return why ? 2 : 0;
@@ -71,6 +81,35 @@ void TellLine(const std::string& device, const lumenor::sim::SimLine& line) {
         text += "\n";
     }
     std::cout << text << std::flush;
+}
+
+int SaveStates(const lumenor::sim::SimOptions& options, lumenor::sim::SimLine& line) {
+    for (std::size_t k = 0; k < options.SaveFiles.size(); ++k)
+        if (!lumenor::sim::SaveState(options.SaveFiles[k], line.Meter(k).State())) {
+            std::cerr << "lumenor-sim: cannot write " << options.SaveFiles[k] << "\n";
+            return 1;
+        }
+    return 0;
+}
+
+// The meters behind a TCP front: listening for clients, or calling the program.
+int ServeTcp(const lumenor::sim::SimOptions& options, lumenor::sim::SimLine& line) {
+    lumenor::sim::TcpFront front(line, options.Pace);
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    if (options.Listen) {
+        std::string error;
+        if (!front.Listen(options.ListenHost, options.ListenPort, error)) {
+            std::cerr << "lumenor-sim: " << error << "\n";
+            return 1;
+        }
+        TellLine(front.Address(), line);
+        front.ServeClients(stopRequested);
+    } else {
+        TellLine(options.CallHost + ":" + std::to_string(options.CallPort), line);
+        front.CallProgram(options.CallHost, options.CallPort, options.Caller, stopRequested);
+    }
+    return SaveStates(options, line);
 }
 
 }  // namespace
@@ -88,6 +127,8 @@ int main(int argc, char** argv) {
     for (std::size_t k = 0; k < line.Size(); ++k)
         for (const auto& f : options.Faults)
             for (const Fault& fault : f.Faults) line.Meter(k).AddFault(f.Code, f.Try, fault);
+    std::signal(SIGPIPE, SIG_IGN);  // a reader that has its device path may close our output
+    if (options.Listen || options.Call) return ServeTcp(options, line);
     PtyServer server(line, options.Pace);
     SimModem modem(options.ModemFaults);
     if (options.Modem) server.UseModem(modem);
@@ -98,13 +139,7 @@ int main(int argc, char** argv) {
     }
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
-    std::signal(SIGPIPE, SIG_IGN);  // a reader that has its device path may close our output
     TellLine(server.DevicePath(), line);
     server.Serve(stopRequested);
-    for (std::size_t k = 0; k < options.SaveFiles.size(); ++k)
-        if (!SaveState(options.SaveFiles[k], line.Meter(k).State())) {
-            std::cerr << "lumenor-sim: cannot write " << options.SaveFiles[k] << "\n";
-            return 1;
-        }
-    return 0;
+    return SaveStates(options, line);
 }

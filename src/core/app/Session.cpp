@@ -34,7 +34,14 @@ private:
 // opens at once (a serial port), which shows no dialog of its own.
 std::string_view OpeningStep(const LineSettings& settings) {
     const std::optional<LineAddress> address = ParseLineAddress(ChosenPortName(settings));
-    if (address && Dialled(*address, settings.Channel)) return "Набор номера...";
+    if (!address) return {};
+    if (Dialled(*address, settings.Channel)) return "Набор номера...";
+    switch (address->Kind) {
+        case LineKind::Serial: break;
+        case LineKind::Tcp:
+        case LineKind::Rfc2217: return "Соединение со шлюзом...";
+        case LineKind::Listen: return "Ожидание вызова модема...";
+    }
     return {};
 }
 

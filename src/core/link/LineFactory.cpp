@@ -3,7 +3,9 @@
 #include "link/ChannelDefaults.h"
 #include "link/ModemLine.h"
 #include "link/PortNames.h"
+#include "link/Rfc2217LineFactory.h"
 #include "link/SerialLine.h"
+#include "link/TcpLine.h"
 
 namespace lumenor {
 
@@ -21,9 +23,11 @@ std::unique_ptr<Line> MakeLine(const LineAddress& address, const LineSettings& s
                                 ChannelLatencyMs(address, c), [port] { return port->CarrierDetect(); }});
         }
         case LineKind::Tcp:
-        case LineKind::Rfc2217:
         case LineKind::Listen:
-            break;
+            return std::make_unique<TcpLine>(address, settings);
+        case LineKind::Rfc2217:
+            // The gateway's serial side is set and purged through telnet over the plain connection.
+            return MakeRfc2217Line(std::make_unique<TcpLine>(address, settings), address);
     }
     return nullptr;
 }

@@ -201,7 +201,9 @@ ExchangeResult MeterLink::ReceiveAnswer(const ExchangeRequest& request, Answer& 
     std::size_t received = 0;
     std::uint32_t result = 0;
     bool done = false;
-    const std::uint32_t limit = static_cast<std::uint32_t>(std::max(request.TimeoutMs, 0));
+    // A gateway or a modem's network adds its own delay to the meter's.
+    const std::uint32_t limit =
+        static_cast<std::uint32_t>(std::max(request.TimeoutMs, 0) + std::max(carrier_->Timing().LatencyMs, 0));
     const std::uint32_t start = ui_.TickCount();
     std::uint32_t elapsed = 0;
     std::chrono::steady_clock::time_point lastByteTaken{};
