@@ -11,6 +11,7 @@ packages=(
   dpkg-dev file desktop-file-utils appstream lintian man-db
   librsvg2-bin
   ser2net
+  python3-serial
 )
 
 missing=()

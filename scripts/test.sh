@@ -22,6 +22,8 @@ echo "== Tests"
 ctest --test-dir build --output-on-failure -j"$jobs"
 echo "== Through a real gateway: ser2net (raw TCP) in front of the simulated meter"
 scripts/test-ser2net.sh build
+echo "== Through two RFC 2217 servers: ser2net's telnet(rfc2217) accepter and Python's serial.rfc2217"
+scripts/test-rfc2217.sh build
 
 echo "== Debian package (a Release build for /usr, its files, desktop entry, metainfo, man pages, lintian)"
 scripts/check-package.sh

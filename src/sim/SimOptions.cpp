@@ -37,6 +37,7 @@ struct Parser {
         else if (arg == "--hold-clock") holdClock = true;
         else if (arg == "--full-archive") FullArchive();
         else if (arg == "--modem") o.Modem = true;
+        else if (arg == "--rfc2217") o.Rfc2217 = true;
         else return false;
         return true;
     }
@@ -88,6 +89,7 @@ struct Parser {
         else if (meters > 1) o.Meters = LineOfMeters(o.Meters.front(), meters);
         if (o.SaveFiles.size() > o.Meters.size()) o.Error = "more --save files than meters";
         if (o.Listen && o.Call) o.Error = "--listen and --call exclude each other";
+        if (o.Rfc2217 && !o.Listen && !o.Call) o.Error = "--rfc2217 needs --listen or --call";
         if (holdClock)
             for (SimState& s : o.Meters) HoldMeterClock(s);
     }

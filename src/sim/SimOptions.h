@@ -29,6 +29,7 @@ struct SimOptions {
     std::string ListenHost, CallHost;
     std::uint16_t ListenPort = 0, CallPort = 0;
     bool Listen = false, Call = false;
+    bool Rfc2217 = false;  // the TCP front speaks telnet's COM-port control, as an RFC 2217 gateway
     CallerWords Caller;
     bool Help = false;
     bool Version = false;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "PtyServer.h"
+#include "Rfc2217Filter.h"
 #include "SimOptions.h"
 
 namespace {
@@ -19,7 +20,7 @@ int Usage(const char* why) {
     if (why) std::cerr << "lumenor-sim: " << why << "\n";
     std::cerr << "usage: lumenor-sim [--state FILE]... [--meters N] [--full-archive] [--hold-clock] [--save FILE]...\n"
                  "                   [--baud N] [--delay MS]\n"
-                 "                   [--listen [HOST]:PORT | --call HOST:PORT [--ident TEXT] [--heartbeat S]]\n"
+                 "                   [--listen [HOST]:PORT | --call HOST:PORT [--ident TEXT] [--heartbeat S]] [--rfc2217]\n"
                  "                   [--fault CODE[:TRY]=KIND[,KIND...]]...\n"
                  "                   [--modem] [--modem-fault KIND]\n"
                  "  --state FILE  load a meter's state (section [Meter]) from FILE; given again, another\n"
@@ -65,6 +66,9 @@ int Usage(const char* why) {
                  "  --call HOST:PORT  be a modem that calls the program: connect to HOST:PORT (again and\n"
                  "                again until it answers, and again after it hangs up), send the\n"
                  "                identification line, then serve the meters over the connection\n"
+                 "  --rfc2217     (with --listen or --call) speak RFC 2217 over the connection, as a\n"
+                 "                gateway with telnet COM-port control: BINARY and COM-PORT are taken up,\n"
+                 "                every setting confirmed, 0xFF doubled both ways\n"
                  "  --ident TEXT  the calling modem's identification (default LUMENOR-SIM MODEM; empty: none)\n"
                  "  --heartbeat S send the identification again after every S quiet seconds\n"
                  "  --help        print this and end\n"
@@ -95,6 +99,7 @@ int SaveStates(const lumenor::sim::SimOptions& options, lumenor::sim::SimLine& l
 // The meters behind a TCP front: listening for clients, or calling the program.
 int ServeTcp(const lumenor::sim::SimOptions& options, lumenor::sim::SimLine& line) {
     lumenor::sim::TcpFront front(line, options.Pace);
+    if (options.Rfc2217) front.SetFilter(std::make_unique<lumenor::sim::Rfc2217Filter>());
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     if (options.Listen) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
 #include <regex>
 #include <thread>
 
@@ -48,12 +49,19 @@ TEST_F(CliNetwork, AGatewayReadsTheMeterAsItsSerialPortDoes) {
     const std::vector<std::string> args = {"--serials", "3141592,3141593", "params"};
     const ProcessResult pty = OnPty(args);
     ASSERT_EQ(pty.ExitCode, 0) << pty.Err;
-    SimProcess gateway({"--hold-clock", "--meters", "2", "--listen", "127.0.0.1:0"});
-    const ProcessResult tcp = Cli("tcp://" + gateway.Device(), args);
-    EXPECT_EQ(tcp.ExitCode, 0) << tcp.Err;
-    EXPECT_EQ(tcp.Out, pty.Out);
-    EXPECT_EQ(tcp.Err, pty.Err);
-    EXPECT_EQ(FrameLines(Log()), FrameLines(ptyLog));
+    // A raw gateway, and one that sets its serial side through telnet (RFC 2217).
+    for (const char* kind : {"tcp", "rfc2217"}) {
+        SCOPED_TRACE(kind);
+        std::vector<std::string> front = {"--hold-clock", "--meters", "2", "--listen", "127.0.0.1:0"};
+        if (kind == std::string("rfc2217")) front.push_back("--rfc2217");
+        SimProcess gateway(front);
+        std::filesystem::remove(dir.File("exchange.log"));
+        const ProcessResult r = Cli(std::string(kind) + "://" + gateway.Device(), args);
+        EXPECT_EQ(r.ExitCode, 0) << r.Err;
+        EXPECT_EQ(r.Out, pty.Out);
+        EXPECT_EQ(r.Err, pty.Err);
+        EXPECT_EQ(FrameLines(Log()), FrameLines(ptyLog));
+    }
 }
 
 TEST_F(CliNetwork, AModemThatCallsInIsTheLineAndWhatItSaysFirstIsLogged) {

@@ -7,13 +7,10 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
-#include <memory>
 #include <sstream>
 #include <string>
 
-#include "SocketTestLine.h"
 #include "link/MeterLink.h"
-#include "link/Rfc2217Line.h"
 #include "meter/Meter.h"
 #include "support/RecordingUi.h"
 #include "support/TempDir.h"
@@ -26,18 +23,14 @@ TEST(Rfc2217Peer, ReadsTheMeterBehindARealServerOperationAfterOperation) {
     const char* serialText = std::getenv("LUMENOR_RFC2217_SERIAL");
     if (!peer || !serialText) GTEST_SKIP() << "no RFC 2217 server named (scripts/test-rfc2217.sh starts one)";
     const std::string address = peer;
-    const auto colon = address.rfind(':');
-    ASSERT_NE(colon, std::string::npos) << address;
-    const auto port = static_cast<std::uint16_t>(std::stoi(address.substr(colon + 1)));
     const auto expected = static_cast<Cardinal>(std::stoul(serialText));
 
     test::TempDir dir;
     const std::string log = dir.File("lumenor.log");
     LineSettings settings;
+    settings.PortPath = "rfc2217://" + address;  // the line the program makes of it: telnet over TCP
     test::RecordingUi ui;
     MeterLink link(settings, ui, log);
-    link.UseLine(std::make_unique<Rfc2217Line>(std::make_unique<test::SocketTestLine>(address.substr(0, colon), port, 9600),
-                                               "rfc2217://" + address));
     Meter meter(link);
     // The connection is made and the port set again for each operation, as the program does.
     for (int operation = 0; operation < 2; ++operation) {
