@@ -160,6 +160,21 @@ bool NetworkPath(const LineSettings& line) {
     return address && address->Network();
 }
 
+// The text of a field, for a changeable or a constant set of texts alike.
+template <typename Texts>
+auto& TextOf(Texts& texts, ChannelField field) {
+    switch (field) {
+        case ChannelField::Host: return texts.Host;
+        case ChannelField::Port: return texts.Port;
+        case ChannelField::Number: return texts.Number;
+        case ChannelField::Init: return texts.Init;
+        case ChannelField::Latency: return texts.Latency;
+        case ChannelField::ConnectTimeout: return texts.ConnectTimeout;
+        case ChannelField::WaitCall: break;
+    }
+    return texts.WaitCall;
+}
+
 std::string OptionalText(const std::optional<int>& value) { return value ? Text(*value) : std::string(); }
 
 }  // namespace
@@ -187,22 +202,9 @@ const char* FieldKey(ChannelField field) {
     return "";
 }
 
-std::string& ChannelTexts::Of(ChannelField field) {
-    return const_cast<std::string&>(static_cast<const ChannelTexts&>(*this).Of(field));
-}
+std::string& ChannelTexts::Of(ChannelField field) { return TextOf(*this, field); }
 
-const std::string& ChannelTexts::Of(ChannelField field) const {
-    switch (field) {
-        case ChannelField::Host: return Host;
-        case ChannelField::Port: return Port;
-        case ChannelField::Number: return Number;
-        case ChannelField::Init: return Init;
-        case ChannelField::Latency: return Latency;
-        case ChannelField::ConnectTimeout: return ConnectTimeout;
-        case ChannelField::WaitCall: break;
-    }
-    return WaitCall;
-}
+const std::string& ChannelTexts::Of(ChannelField field) const { return TextOf(*this, field); }
 
 std::variant<ChannelLine, ChannelRefusal> CheckChannel(const ChannelTexts& texts) {
     ChannelLine line;
