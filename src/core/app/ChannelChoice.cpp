@@ -30,7 +30,7 @@ constexpr Range ConnectRange{1, 600};
 constexpr Range WaitCallRange{1, 3600};
 constexpr std::size_t MostNumberLength = 32;
 constexpr std::size_t MostInitLength = 60;
-constexpr int DefaultWaitCallS = ChannelSettings{}.WaitCallS;
+const int DefaultWaitCallS = ChannelSettings{}.WaitCallS;
 
 constexpr std::string_view NumberCharacters = "0123456789+*#,WwPpTt";
 

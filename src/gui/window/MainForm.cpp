@@ -11,8 +11,8 @@
 #include <clocale>
 #include <utility>
 
-#include "dialogs/AboutDlg.h"
 #include "app/ChannelChoice.h"
+#include "dialogs/AboutDlg.h"
 #include "dialogs/BatchDlg.h"
 #include "dialogs/ChannelDlg.h"
 #include "dialogs/PasswordDlg.h"
