@@ -101,7 +101,10 @@ std::string CheckHost(const ChannelFieldInfo& info, ChannelKind kind, std::strin
     const std::string_view host = BareHost(text);
     constexpr char rule[] = "имя узла, адрес IPv4 или IPv6";
     if (host.empty()) return kind == ChannelKind::Listen ? std::string() : WithRule(EmptyFieldMessage(info.Caption), rule);
-    if (!ParseLineAddress(NetworkAddress(kind, host, PortRange.Min))) return WithRule(InputErrorMessage(info.Caption), rule);
+    // An IPv6 address has two colons at least: one colon is a port typed into the host's field.
+    const bool portTyped = std::count(host.begin(), host.end(), ':') == 1;
+    if (portTyped || !ParseLineAddress(NetworkAddress(kind, host, PortRange.Min)))
+        return WithRule(InputErrorMessage(info.Caption), rule);
     return {};
 }
 

@@ -1,7 +1,6 @@
 #include "dialogs/ChannelDlg.h"
 
 #include <QButtonGroup>
-#include <algorithm>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -11,6 +10,7 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "base/UserInterface.h"
 #include "dialogs/DialogParts.h"

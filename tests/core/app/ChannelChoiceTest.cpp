@@ -107,6 +107,8 @@ TEST(ChannelChoice, TheFirstFieldThatBreaksItsRuleIsNamedWithTheRule) {
         {tcp(std::string(254, 'a').c_str(), "1"), ChannelField::Host,
          "Ошибка ввода \"Адрес шлюза\": имя узла, адрес IPv4 или IPv6"},
         {tcp("[::1", "1"), ChannelField::Host, "Ошибка ввода \"Адрес шлюза\": имя узла, адрес IPv4 или IPv6"},
+        {tcp("10.0.0.5:4001", "4001"), ChannelField::Host,
+         "Ошибка ввода \"Адрес шлюза\": имя узла, адрес IPv4 или IPv6"},
         {tcp("gw", "65536"), ChannelField::Port, "Ошибка диапазона значений поля \"Порт TCP\": от 1 до 65535"},
         {tcp("gw", ""), ChannelField::Port, "Введите значение поля \"Порт TCP\": от 1 до 65535"},
         {tcp("gw", "1", "60001"), ChannelField::Latency,
