@@ -153,6 +153,10 @@ bool ApplyChannelOptions(const GlobalOptions& o, ChannelSettings& channel, std::
 bool ApplyOptions(const GlobalOptions& o, Session& s, ConsoleUi& ui, std::ostream& err) {
     AppSettings& st = s.Settings;
     if (o.Port) {
+        // The port named here is the line, whatever channel the window keeps in the settings file
+        // (a gateway, a number to dial).
+        st.Channel = {};
+        st.PortPath.clear();
         // "COM0" numbers no port, as in the settings.
         if (const auto address = ParseLineAddress(*o.Port); address && address->Numbered) {
             st.ComPort = address->ComNumber;

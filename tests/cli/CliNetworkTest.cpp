@@ -102,10 +102,11 @@ TEST_F(CliNetwork, AConnectionDroppedInAnAnswerEndsTheCommandAtOnce) {
     EXPECT_EQ(RequestCodesOf(Log()), std::vector<int>{0x00}) << "not tried again";
 }
 
-// The gateway's latency is on top of the meter's time limit: a meter that thinks 300 ms misses a
-// limit of 100 ms, and meets it with a second of latency more.
+// The gateway's latency is on top of the meter's time limit: a meter that thinks 600 ms misses a
+// limit of 100 ms, and meets it with a second of latency more. (Its late answer to the first try
+// comes well after the second try's limit too, 100 ms after the 200 ms pause between them.)
 TEST_F(CliNetwork, TheLatencyLengthensEveryAnswersLimit) {
-    SimProcess gateway({"--delay", "300", "--listen", "127.0.0.1:0"});
+    SimProcess gateway({"--delay", "600", "--listen", "127.0.0.1:0"});
     const std::string address = "tcp://" + gateway.Device();
     const ProcessResult late = Cli(address, {"--timeout", "100", "--latency", "0", "--tries", "2", "check"});
     EXPECT_EQ(late.ExitCode, 1) << late.Err;

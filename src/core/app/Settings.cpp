@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "app/ChannelSection.h"
 #include "base/IniFile.h"
 #include "base/Numbers.h"
 #include "base/PrintableText.h"
@@ -68,6 +69,7 @@ void ReadSettings(const IniFile& ini, AppSettings& s, const std::function<void()
     s.MaxTimeout = std::max(10, ini.ReadInteger(S, "Timeout", 5000));
     s.EraseTimeout = std::max(100, ini.ReadInteger(S, "EraseTimeout", 10000));
     ReadPorts(ini, s);
+    ReadChannel(ini, s);
 }
 
 bool SaveIni(const std::string& fileName, const AppSettings& s) {
@@ -87,6 +89,7 @@ bool SaveIni(const std::string& fileName, const AppSettings& s) {
     ini.WriteInteger(S, "MaxTries", s.MaxTries);
     ini.WriteInteger(S, "Timeout", s.MaxTimeout);
     ini.WriteInteger(S, "EraseTimeout", s.EraseTimeout);
+    WriteChannel(ini, s);
     return ini.Save(fileName);
 }
 

@@ -22,15 +22,20 @@ std::string RangeErrorMessage(std::string_view name) {
     return "Ошибка диапазона значений поля \"" + std::string(name) + "\"";
 }
 
+std::string IntegerRefusal(std::string_view text, std::string_view ErrMsg, bool bMinMax, std::int32_t Min,
+                           std::int32_t Max, std::int32_t& Value) {
+    if (text.empty()) return EmptyFieldMessage(ErrMsg);
+    std::int32_t v = 0;
+    if (!ParseInt32(text, v)) return InputErrorMessage(ErrMsg);
+    if (bMinMax && (v < Min || v > Max)) return RangeErrorMessage(ErrMsg);
+    Value = v;
+    return {};
+}
+
 bool GetEditValueInteger(UserInterface& ui, EditField& E, std::string_view ErrMsg, bool bMinMax,
                          std::int32_t Min, std::int32_t Max, std::int32_t& Value) {
-    const std::string text = E.Text();
-    if (text.empty()) return Reject(ui, E, true, EmptyFieldMessage(ErrMsg));
-    std::int32_t v = 0;
-    if (!ParseInt32(text, v)) return Reject(ui, E, true, InputErrorMessage(ErrMsg));
-    if (bMinMax && (v < Min || v > Max)) return Reject(ui, E, true, RangeErrorMessage(ErrMsg));
-    Value = v;
-    return true;
+    const std::string refusal = IntegerRefusal(E.Text(), ErrMsg, bMinMax, Min, Max, Value);
+    return refusal.empty() || Reject(ui, E, true, refusal);
 }
 
 bool GetEditValueDWORD_Ex(UserInterface& ui, EditField& E, std::string_view ErrMsg, bool bMinMax,

@@ -32,6 +32,11 @@ std::string EmptyFieldMessage(std::string_view name);
 std::string InputErrorMessage(std::string_view name);
 std::string RangeErrorMessage(std::string_view name);
 
+// What GetEditValueInteger says of text when it refuses it, empty when value took it: the same rule
+// for a field that is checked before anything is shown (a settings file's value).
+std::string IntegerRefusal(std::string_view text, std::string_view ErrMsg, bool bMinMax, std::int32_t Min,
+                           std::int32_t Max, std::int32_t& Value);
+
 bool GetEditValueInteger(UserInterface& ui, EditField& E, std::string_view ErrMsg, bool bMinMax,
                          std::int32_t Min, std::int32_t Max, std::int32_t& Value);
 bool GetEditValueDWORD(UserInterface& ui, EditField& E, std::string_view ErrMsg, bool bMinMax,

@@ -11,8 +11,10 @@
 #include <clocale>
 #include <utility>
 
+#include "app/ChannelChoice.h"
 #include "dialogs/AboutDlg.h"
 #include "dialogs/BatchDlg.h"
+#include "dialogs/ChannelDlg.h"
 #include "dialogs/PasswordDlg.h"
 #include "dialogs/SaveTextDlg.h"
 #include "link/PortNames.h"
@@ -108,6 +110,8 @@ void TMainForm::FormCreate() {
     SaveTextDlg = new TSaveTextDlg(session_->Records->RegistryList, session_->Ui.CurrentTime(), this);
     BatchDlg = new TBatchDlg(*session_, *ui_, this);
     BatchDlg->ChooseFile = [this](const FileDialogRequest& request) { return ChooseFile(request); };
+    ChannelDlg = new TChannelDlg(*ui_, this);
+    connect(ChannelDlg, &QDialog::accepted, this, [this] { Guarded(*ui_, [this] { ChannelChosen(); }); });
 
     BuildPages();
     Status->ComCombo->setCurrentIndex(session_->Settings.ComPort);
@@ -126,7 +130,7 @@ void TMainForm::ConnectMenu() {
         {Menu.SaveTemplate, &TMainForm::N10Click}, {Menu.FileSaveTemplate, &TMainForm::N9Click},
         {Menu.N5, &TMainForm::N5Click},           {Menu.N3, &TMainForm::N3Click},
         {Menu.MonitorItem, &TMainForm::MonitorClick},
-        {Menu.Batch, &TMainForm::BatchClick},
+        {Menu.Batch, &TMainForm::BatchClick},     {Menu.Channel, &TMainForm::ChannelClick},
     };
     // Like every button's operation, nothing a command throws (a file too large to hold, a log that
     // cannot be written) may reach the event loop: it ends in one box.
@@ -163,8 +167,7 @@ void TMainForm::FormActivate() {
     const std::string refused = LoadIni(session_->Files.IniName, st, [this] { Page1->SetMainMode(); });
     ApplyRunPort();
     ApplyRunMeter();
-    if (st.PortPath.empty() && st.ComPort >= 0 && st.ComPort < TStatusStrip::PortEntries)
-        Status->ComCombo->setCurrentIndex(st.ComPort);
+    ShowLine();
     Status->ShowSpeed(st.ComSpeed);
     Status->RefreshPortHints(st.PortDevices);
     for (int i = 0; i < FilledPages; ++i) Pages[i]->UpdatePage();
@@ -179,14 +182,24 @@ void TMainForm::SetRunPort(const std::string& port) { runPort_ = port; }
 void TMainForm::ApplyRunPort() {
     if (!runPort_) return;
     AppSettings& st = session_->Settings;
-    fileComPort_ = st.ComPort;
+    fileLine_ = FileLine{st.ComPort, st.PortPath, st.Channel};
+    st.Channel = {};  // the port is the line for this run, not the channel the file keeps
     if (const int n = ComNameNumber(*runPort_)) {
         st.ComPort = n;
         st.PortPath.clear();
     } else {
         st.PortPath = *runPort_;
-        Status->ShowRunDevice(QString::fromStdString(*runPort_));
     }
+}
+
+void TMainForm::ShowLine() {
+    const AppSettings& st = session_->Settings;
+    if (const ChannelKind kind = ChannelKindOf(st); kind != ChannelKind::Serial)
+        Status->ShowChannel(QString::fromStdString(ChannelInUse(st)), QString::fromUtf8(InfoOf(kind).Caption));
+    else if (!st.PortPath.empty())
+        Status->ShowRunDevice(QString::fromStdString(st.PortPath));
+    else if (st.ComPort >= 0 && st.ComPort < TStatusStrip::PortEntries)
+        Status->ComCombo->setCurrentIndex(st.ComPort);
 }
 
 void TMainForm::SetRunMeter(std::uint32_t serial) { runMeter_ = serial; }
@@ -203,8 +216,9 @@ void TMainForm::ApplyRunMeter() {
 void TMainForm::ComComboChange(int index) {
     AppSettings& st = session_->Settings;
     st.ComPort = index;
+    UseSerialPort(st);    // a port of the list is the serial port, whatever channel was chosen
     st.PortPath.clear();  // the person's choice replaces the port given for this run
-    fileComPort_.reset();
+    fileLine_.reset();
     Status->RefreshPortHints(st.PortDevices);
 }
 
@@ -269,7 +283,11 @@ void TMainForm::FormClose() {
     // Settings that were never read are not written over the file.
     if (FirstRun) return;
     AppSettings saved = session_->Settings;
-    if (fileComPort_) saved.ComPort = *fileComPort_;
+    if (fileLine_) {
+        saved.ComPort = fileLine_->ComPort;
+        saved.PortPath = fileLine_->PortPath;
+        saved.Channel = fileLine_->Channel;
+    }
     const bool runMeterKept = saved.MainMode == AddressingMode::SerialNumber && saved.MainSerialNumber == runMeter_;
     if (runMeterApplied_ && runMeterKept) saved.MainMode = AddressingMode::Discovered;
     SaveIni(session_->Files.IniName, saved);

@@ -18,6 +18,7 @@ namespace lumenor {
 class QtUserInterface;
 class TAboutDlg;
 class TBatchDlg;
+class TChannelDlg;
 class TPage;
 class TPage1Techno;
 class TPage2Setup;
@@ -65,6 +66,7 @@ public:
     // The monitor window once it was opened, else nullptr.
     TMonitorWindow* Monitor() const { return monitor_.get(); }
     void BatchClick();  // "Сервис" / "Опрос счетчиков..."
+    void ChannelClick();  // "Сервис" / "Канал связи..."
 
     QTabWidget* PageControl = nullptr;
     TStatusStrip* Status = nullptr;
@@ -73,6 +75,7 @@ public:
     TAboutDlg* AboutDlg = nullptr;
     TSaveTextDlg* SaveTextDlg = nullptr;
     TBatchDlg* BatchDlg = nullptr;
+    TChannelDlg* ChannelDlg = nullptr;
     TPage1Techno* Page1 = nullptr;
     TPage2Setup* Page2 = nullptr;
     TPage* Page5 = nullptr;  // "Тарифное расписание"
@@ -91,6 +94,11 @@ private:
     void ComComboChange(int index);
     void SpeedComboChange(int index);
     void ApplyRunPort();
+    // The status strip's port list shows the line in use: its numbered port, the device chosen
+    // for the run, or the channel chosen in "Канал связи...".
+    void ShowLine();
+    // "Ввод" of "Канал связи...": the channel becomes the line.
+    void ChannelChosen();
     void ApplyRunMeter();
     // The windows of "Сервис" go with the main window.
     void CloseServiceWindows();
@@ -100,8 +108,14 @@ private:
     bool FirstRun = true;
     bool closed_ = false;
     std::optional<std::string> runPort_;
-    // The port the settings file named, written back when this run used a port of its own.
-    std::optional<int> fileComPort_;
+    // The port and channel the settings file named, written back when this run used a port of
+    // its own.
+    struct FileLine {
+        int ComPort = 0;
+        std::string PortPath;
+        ChannelSettings Channel;
+    };
+    std::optional<FileLine> fileLine_;
     std::optional<std::uint32_t> runMeter_;
     bool runMeterApplied_ = false;  // the settings file's mode was "Режим 1"
     // Last, so that it goes first: it listens to the session's link.

@@ -31,6 +31,7 @@ TMainMenu BuildMainMenu(QMenuBar& bar) {
     service->setObjectName("ServiceMenu");
     m.MonitorItem = Named(service->addAction(QStringLiteral("Монитор обмена")), "MonitorItem");
     m.Batch = Named(service->addAction(QStringLiteral("Опрос счетчиков...")), "BatchItem");
+    m.Channel = Named(service->addAction(QStringLiteral("Канал связи...")), "ChannelItem");
     QMenu* help = bar.addMenu(QStringLiteral("Помощь"));
     help->setObjectName("N2");
     m.N3 = Named(help->addAction(QStringLiteral("О программе...")), "N3");

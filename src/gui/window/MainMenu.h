@@ -16,6 +16,7 @@ struct TMainMenu {
     QAction* N5 = nullptr;            // "Пароль счетчика"
     QAction* MonitorItem = nullptr;   // "Сервис" / "Монитор обмена"
     QAction* Batch = nullptr;         // "Сервис" / "Опрос счетчиков..."
+    QAction* Channel = nullptr;       // "Сервис" / "Канал связи..."
     QAction* N3 = nullptr;            // "Помощь" / "О программе..."
 };
 

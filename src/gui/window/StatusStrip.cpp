@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <algorithm>
 #include <iterator>
 
 #include "link/LineSettings.h"
@@ -9,6 +10,12 @@
 
 namespace lumenor {
 namespace {
+
+// The port list's width: its entries need the least; a device or channel shown instead gets the
+// room its text needs, up to the most the strip can spare beside the speed and the access level.
+constexpr int ListWidth = 150;
+constexpr int MostListWidth = 360;
+constexpr int ListFrameWidth = 40;  // the frame and the drop-down arrow around the text
 
 QLabel* CaptionFor(const QString& caption, QWidget* buddy, QWidget* parent) {
     auto* label = new QLabel(caption, parent);
@@ -45,8 +52,14 @@ TStatusStrip::TStatusStrip(QWidget* parent)
     ComCombo->addItem(QStringLiteral("Нет"));
     for (int n = 1; n < PortEntries; ++n) ComCombo->addItem(QStringLiteral("COM%1").arg(n));
     ComCombo->setMaxVisibleItems(PortEntries);
-    ComCombo->setMinimumWidth(150);
+    ComCombo->setMinimumWidth(ListWidth);
     ComCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    connect(ComCombo, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index < 0) return;
+        ComCombo->setAccessibleDescription({});
+        ComCombo->setMinimumWidth(ListWidth);
+        ComCombo->setPalette(QPalette());
+    });
     for (int baud : LineSpeeds) SpeedCombo->addItem(QStringLiteral("%1 бит/с").arg(baud));
     SpeedCombo->setCurrentIndex(2);
     AccessLabel->setMinimumWidth(170);
@@ -69,14 +82,30 @@ TStatusStrip::TStatusStrip(QWidget* parent)
 void TStatusStrip::RefreshPortHints(const std::map<int, std::string>& ports) {
     for (int n = 1; n < PortEntries; ++n)
         ComCombo->setItemData(n, QString::fromStdString(PortHint(n, ports)), Qt::ToolTipRole);
+    // A device or channel shown without an entry keeps its own hint.
     const int current = ComCombo->currentIndex();
-    ComCombo->setToolTip(current > 0 ? ComCombo->itemData(current, Qt::ToolTipRole).toString() : QString());
+    if (current >= 0)
+        ComCombo->setToolTip(current > 0 ? ComCombo->itemData(current, Qt::ToolTipRole).toString() : QString());
 }
 
-void TStatusStrip::ShowRunDevice(const QString& device) {
-    ComCombo->setPlaceholderText(device);
+void TStatusStrip::ShowRunDevice(const QString& device) { ShowChannel(device, {}); }
+
+void TStatusStrip::ShowChannel(const QString& text, const QString& kind) {
+    const QString hint = kind.isEmpty() ? text : kind + QStringLiteral(": ") + text;
+    ComCombo->setPlaceholderText(text);
     ComCombo->setCurrentIndex(-1);
-    ComCombo->setToolTip(device);
+    const int needed = ComCombo->fontMetrics().horizontalAdvance(text) + ListFrameWidth;
+    ComCombo->setMinimumWidth(std::clamp(needed, ListWidth, MostListWidth));
+    ComCombo->setToolTip(hint);
+    // The list's value is empty without an entry: the description says what is in use.
+    ComCombo->setAccessibleDescription(hint);
+    // A channel is the line in use, drawn as an entry would be rather than as a grey hint.
+    QPalette palette;
+    if (!kind.isEmpty()) {
+        palette = ComCombo->palette();
+        palette.setColor(QPalette::PlaceholderText, palette.color(QPalette::ButtonText));
+    }
+    ComCombo->setPalette(palette);
 }
 
 void TStatusStrip::ShowSpeed(int baud) {

@@ -33,6 +33,9 @@ public:
     void RefreshPortHints(const std::map<int, std::string>& ports);
     // A device chosen for this run by path: the list shows it without an entry of its own.
     void ShowRunDevice(const QString& device);
+    // A channel other than the serial port ("tcp://…"), the same way; its hint (and what a
+    // screen reader says of the list) names the kind before it.
+    void ShowChannel(const QString& text, const QString& kind);
     // Shows the program's speed in bit/s; one the list does not hold leaves it as it is.
     void ShowSpeed(int baud);
     // The speed of the list's entry, 0 for none.
