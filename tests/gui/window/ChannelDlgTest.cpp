@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
+#include <QTimer>
 
 #include <atomic>
 #include <thread>
@@ -17,6 +19,8 @@
 #include "TcpFront.h"
 #include "app/ChannelChoice.h"
 #include "dialogs/ChannelDlg.h"
+#include "dialogs/WaitDialog.h"
+#include "link/Socket.h"
 #include "gui/TestOutput.h"
 #include "window/StatusStrip.h"
 
@@ -168,6 +172,33 @@ TEST_F(ChannelDlgTest, TheChosenGatewayIsTheLineOfTheNextOperationAndTheStripSho
     EXPECT_EQ(given.LatencyMs, 800);
     EXPECT_EQ(given.ConnectTimeoutS, 30);
     EXPECT_EQ(Find<QLineEdit>("Edit3_1")->text(), "3141592");
+}
+
+// Waiting for a modem's call, the wait dialog says so, and its "Прервать" ends the wait at once:
+// the port is not opened, and the box says why.
+TEST_F(ChannelDlgTest, TheWaitForTheModemsCallIsShownAndEndsOnPrervat) {
+    Open();
+    SocketError error;
+    const std::string port = std::to_string(Socket::Listen("127.0.0.1", 0, error).LocalPort());
+    Choose(ChannelKind::Listen, {"127.0.0.1", port, "", "600"});
+    ASSERT_TRUE(boxes.empty()) << boxes.front();
+    TWaitDialog& wait = form->Ui().WaitDialog();
+    QString shown;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!wait.isVisible() || !shown.isEmpty()) return;
+        shown = wait.Label1->text();
+        QTest::mouseClick(wait.CancelBtn, Qt::LeftButton);
+    });
+    watch.start(5);
+    Click("ReadBtn3");
+    watch.stop();
+    EXPECT_EQ(shown, "Ожидание вызова модема...");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "Ошибка инициализации порта listen://127.0.0.1:" + port);
+    EXPECT_NE(boxDetails[0].find("прервано"), std::string::npos) << boxDetails[0];
+    EXPECT_FALSE(wait.isVisible());
+    EXPECT_TRUE(form->isEnabled());
 }
 
 TEST_F(ChannelDlgTest, APortOfTheStripsListReturnsToTheSerialPort) {
