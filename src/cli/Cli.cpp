@@ -11,6 +11,7 @@
 #include "base/Numbers.h"
 #include "base/Paths.h"
 #include "base/FieldValidation.h"
+#include "link/ChannelDefaults.h"
 #include "link/Exchange.h"
 #include "link/LineSettings.h"
 #include "link/LineAddress.h"
@@ -138,13 +139,14 @@ bool ReadWithin(const std::optional<std::string>& text, int least, int most, std
 
 // The options of a network channel; false (message shown) when one is refused.
 bool ApplyChannelOptions(const GlobalOptions& o, ChannelSettings& channel, std::ostream& err) {
-    if (!ReadWithin(o.Latency, 0, 60000, channel.LatencyMs))
-        return Refuse(err, "--latency must be a whole number of milliseconds from 0 to 60000"), false;
-    if (!ReadWithin(o.ConnectTimeout, 1, 3600, channel.ConnectTimeoutS))
-        return Refuse(err, "--connect-timeout must be a whole number of seconds from 1 to 3600"), false;
+    const auto most = [](int n) { return " to " + std::to_string(n); };
+    if (!ReadWithin(o.Latency, 0, MostLatencyMs, channel.LatencyMs))
+        return Refuse(err, "--latency must be a whole number of milliseconds from 0" + most(MostLatencyMs)), false;
+    if (!ReadWithin(o.ConnectTimeout, 1, MostConnectS, channel.ConnectTimeoutS))
+        return Refuse(err, "--connect-timeout must be a whole number of seconds from 1" + most(MostConnectS)), false;
     std::optional<int> waitCall;
-    if (!ReadWithin(o.WaitCall, 1, 86400, waitCall))
-        return Refuse(err, "--wait-call must be a whole number of seconds from 1 to 86400"), false;
+    if (!ReadWithin(o.WaitCall, 1, MostWaitCallS, waitCall))
+        return Refuse(err, "--wait-call must be a whole number of seconds from 1" + most(MostWaitCallS)), false;
     if (waitCall) channel.WaitCallS = *waitCall;
     return true;
 }

@@ -8,6 +8,7 @@
 #include "base/FieldValidation.h"
 #include "link/ChannelDefaults.h"
 #include "link/LineAddress.h"
+#include "link/ModemDialogue.h"
 #include "link/PortNames.h"
 
 namespace lumenor {
@@ -25,14 +26,11 @@ struct Range {
     std::int32_t Min, Max;
 };
 constexpr Range PortRange{1, 65535};
-constexpr Range LatencyRange{0, 60000};
-constexpr Range ConnectRange{1, 600};
-constexpr Range WaitCallRange{1, 3600};
-constexpr std::size_t MostNumberLength = 32;
-constexpr std::size_t MostInitLength = 60;
+constexpr Range LatencyRange{0, MostLatencyMs};
+constexpr Range ConnectRange{1, MostConnectS};
+constexpr Range WaitCallRange{1, MostWaitCallS};
 const int DefaultWaitCallS = ChannelSettings{}.WaitCallS;
 
-constexpr std::string_view NumberCharacters = "0123456789+*#,WwPpTt";
 
 std::string Text(int value) { return std::to_string(value); }
 
@@ -109,22 +107,18 @@ std::string CheckHost(const ChannelFieldInfo& info, ChannelKind kind, std::strin
 }
 
 std::string CheckNumber(const ChannelFieldInfo& info, std::string_view text) {
-    constexpr char rule[] = "цифры и знаки + * # , W P T, не больше 32";
+    // The modem's own rule for what it can dial.
+    constexpr char rule[] = "цифры и знаки + * # , W P, не больше 40";
     text = Trimmed(text);
     if (text.empty()) return WithRule(EmptyFieldMessage(info.Caption), rule);
-    const bool fits = text.size() <= MostNumberLength && std::all_of(text.begin(), text.end(), [](char c) {
-                          return NumberCharacters.find(c) != std::string_view::npos;
-                      });
-    return fits ? std::string() : WithRule(InputErrorMessage(info.Caption), rule);
+    return ValidDialNumber(text) ? std::string() : WithRule(InputErrorMessage(info.Caption), rule);
 }
 
 std::string CheckInit(const ChannelFieldInfo& info, std::string_view text) {
     if (text.empty()) return {};
     // The modem takes it as one command line: nothing that would end it or start another.
-    const bool fits = text.size() >= 2 && text.size() <= MostInitLength && (text[0] | 0x20) == 'a' &&
-                      (text[1] | 0x20) == 't' &&
-                      std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c <= 0x7E; });
-    return fits ? std::string() : WithRule(InputErrorMessage(info.Caption), "команда AT из латинских знаков, не больше 60");
+    return ValidModemInit(text) ? std::string()
+                                : WithRule(InputErrorMessage(info.Caption), "команда AT из латинских знаков, не больше 60");
 }
 
 // Checks one field and stores its value in line.

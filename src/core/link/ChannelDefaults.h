@@ -11,6 +11,11 @@ inline constexpr int ModemLatencyMs = 2000;
 inline constexpr int NetworkConnectS = 10;
 inline constexpr int ModemConnectS = 60;
 
+// What the person may set: the command line and the window's channel take the same ranges.
+inline constexpr int MostLatencyMs = 60000;
+inline constexpr int MostConnectS = 3600;
+inline constexpr int MostWaitCallS = 86400;
+
 inline bool Dialled(const LineAddress& address, const ChannelSettings& channel) {
     return address.Kind == LineKind::Serial && !channel.DialNumber.empty();
 }
