@@ -166,6 +166,8 @@ LogLineKind ParseLogLine(std::string_view line, LogEntry& entry) {
     if (line.find_first_not_of(" \t") == std::string_view::npos) return LogLineKind::Blank;
     std::string_view stamp, label;
     if (!TakeField(line, stamp) || !TakeField(line, label)) return LogLineKind::Skipped;
+    // A channel's words (a modem's dialogue, a caller's address) are the log's own, not bytes.
+    if (label == LogNoteLabel) return ParseStamp(stamp, entry.Time) ? LogLineKind::Note : LogLineKind::Skipped;
     const bool sent = label == LogLabel(LogDirection::Request);
     if (!sent && label != LogLabel(LogDirection::Answer)) return LogLineKind::Skipped;
     if (!ParseStamp(stamp, entry.Time) || !ParseBytes(line, entry.Bytes, entry.Mask)) return LogLineKind::Skipped;

@@ -25,10 +25,11 @@ struct LogEntry {
     std::vector<std::uint8_t> Mask;   // a LogMask per byte: LogMasked for "**"
 };
 
-enum class LogLineKind { Entry, Blank, Skipped };
+enum class LogLineKind { Entry, Blank, Note, Skipped };
 
 // One line without its line end (a CR left at its end and a byte-order mark before it are allowed).
-// Blank: the empty line between exchanges. Skipped: anything that is not a log line.
+// Blank: the empty line between exchanges. Note: a channel's own words ("Канал:"), which carry no
+// bytes. Skipped: anything that is not a log line.
 LogLineKind ParseLogLine(std::string_view line, LogEntry& entry);
 
 // What the reader meets line by line, in file order.

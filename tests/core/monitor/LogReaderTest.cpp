@@ -73,6 +73,10 @@ TEST(LogReader, EachDirectionsLineReadsBackInItsDirection) {
         ASSERT_EQ(ParseLogLine(std::string_view(line).substr(0, line.size() - 2), e), LogLineKind::Entry) << line;
         EXPECT_EQ(e.Sent, direction == LogDirection::Request) << line;
     }
+    // A channel's words are neither: not bytes, and not a line that is no log line either.
+    const std::string note = LogNoteLine("CONNECT 9600", EncodeDateTime(2024, 3, 5, 1, 2, 3, 4));
+    LogEntry e;
+    EXPECT_EQ(ParseLogLine(std::string_view(note).substr(0, note.size() - 2), e), LogLineKind::Note) << note;
 }
 
 TEST(LogReader, LinesThatAreNoLogLinesAreSkipped) {
@@ -94,7 +98,8 @@ TEST(LogReader, LinesThatAreNoLogLinesAreSkipped) {
         {Stamped("Ответ:", "F7 G0"), LogLineKind::Skipped},
         {Stamped("Ответ:", "F7 *"), LogLineKind::Skipped},
         {Stamped("Answer:", "F7 A0"), LogLineKind::Skipped},
-        {Stamped("Канал:", "CONNECT 9600"), LogLineKind::Skipped},
+        {Stamped("Канал:", "CONNECT 9600"), LogLineKind::Note},
+        {"31.02.2024 14:07:09.45\tКанал:\tCONNECT", LogLineKind::Skipped},
         {Stamped("Ответ", "F7 A0"), LogLineKind::Skipped},
         {"05.03.2024 14:07:09.45\tОтвет:", LogLineKind::Skipped},
         {"05.03.2024 14:07:09.45 Ответ: F7 A0", LogLineKind::Skipped},
