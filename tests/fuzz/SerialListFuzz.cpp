@@ -53,14 +53,25 @@ void Typed(std::string_view text) {
     CheckTaken(entries, ParseSerialList(text, error), error);
 }
 
+bool Blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+// A file's line: its first word is the entry; a "#" at the start or after a blank begins a
+// comment, and a second word is the meter's password.
+std::string_view FirstWord(std::string_view line) {
+    for (std::size_t i = 0; i < line.size(); ++i)
+        if (line[i] == '#' && (i == 0 || Blank(line[i - 1]))) line = line.substr(0, i);
+    line = Trimmed(line);
+    return line.substr(0, static_cast<std::size_t>(std::find_if(line.begin(), line.end(), Blank) - line.begin()));
+}
+
 void FileLines(std::string_view text) {
     std::string_view lines = text;
     if (lines.starts_with("\xEF\xBB\xBF")) lines.remove_prefix(3);  // as editors on Windows save it
     std::vector<std::string_view> entries;
     for (std::size_t start = 0; start < lines.size();) {
         const std::size_t end = std::min(lines.find('\n', start), lines.size());
-        const std::string_view line = Trimmed(lines.substr(start, end - start));
-        if (!line.empty() && line.front() != '#') entries.push_back(line);
+        if (const std::string_view entry = FirstWord(lines.substr(start, end - start)); !entry.empty())
+            entries.push_back(entry);
         start = end + 1;
     }
     std::string error;
