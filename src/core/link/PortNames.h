@@ -20,7 +20,9 @@ std::string ResolvePortDevice(const std::string& name, const std::map<int, std::
 // The name of the port the settings choose: the device path given, else "COMn"; empty for none.
 std::string ChosenPortName(const LineSettings& line);
 
-// What the system says about a serial device (a USB adapter's product name), or empty.
+// What the system says about a serial device, or empty: on Linux a USB adapter's maker and product
+// (PortDescriptionPosix.cpp), on Windows the driver's device that the registry's SERIALCOMM map
+// gives for a COM port, such as \Device\VCP0 (PortDescriptionWin32.cpp).
 std::string DeviceDescription(const std::string& device);
 
 // The hint of a numbered port: the device it opens, with the adapter's description when known.
