@@ -13,9 +13,11 @@
 #include "link/SocketSystem.h"
 
 namespace lumenor {
-namespace {
 
 using namespace socket_system;
+
+namespace {
+
 using Clock = std::chrono::steady_clock;
 
 constexpr int ListenResolveMs = 2000;

@@ -31,7 +31,7 @@ void SetNonBlocking(SOCKET s) {
     ::ioctlsocket(s, FIONBIO, &on);
 }
 
-SystemHandle Kept(SOCKET s) { return s == INVALID_SOCKET ? NoHandle : static_cast<SystemHandle>(s); }
+SystemHandle AsHandle(SOCKET s) { return s == INVALID_SOCKET ? NoHandle : static_cast<SystemHandle>(s); }
 
 }  // namespace
 
@@ -52,7 +52,7 @@ SystemHandle OpenStream(int family) {
     if (s == INVALID_SOCKET) return NoHandle;
     SetNonBlocking(s);
     ::SetHandleInformation(reinterpret_cast<HANDLE>(s), HANDLE_FLAG_INHERIT, 0);
-    return Kept(s);
+    return AsHandle(s);
 }
 
 void CloseStream(SystemHandle h) { ::closesocket(Native(h)); }
@@ -60,7 +60,7 @@ void CloseStream(SystemHandle h) { ::closesocket(Native(h)); }
 SystemHandle AcceptStream(SystemHandle listener, sockaddr_storage& from, socklen_t& length) {
     const SOCKET client = ::accept(Native(listener), reinterpret_cast<sockaddr*>(&from), &length);
     if (client != INVALID_SOCKET) SetNonBlocking(client);
-    return Kept(client);
+    return AsHandle(client);
 }
 
 bool WaitSlice(SystemHandle h, bool write, int ms) {
