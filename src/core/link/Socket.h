@@ -1,8 +1,9 @@
 #pragma once
-// A TCP stream socket, the one socket layer every network line shares (SocketPosix.cpp over BSD
-// sockets, SocketWin32.cpp over Winsock). Every call that can take time waits in slices, asking a
-// LineWait between them, and never blocks the caller for longer than a slice; descriptors are
-// non-blocking throughout. It knows nothing of frames or of what a line is.
+// A TCP stream socket, the one socket layer every network line shares (Socket.cpp; its system
+// calls in SocketPosix.cpp over BSD sockets, SocketWin32.cpp over Winsock). Every call that can
+// take time waits in slices, asking a LineWait between them, and never blocks the caller for longer
+// than a slice; descriptors are non-blocking throughout. It knows nothing of frames or of what a
+// line is.
 #include <cstddef>
 #include <cstdint>
 #include <span>
