@@ -38,7 +38,7 @@ ctest --test-dir build-sanitize --output-on-failure -j"$jobs"
 echo "== Fuzzing (30 s per target; scripts/fuzz.sh SECONDS for longer runs)"
 scripts/fuzz.sh 30
 
-echo "== Windows build under Wine (unit tests, lumenor-cli.exe against the simulated meter)"
+echo "== Windows build under Wine (unit and window tests, lumenor-cli.exe and lumenor.exe against the simulated meter, zip and MSI)"
 scripts/test-windows.sh
 
 echo "== No process left behind (simulators, programs from the build folders)"
