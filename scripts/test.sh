@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs the dependencies, builds Lumenor and runs every test: once in a normal build with
-# warnings as errors, then the Debian package is built and checked, then once more with the address
-# and undefined-behaviour sanitizers, then the fuzzers for a short while each, then the Windows
-# build under Wine against the simulated meter; at the end no program from this checkout may be
-# left running.
+# warnings as errors, then through real gateways (ser2net, two RFC 2217 servers), then the Debian
+# package is built and checked, then once more with the address and undefined-behaviour sanitizers,
+# then the fuzzers for a short while each, then the Windows build and window under Wine against the
+# simulated meter; at the end no program from this checkout may be left running.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
