@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
-#include <sys/prctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -13,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "FineTimers.h"
 
 namespace lumenor::sim {
 namespace {
@@ -61,7 +61,7 @@ bool PtyServer::Open(std::string& error) {
 void PtyServer::Serve(const std::atomic<bool>& stop) {
     // A paced answer leaves at due times; the kernel's default timer slack (50 us) would make
     // every answer late by that much, which is the simulation's error and no real line's.
-    if (meters_.Pace().Paced()) ::prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+    if (meters_.Pace().Paced()) AskForFineTimers();
     std::uint8_t buffer[256];
     serving_ = true;
     while (!stop.load() && master_ >= 0) {

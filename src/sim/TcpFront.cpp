@@ -1,9 +1,8 @@
 #include "TcpFront.h"
 
-#include <poll.h>
-#include <sys/prctl.h>
-
 #include <thread>
+
+#include "FineTimers.h"
 
 namespace lumenor::sim {
 namespace {
@@ -36,7 +35,7 @@ std::string TcpFront::Address() const {
 }
 
 void TcpFront::ServeClients(const std::atomic<bool>& stop) {
-    if (meters_.Pace().Paced()) ::prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+    if (meters_.Pace().Paced()) AskForFineTimers();
     while (!stop.load()) {
         std::string peer;
         SocketError error;
@@ -50,7 +49,7 @@ void TcpFront::ServeClients(const std::atomic<bool>& stop) {
 
 void TcpFront::CallProgram(const std::string& host, std::uint16_t port, const CallerWords& words,
                            const std::atomic<bool>& stop) {
-    if (meters_.Pace().Paced()) ::prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+    if (meters_.Pace().Paced()) AskForFineTimers();
     const std::string line = words.Identification.empty() ? "" : words.Identification + "\r\n";
     while (!stop.load()) {
         SocketError error;
@@ -79,8 +78,7 @@ void TcpFront::ToClient(Socket& client, const std::vector<std::uint8_t>& bytes) 
 
 void TcpFront::WaitForClients(const Socket& client) const {
     // A newcomer is turned away as soon as it comes, as a gateway's refusal is at once.
-    pollfd p[2] = {{static_cast<int>(client.Handle()), POLLIN, 0}, {static_cast<int>(listener_.Handle()), POLLIN, 0}};
-    ::poll(p, listener_.IsOpen() ? 2 : 1, SliceMs);
+    client.WaitReadable(SliceMs, &listener_);
 }
 
 void TcpFront::TurnAway() {

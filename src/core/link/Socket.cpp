@@ -282,12 +282,13 @@ SocketRead Socket::Read(std::uint8_t* into, std::size_t size, std::size_t& got, 
     return SocketRead::Ended;
 }
 
-void Socket::WaitReadable(int timeoutMs) const {
+void Socket::WaitReadable(int timeoutMs, const Socket* also) const {
     if (timeoutMs <= 0) return;
     if (handle_ < 0) {
         std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs));
         return;
     }
+    if (also && also->handle_ >= 0) return WaitReadableEither(handle_, also->handle_, timeoutMs);
     WaitSlice(handle_, false, timeoutMs);
 }
 

@@ -70,8 +70,9 @@ public:
     // Reads what has arrived, at most size bytes, without waiting; got is how many. Ended: the peer
     // closed or broke the connection (error says which).
     SocketRead Read(std::uint8_t* into, std::size_t size, std::size_t& got, SocketError& error);
-    // Sleeps until bytes arrive, the peer closes, or timeoutMs passed.
-    void WaitReadable(int timeoutMs) const;
+    // Sleeps until bytes arrive, the peer closes, or timeoutMs passed; with also (when open), until
+    // either socket has something (a listener: a caller).
+    void WaitReadable(int timeoutMs, const Socket* also = nullptr) const;
 
 private:
     explicit Socket(std::intptr_t handle) : handle_(handle) {}

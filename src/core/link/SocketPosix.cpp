@@ -63,6 +63,11 @@ bool WaitSlice(SystemHandle h, bool write, int ms) {
     return ready > 0 || (ready < 0 && errno != EINTR);
 }
 
+void WaitReadableEither(SystemHandle a, SystemHandle b, int ms) {
+    pollfd p[2] = {{Native(a), POLLIN, 0}, {Native(b), POLLIN, 0}};
+    ::poll(p, 2, ms);
+}
+
 long SendSome(SystemHandle h, std::span<const std::uint8_t> bytes) {
     int flags = 0;
 #ifdef MSG_NOSIGNAL

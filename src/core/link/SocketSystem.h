@@ -42,6 +42,8 @@ SystemHandle AcceptStream(SystemHandle listener, sockaddr_storage& from, socklen
 
 // Waits up to ms for h to be readable (or writable), or failed; true when either.
 bool WaitSlice(SystemHandle h, bool write, int ms);
+// Waits up to ms for a or b to be readable (or failed).
+void WaitReadableEither(SystemHandle a, SystemHandle b, int ms);
 
 // Writes or reads what the system takes at once (a call that was interrupted is made again):
 // the byte count, or a negative number with LastError() saying why.

@@ -74,6 +74,18 @@ bool WaitSlice(SystemHandle h, bool write, int ms) {
     return ::select(0, write ? nullptr : &ready, write ? &ready : nullptr, &failed, &tv) != 0;
 }
 
+void WaitReadableEither(SystemHandle a, SystemHandle b, int ms) {
+    fd_set ready, failed;
+    FD_ZERO(&ready);
+    FD_ZERO(&failed);
+    for (const SystemHandle h : {a, b}) {
+        FD_SET(Native(h), &ready);
+        FD_SET(Native(h), &failed);
+    }
+    timeval tv{ms / 1000, (ms % 1000) * 1000};
+    ::select(0, &ready, nullptr, &failed, &tv);
+}
+
 long SendSome(SystemHandle h, std::span<const std::uint8_t> bytes) {
     const int chunk = static_cast<int>(std::min(bytes.size(), MaxCall));
     return ::send(Native(h), reinterpret_cast<const char*>(bytes.data()), chunk, 0);
