@@ -9,9 +9,9 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTimer>
 #include <filesystem>
-#include <gmock/gmock.h>
 
 #include "MainFormFixture.h"
 #include "dialogs/BatchDlg.h"
@@ -144,7 +144,9 @@ TEST_F(BatchDlgTest, ADeadMeterIsSkippedAndTheMetersNotReadAreTriedAgain) {
     EXPECT_EQ(Column(d, 1), (std::vector<std::string>{"Считан", "Пропущен", "Считан"}));
     const int timeColumn = d.ResultTable->columnCount() - 1;
     EXPECT_EQ(d.ResultTable->horizontalHeaderItem(timeColumn)->text(), "Время опроса, с");
-    for (const std::string& took : Column(d, timeColumn)) EXPECT_THAT(took, ::testing::MatchesRegex("[0-9]+\\.[0-9]")) << took;
+    const QRegularExpression seconds(QStringLiteral("^[0-9]+\\.[0-9]$"));
+    for (const std::string& took : Column(d, timeColumn))
+        EXPECT_TRUE(seconds.match(QString::fromStdString(took)).hasMatch()) << took;
     EXPECT_TRUE(d.RepeatBtn->isEnabled());
     EXPECT_FALSE(d.SkipBtn->isEnabled());
 

@@ -10,7 +10,6 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
-#include <gmock/gmock.h>
 
 #include "MainFormFixture.h"
 #include "app/Session.h"
@@ -23,7 +22,6 @@
 namespace lumenor::test {
 namespace {
 
-using ::testing::StartsWith;
 
 class OperationsTest : public MainFormFixture {
 protected:
@@ -150,7 +148,7 @@ TEST_F(OperationsTest, PortErrorBoxCarriesTheReasonBeneath) {
     form->GetSession().Settings.PortPath = dir.File("no-such-port");
     Click("ReadBtn3");
     ASSERT_EQ(boxDetails.size(), 1u);
-    EXPECT_THAT(boxDetails[0], StartsWith(dir.File("no-such-port") + ": "));
+    EXPECT_EQ(boxDetails[0].rfind(dir.File("no-such-port") + ": ", 0), 0u) << boxDetails[0];
     EXPECT_EQ(QString::fromStdString(boxDetails[0]), form->Status->MessageLabel->text());
 }
 
