@@ -110,10 +110,14 @@ echo "== Window tests under Wine (offscreen)"
 # Wine keeps QT_ variables from the program; WINEQT_ ones reach it under their own name. The
 # offscreen platform draws with the fonts of one folder.
 # Left out: tests of POSIX file semantics that Wine's Windows does not have (a symbolic link made
-# by the test, /dev/full as a log) and one that compares a folder's name by its separators.
+# by the test, /dev/full as a log, mode bits), and one that compares a folder's name by its
+# separators.
 posix_file_tests=MonitorWindowTest.SaveNeitherFollowsALinkNorOverwritesAFolder
 posix_file_tests+=:ReportMenuTest.LogThatCannotBeWrittenEndsTheOperationWithOneBox
 posix_file_tests+=:ReportMenuTest.DialogThenFileThenReadOut
+# A list with passwords is kept owner-only: the test reads the POSIX mode bits, and Wine's files
+# carry no access list for the program's own check to find the owner alone in.
+posix_file_tests+=:BatchDlgTest.AMetersOwnPasswordReachesItAndItsListIsSavedOwnerOnly
 WINEQT_QPA_PLATFORM=offscreen WINEQT_QPA_FONTDIR="$(winpath /usr/share/fonts/truetype/dejavu)" \
   wine_tests build-win/bin/gui_tests.exe --gtest_brief=1 --gtest_filter="-$posix_file_tests"
 
@@ -256,7 +260,7 @@ read_page3_in_window() {
   "$wine" "$unpacked/lumenor.exe" "$@" >"$work/window.out" 2>&1 &
   window_pid=$!
   local window
-  window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Lumenor$' | head -n1) || true
+  window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Lumenor( — .*)?$' | head -n1) || true
   [ -n "$window" ] || { echo "lumenor.exe showed no window"; cat "$work/window.out"; exit 1; }
   # The button's place in the window (904 x 546, its layout is fixed).
   local before
